@@ -1,0 +1,173 @@
+#include "foundation/ToolsUtils.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double UnixEpochDays = 25569; // 1970-01-01 as a day count
+constexpr qint64 MsPerDay = 86400000;
+const QDate DayZero(1899, 12, 30);
+
+int runLength(const QString &f, qsizetype i)
+{
+    const QChar c = f[i].toLower();
+    int n = 1;
+    while (i + n < f.size() && f[i + n].toLower() == c)
+        ++n;
+    return n;
+}
+
+QString pad(int value, int width)
+{
+    return u"%1"_s.arg(value, width, 10, QLatin1Char('0'));
+}
+
+// Expands the picture letters of format for dt; "m" right after an hour means minutes.
+QString formatPicture(const QString &format, QChar dateSep, const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const QLocale locale = QLocale::system();
+    QString out;
+    bool afterHour = false;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? format.size() : end;
+            out += format.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        const int n = runLength(format, i);
+        switch (c.toLower().unicode()) {
+        case u'y':
+            out += n <= 2 ? pad(d.year() % 100, 2) : pad(d.year(), 4);
+            break;
+        case u'm':
+            if (afterHour && n <= 2)
+                out += pad(t.minute(), n);
+            else if (n <= 2)
+                out += pad(d.month(), n);
+            else
+                out += locale.monthName(d.month(), n == 3 ? QLocale::ShortFormat
+                                                          : QLocale::LongFormat);
+            break;
+        case u'd':
+            if (n <= 2)
+                out += pad(d.day(), n);
+            else
+                out += locale.dayName(d.dayOfWeek(), n == 3 ? QLocale::ShortFormat
+                                                            : QLocale::LongFormat);
+            break;
+        case u'h':
+            out += pad(t.hour(), std::min(n, 2));
+            break;
+        case u'n':
+            out += pad(t.minute(), std::min(n, 2));
+            break;
+        case u's':
+            out += pad(t.second(), std::min(n, 2));
+            break;
+        case u'z':
+            out += pad(t.msec(), n >= 3 ? 3 : 1);
+            break;
+        case u'/':
+            out += QString(n, dateSep);
+            break;
+        default:
+            out += format.mid(i, n);
+            break;
+        }
+        const char16_t lower = c.toLower().unicode();
+        if (lower == u'h')
+            afterHour = true;
+        else if (lower != u':' && lower != u' ')
+            afterHour = false;
+        i += n;
+    }
+    return out;
+}
+
+} // namespace
+
+double dateTimeFromQt(const QDateTime &dt)
+{
+    const qint64 days = DayZero.daysTo(dt.date());
+    const double fraction = double(dt.time().msecsSinceStartOfDay()) / MsPerDay;
+    return days >= 0 ? double(days) + fraction : double(days) - fraction;
+}
+
+QDateTime qtFromDateTime(double t)
+{
+    auto days = qint64(std::trunc(t));
+    auto ms = qint64(std::llround(std::fabs(t - double(days)) * MsPerDay));
+    if (ms >= MsPerDay) {
+        ms -= MsPerDay;
+        days += t < 0 ? -1 : 1;
+    }
+    return QDateTime(DayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+double DateTimeNow()
+{
+    return dateTimeFromQt(QDateTime::currentDateTime());
+}
+
+qint64 UnixNow()
+{
+    return std::llround((DateTimeNow() - UnixEpochDays) * 86400);
+}
+
+double UnixToDateTime(qint64 secs)
+{
+    return double(secs) / 86400 + UnixEpochDays;
+}
+
+QString UnixTimeText(qint64 secs)
+{
+    return formatPicture(u"hh:nn:ss"_s, u'-', qtFromDateTime(UnixToDateTime(secs)));
+}
+
+QString DateTimeText(double t)
+{
+    if (t == 0)
+        return QString();
+    return formatPicture(u"yyyy-mm-dd hh:nn:ss"_s, u'-', qtFromDateTime(t));
+}
+
+int LocalZoneHours()
+{
+    return QDateTime::currentDateTime().offsetFromUtc() / 3600;
+}
+
+double ShiftZone(int fromHours, int toHours, double t)
+{
+    return (t * 24 + toHours - fromHours) / 24;
+}
+
+QString FormatDateTimeSep(const QString &format, QChar dateSep, double t)
+{
+    if (t == 0)
+        return QString();
+    const QString picture = (t > 0 && t < 1) ? u"hh:nn:ss"_s : format;
+    return formatPicture(picture, dateSep, qtFromDateTime(t));
+}
+
+QString FormatDateTimeSepShort(const QString &format, QChar dateSep, double t)
+{
+    if (t == 0)
+        return QString();
+    const QString picture = (t > 0 && t < 1) ? u"hh:nn"_s : format;
+    return formatPicture(picture, dateSep, qtFromDateTime(t));
+}
+
+QString UnixFormatSep(qint64 secs, const QString &format, QChar dateSep)
+{
+    return FormatDateTimeSep(format, dateSep, UnixToDateTime(secs));
+}

@@ -1,0 +1,161 @@
+#include "foundation/IniFile.h"
+#include "foundation/SecretStore.h"
+#include "foundation/TextCodec.h"
+#include "foundation/UClientConfig.h"
+#include "foundation/USerializer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(toCp936(text));
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? fromCp936(file.readAll()) : QString();
+}
+
+} // namespace
+
+TEST(IniFile, ReadsSectionsKeysAndValuesWithoutCase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.ini"_s);
+    writeFile(path, u"; comment\r\n[Main]\r\nName = 黄金 \r\nCount=12\r\nBad=x1\r\n"
+                    "Flag=1\r\n[Other]\r\nName=\"quoted\"\r\n"_s);
+    const IniFile ini(path);
+    EXPECT_TRUE(ini.exists());
+    EXPECT_EQ(ini.readString(u"main"_s, u"NAME"_s), u"黄金"_s);
+    EXPECT_EQ(ini.readInteger(u"Main"_s, u"Count"_s, 0), 12);
+    EXPECT_EQ(ini.readInteger(u"Main"_s, u"Bad"_s, 7), 7);
+    EXPECT_EQ(ini.readInteger(u"Main"_s, u"Missing"_s, 3), 3);
+    EXPECT_TRUE(ini.readBool(u"Main"_s, u"Flag"_s, false));
+    EXPECT_EQ(ini.readString(u"Other"_s, u"Name"_s), u"quoted"_s);
+    EXPECT_EQ(ini.sectionKeys(u"Main"_s),
+              (QStringList{u"Name"_s, u"Count"_s, u"Bad"_s, u"Flag"_s}));
+    EXPECT_FALSE(IniFile(dir.filePath(u"none.ini"_s)).exists());
+}
+
+TEST(ClientConfig, DefaultsWithoutFiles)
+{
+    QTemporaryDir dir;
+    TClientConfig config;
+    config.Load(false, dir.path());
+    EXPECT_EQ(config.QVX_Host, u"127.0.0.1"_s);
+    EXPECT_EQ(config.Trade_Port, 4791);
+    EXPECT_EQ(config.Tick_Port, 4792);
+    EXPECT_EQ(config.TickCenter_Port, 4792);
+    EXPECT_EQ(config.Tick_Interval, 500);
+    EXPECT_EQ(config.TickCenter_Host, u"127.0.0.1"_s);
+    EXPECT_EQ(config.ProxyIs, 0);
+    EXPECT_EQ(config.ProxyPort, 1080);
+    EXPECT_EQ(config.LanguageName, u"Simplified"_s);
+}
+
+TEST(ClientConfig, DebugModeReadsCntConfigAndUserCfgWinsForTheProxy)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"CntConfig.ini"_s),
+              u"[SvrConfig]\r\nQVX_Host=10.1.1.1\r\nTrade_Port=9001\r\nTick_Port=0\r\n"
+              "ProxyIs=3\r\nProxyHost=cnt-proxy\r\nTickCenter_Host=data.example\r\n"_s);
+    writeFile(dir.filePath(u"user.cfg"_s),
+              u"[NetSetting]\r\nFirewallTypes=1\r\nFirewallHost=user-proxy\r\n"_s);
+
+    TClientConfig plain;
+    plain.Load(false, dir.path()); // no debug switch: CntConfig.ini is not read
+    EXPECT_EQ(plain.QVX_Host, u"127.0.0.1"_s);
+    EXPECT_EQ(plain.Trade_Port, 4791);
+
+    TClientConfig debug;
+    debug.Load(true, dir.path());
+    EXPECT_EQ(debug.QVX_Host, u"10.1.1.1"_s);
+    EXPECT_EQ(debug.Trade_Port, 9001);
+    EXPECT_EQ(debug.Tick_Port, 4792); // 0 in the file is defaulted
+    EXPECT_EQ(debug.TickCenter_Host, u"data.example"_s);
+    EXPECT_EQ(debug.ProxyIs, 1);
+    EXPECT_EQ(debug.ProxyHost, u"user-proxy"_s);
+    EXPECT_EQ(debug.ProxyPort, 1080);
+}
+
+TEST(ClientConfig, IniSerializerSetsMissingKeysToZero)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"CntConfig.ini"_s);
+    writeFile(path, u"[SvrConfig]\r\nQVX_Host=h\r\n"_s);
+    TClientConfig config;
+    config.ProxyPort = 99;
+    ASSERT_TRUE(TIniSerializer::ReadObject(path, config, u"SvrConfig"_s));
+    EXPECT_EQ(config.QVX_Host, u"h"_s);
+    EXPECT_EQ(config.ProxyPort, 0);
+    EXPECT_EQ(config.Trade_Port, 0);
+}
+
+TEST(ClientConfig, SaveKeepsOneLinePerUserAndProtectsThePassword)
+{
+    QTemporaryDir dir;
+    TClientConfig config;
+    config.Load(false, dir.path());
+    config.LastUser = u"trader01"_s;
+    config.LanguageName = u"简体中文"_s;
+    config.ProxyIs = 3;
+    config.ProxyUser = u"px"_s;
+    config.ProxyPassword = u"pa$$w0rd"_s;
+    ASSERT_TRUE(config.Save(dir.path()));
+    ASSERT_TRUE(config.Save(dir.path()));
+    config.LastUser.clear();
+    ASSERT_TRUE(config.Save(dir.path()));
+
+    const QString text = readFile(dir.filePath(u"user.cfg"_s));
+    EXPECT_EQ(text.count(u"trader01=trader01"_s), 1);
+    EXPECT_FALSE(text.contains(u"pa$$w0rd"_s));
+    EXPECT_TRUE(text.contains(u"FirewallPassword=qvxenc1:"_s));
+
+    TClientConfig back;
+    back.Load(false, dir.path());
+    EXPECT_EQ(back.UserList, QStringList{u"trader01"_s});
+    EXPECT_EQ(back.LanguageName, u"简体中文"_s);
+    EXPECT_EQ(back.ProxyIs, 3);
+    EXPECT_EQ(back.ProxyPassword, u"pa$$w0rd"_s);
+}
+
+TEST(ClientConfig, PlainPasswordInAnExistingFileIsRead)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"user.cfg"_s), u"[NetSetting]\r\nFirewallPassword=plain\r\n"_s);
+    TClientConfig config;
+    config.Load(false, dir.path());
+    EXPECT_EQ(config.ProxyPassword, u"plain"_s);
+}
+
+TEST(ClientConfig, SaveToReadOnlyFolderFails)
+{
+    TClientConfig config;
+    EXPECT_FALSE(config.Save(u"/proc"_s));
+    EXPECT_FALSE(config.errorString().isEmpty());
+}
+
+TEST(SecretStore, ProtectedValuesRoundTripAndTamperingFails)
+{
+    const QString stored = protectSecret(u"s3cret 密码"_s);
+    EXPECT_TRUE(isProtectedSecret(stored));
+    EXPECT_NE(stored, protectSecret(u"s3cret 密码"_s)); // fresh nonce each time
+    EXPECT_EQ(unprotectSecret(stored), u"s3cret 密码"_s);
+    QString tampered = stored;
+    tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == u'A' ? u'B' : u'A';
+    EXPECT_EQ(unprotectSecret(tampered), QString());
+    EXPECT_EQ(protectSecret(QString()), QString());
+    const QFileInfo key(secretKeyFileName());
+    EXPECT_EQ(key.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
