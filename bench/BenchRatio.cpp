@@ -1,7 +1,6 @@
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>

@@ -1,15 +1,12 @@
 // Record encode and decode through the property tables, against a hand-written
 // codec of the same bill-sized record in the same run.
 #include "BenchRatio.h"
-
 #include "foundation/TextCodec.h"
 #include "foundation/UCollectionEx.h"
 #include "foundation/USerializer.h"
 
 #include <QtEndian>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,20 +23,52 @@ public:
     QString BillId, CustId, Symbol, stype, AlertAlias, AlertEmail, RefBillId, reserved_3,
         reserved_4, CustName, CompId;
     double dUnit = 0, OpenPrice = 0, Stop = 0, Limit = 0, ClosePrice = 0, Comm = 0, Prms = 0,
-           MTMpl = 0, usedMrg = 0, Price = 0, dtOpen = 0, ReOpenDt = 0, validDt = 0,
-           reserved_5 = 0, reserved_6 = 0;
+           MTMpl = 0, usedMrg = 0, Price = 0, dtOpen = 0, ReOpenDt = 0, validDt = 0, reserved_5 = 0,
+           reserved_6 = 0;
 
     const PropertyTable &properties() const override
     {
 #define F(Name, ...) QVX_FIELD(BenchBill, Name __VA_OPT__(, ) __VA_ARGS__)
         static const PropertyTable table({
-            F(FId), F(BillId), F(CustId), F(Symbol), F(itype), F(stype), F(Qty), F(CloseQty),
-            F(dUnit), F(UnitSize), F(Amount), F(CloseAmount), F(OpenPrice), F(Stop), F(Limit),
-            F(ClosePrice), F(pips), F(Comm), F(Prms), F(MTMpl), F(Leverage), F(usedMrg),
-            F(Price), F(dtOpen, PropKind::DateTime), F(StopMPips), F(AlertAlias),
-            F(AlertEmail), F(ReOpenDt, PropKind::DateTime), F(validDt, PropKind::DateTime),
-            F(RefBillId), F(State), F(reserved_1), F(reserved_2), F(reserved_3),
-            F(reserved_4), F(reserved_5), F(reserved_6), F(CustName), F(CompId),
+            F(FId),
+            F(BillId),
+            F(CustId),
+            F(Symbol),
+            F(itype),
+            F(stype),
+            F(Qty),
+            F(CloseQty),
+            F(dUnit),
+            F(UnitSize),
+            F(Amount),
+            F(CloseAmount),
+            F(OpenPrice),
+            F(Stop),
+            F(Limit),
+            F(ClosePrice),
+            F(pips),
+            F(Comm),
+            F(Prms),
+            F(MTMpl),
+            F(Leverage),
+            F(usedMrg),
+            F(Price),
+            F(dtOpen, PropKind::DateTime),
+            F(StopMPips),
+            F(AlertAlias),
+            F(AlertEmail),
+            F(ReOpenDt, PropKind::DateTime),
+            F(validDt, PropKind::DateTime),
+            F(RefBillId),
+            F(State),
+            F(reserved_1),
+            F(reserved_2),
+            F(reserved_3),
+            F(reserved_4),
+            F(reserved_5),
+            F(reserved_6),
+            F(CustName),
+            F(CompId),
         });
 #undef F
         return table;
@@ -196,6 +225,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "hand-written codec disagrees with the record format\n");
         return EXIT_FAILURE;
     }
-    return runWithRatios(argc, argv,
-                         {{"BM_EncodeTable", "BM_EncodeHand"}, {"BM_DecodeTable", "BM_DecodeHand"}});
+    return runWithRatios(
+        argc, argv, {{"BM_EncodeTable", "BM_EncodeHand"}, {"BM_DecodeTable", "BM_DecodeHand"}});
 }

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QStandardPaths>
-
 #include <gtest/gtest.h>
 
 // Window tests run under a widget application on the offscreen platform.

@@ -6,7 +6,6 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QFile>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -43,8 +42,8 @@ void ReplaceLauncher(const QString &dir)
         return;
     }
     // rename() replaces the old file in one step.
-    if (std::rename(QFile::encodeName(part).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
+        0) {
         QFile::remove(part);
         DebugLog(u"ReplaceLauncher: cannot replace qvxtum"_s);
         return;

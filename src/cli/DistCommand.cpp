@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTextStream>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {

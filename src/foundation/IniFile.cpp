@@ -131,9 +131,8 @@ void IniFile::writeInteger(const QString &section, const QString &key, qint64 va
 
 void IniFile::eraseSection(const QString &section)
 {
-    m_sections.removeIf([&](const Section &s) {
-        return s.name.compare(section, Qt::CaseInsensitive) == 0;
-    });
+    m_sections.removeIf(
+        [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
 }
 
 bool IniFile::save()
@@ -147,8 +146,7 @@ bool IniFile::save()
     }
     QSaveFile file(m_fileName);
     const QByteArray bytes = m_encoding == Encoding::Utf8 ? text.toUtf8() : toCp936(text);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();
         return false;
     }

@@ -11,7 +11,11 @@
 class IniFile final
 {
 public:
-    enum class Encoding { Cp936, Utf8 };
+    enum class Encoding
+    {
+        Cp936,
+        Utf8
+    };
 
     explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Cp936);
 

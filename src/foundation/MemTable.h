@@ -10,7 +10,14 @@
 class MemTable final
 {
 public:
-    enum class FieldType { Integer, Boolean, Float, DateTime, String };
+    enum class FieldType
+    {
+        Integer,
+        Boolean,
+        Float,
+        DateTime,
+        String
+    };
     struct Field
     {
         QString name;

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
-
 #include <cerrno>
 #include <csignal>
 #include <sys/stat.h>
@@ -67,7 +66,9 @@ pid_t FindProcessByName(const QString &exePath)
         if (++examined > MaxProcessesExamined)
             break;
         const QString procDir = u"/proc/"_s + entry;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::stat(QFile::encodeName(procDir).constData(), &st) != 0 || st.st_uid != me)
             continue;
         if (QFileInfo(procDir + u"/exe"_s).symLinkTarget() == wanted)

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <initializer_list>
 #include <type_traits>
 #include <vector>
@@ -10,7 +9,8 @@
 class PublishedObject;
 
 // How a published property is encoded; the record format fixes one encoding per kind.
-enum class PropKind {
+enum class PropKind
+{
     Byte,       // 1 byte, low byte of the ordinal
     Word,       // 2 bytes
     Integer,    // 4 bytes
@@ -28,7 +28,13 @@ enum class PropKind {
 };
 
 // How a value is held and copied: ordinals, floating numbers or text.
-enum class PropValueClass { Ordinal, Float, Text, None };
+enum class PropValueClass
+{
+    Ordinal,
+    Float,
+    Text,
+    None
+};
 
 PropValueClass valueClassOf(PropKind kind);
 
@@ -91,17 +97,14 @@ bool assignProperties(const PublishedObject &source, PublishedObject &target,
 
 namespace propdetail {
 
-template <auto Member>
-struct MemberOf;
-template <class C, class T, T C::*M>
-struct MemberOf<M>
+template <auto Member> struct MemberOf;
+template <class C, class T, T C::*M> struct MemberOf<M>
 {
     using Class = C;
     using Type = T;
 };
 
-template <class T>
-constexpr PropKind defaultKind()
+template <class T> constexpr PropKind defaultKind()
 {
     if constexpr (std::is_same_v<T, QString>)
         return PropKind::String;
@@ -126,9 +129,9 @@ constexpr PropKind defaultKind()
 // A property stored in a data member. The kind follows the member's type unless
 // given (DateTime, Currency, Comp or Extended for a double; WideString for a QString).
 template <auto Member>
-TPropInfo publishedField(const char *name,
-                         PropKind kind = propdetail::defaultKind<
-                             typename propdetail::MemberOf<Member>::Type>())
+TPropInfo publishedField(
+    const char *name,
+    PropKind kind = propdetail::defaultKind<typename propdetail::MemberOf<Member>::Type>())
 {
     using C = typename propdetail::MemberOf<Member>::Class;
     using T = typename propdetail::MemberOf<Member>::Type;

@@ -6,11 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +78,7 @@ QString protectSecret(const QString &plain)
     int finalLen = 0;
     if (!ctx || RAND_bytes(nonce, NonceSize) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()),
-                           nonce) != 1 ||
+                           reinterpret_cast<const unsigned char *>(key.constData()), nonce) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nonce + NonceSize, &len,
                           reinterpret_cast<const unsigned char *>(text.constData()),
                           int(text.size())) != 1 ||
@@ -96,8 +93,7 @@ QString unprotectSecret(const QString &stored)
 {
     if (!isProtectedSecret(stored))
         return stored;
-    const QByteArray raw =
-        QByteArray::fromBase64(stored.mid(qsizetype(strlen(Prefix))).toLatin1());
+    const QByteArray raw = QByteArray::fromBase64(stored.mid(qsizetype(strlen(Prefix))).toLatin1());
     const QByteArray key = userKey(false);
     if (raw.size() < NonceSize + TagSize || key.isEmpty())
         return QString();
@@ -109,8 +105,7 @@ QString unprotectSecret(const QString &stored)
     int finalLen = 0;
     if (!ctx ||
         EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
-                           reinterpret_cast<const unsigned char *>(key.constData()),
-                           nonce) != 1 ||
+                           reinterpret_cast<const unsigned char *>(key.constData()), nonce) != 1 ||
         EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(text.data()), &len,
                           nonce + NonceSize, textSize) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TagSize,

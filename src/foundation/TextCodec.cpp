@@ -83,8 +83,8 @@ QByteArray toCp936(QStringView text)
     if (isAscii(text.utf16(), text.size()))
         return text.toLatin1();
     thread_local const Converter encoder("CP936", "UTF-16LE");
-    return encoder.run(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2,
-                       "?", 2);
+    return encoder.run(reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2, "?",
+                       2);
 }
 
 QString fromCp936(QByteArrayView bytes)

@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QtEndian>
-
 #include <zlib.h>
 
 namespace {

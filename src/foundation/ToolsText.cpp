@@ -50,8 +50,7 @@ QString TakeUntil(QString &text, const QString &separator)
     return head;
 }
 
-void SplitText(const QString &text, const QString &separator, QStringList &list,
-               bool keepEmpty)
+void SplitText(const QString &text, const QString &separator, QStringList &list, bool keepEmpty)
 {
     list.clear();
     if (separator.isEmpty()) {
@@ -60,8 +59,7 @@ void SplitText(const QString &text, const QString &separator, QStringList &list,
         return;
     }
     qsizetype from = 0;
-    for (qsizetype at = text.indexOf(separator); at >= 0;
-         at = text.indexOf(separator, from)) {
+    for (qsizetype at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, from)) {
         const QString piece = text.mid(from, at - from);
         if (keepEmpty || !piece.isEmpty())
             list << piece;
@@ -77,8 +75,8 @@ bool IsIdNumber(const QString &text)
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'X') ||
-                        (u >= u'a' && u <= u'x');
+        const bool ok =
+            (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'X') || (u >= u'a' && u <= u'x');
         if (!ok)
             return false;
     }

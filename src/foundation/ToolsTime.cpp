@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -55,15 +54,15 @@ QString formatPicture(const QString &format, QChar dateSep, const QDateTime &dt)
             else if (n <= 2)
                 out += pad(d.month(), n);
             else
-                out += locale.monthName(d.month(), n == 3 ? QLocale::ShortFormat
-                                                          : QLocale::LongFormat);
+                out += locale.monthName(d.month(),
+                                        n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case u'd':
             if (n <= 2)
                 out += pad(d.day(), n);
             else
-                out += locale.dayName(d.dayOfWeek(), n == 3 ? QLocale::ShortFormat
-                                                            : QLocale::LongFormat);
+                out += locale.dayName(d.dayOfWeek(),
+                                      n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
             break;
         case u'h':
             out += pad(t.hour(), std::min(n, 2));

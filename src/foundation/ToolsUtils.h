@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <sys/types.h>
 
 class QDateTime;
@@ -26,8 +25,7 @@ QString TrimText(const QString &text);
 QString TakeToken(QString &text, QChar separator);
 QString TakeBetween(QString &text, const QString &openText, const QString &closeText);
 QString TakeUntil(QString &text, const QString &separator);
-void SplitText(const QString &text, const QString &separator, QStringList &list,
-               bool keepEmpty);
+void SplitText(const QString &text, const QString &separator, QStringList &list, bool keepEmpty);
 inline QString IfThenText(bool condition, const QString &a, const QString &b)
 {
     return condition ? a : b;

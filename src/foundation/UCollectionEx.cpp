@@ -8,7 +8,6 @@
 #include <QIODevice>
 #include <QMutexLocker>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <cstring>
 
@@ -170,8 +169,8 @@ bool TCollectionEx::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &use
     for (const auto &item : m_items) {
         qsizetype size = 0;
         if (!item->WriteToBuf(buffer + total, maxLength - total, size)) {
-            DebugLogFmt("%s  %s  Not enough buf  Count: %d  maxlen: %d)", className(),
-                        "WriteToBuf", Count(), maxLength);
+            DebugLogFmt("%s  %s  Not enough buf  Count: %d  maxlen: %d)", className(), "WriteToBuf",
+                        Count(), maxLength);
             return false;
         }
         total += size;

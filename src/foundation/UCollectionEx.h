@@ -4,7 +4,6 @@
 
 #include <QRecursiveMutex>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -104,8 +103,7 @@ public:
 bool copyRecordToRow(const PublishedObject &record, MemTable &table, qsizetype row);
 
 // Typed access over a collection of RecordT records.
-template <class RecordT, class Base = TCollectionEx>
-class TCollectionOf : public Base
+template <class RecordT, class Base = TCollectionEx> class TCollectionOf : public Base
 {
 public:
     RecordT *Add() { return static_cast<RecordT *>(Base::Add()); }

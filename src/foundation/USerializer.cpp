@@ -4,7 +4,6 @@
 #include "foundation/TextCodec.h"
 
 #include <QtEndian>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -20,16 +19,14 @@ TSerializer::TSerializer()
     m_buf.reserve(InitialCapacity);
 }
 
-template <typename T>
-void TSerializer::put(T value)
+template <typename T> void TSerializer::put(T value)
 {
     char bytes[sizeof(T)];
     qToLittleEndian<T>(value, bytes);
     m_buf.append(bytes, qsizetype(sizeof(T)));
 }
 
-template <typename T>
-bool TSerializer::take(T &value)
+template <typename T> bool TSerializer::take(T &value)
 {
     if (m_inSize - m_pos < qsizetype(sizeof(T)))
         return fail(u"Stream read error"_s);

@@ -21,8 +21,7 @@ public:
     // Decodes a record from data, which must outlive the call. Returns false and
     // sets errorString() on truncated or malformed input; the properties read before
     // the failure keep their new values. used is the number of bytes consumed.
-    bool ReadObject(PublishedObject &object, const char *data, qsizetype length,
-                    qsizetype &used);
+    bool ReadObject(PublishedObject &object, const char *data, qsizetype length, qsizetype &used);
     QString errorString() const { return m_error; }
 
 private:
@@ -42,10 +41,8 @@ private:
     bool ReadDateTime(const TPropInfo &p, PublishedObject &o);
     bool ReadFloat(const TPropInfo &p, PublishedObject &o);
 
-    template <typename T>
-    void put(T value);
-    template <typename T>
-    bool take(T &value);
+    template <typename T> void put(T value);
+    template <typename T> bool take(T &value);
     bool takeLength(qint32 &length, qint64 unitSize);
     bool fail(const QString &error);
 
@@ -67,8 +64,8 @@ class TIniSerializer final
 public:
     // Returns false with a reason for an empty file name or section, and false when
     // the class has no published property.
-    static bool ReadObject(const QString &fileName, PublishedObject &object,
-                           const QString &section, QString *error = nullptr);
+    static bool ReadObject(const QString &fileName, PublishedObject &object, const QString &section,
+                           QString *error = nullptr);
 };
 
 // 80-bit extended values as the record format stores them.

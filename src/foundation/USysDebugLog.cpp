@@ -43,8 +43,7 @@ void DebugLog(const QString &text)
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                         locale.toString(now.time(), QLocale::LongFormat) + u';' + text +
-                         u"\r\n"_s;
+                         locale.toString(now.time(), QLocale::LongFormat) + u';' + text + u"\r\n"_s;
     QFile file(DebugLogFileName());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -54,9 +53,18 @@ void DebugLog(const QString &text)
 
 namespace debuglog_detail {
 
-QString toText(const QString &v) { return v; }
-QString toText(const char *v) { return QString::fromUtf8(v); }
-QString toText(qint64 v) { return QString::number(v); }
+QString toText(const QString &v)
+{
+    return v;
+}
+QString toText(const char *v)
+{
+    return QString::fromUtf8(v);
+}
+QString toText(qint64 v)
+{
+    return QString::number(v);
+}
 
 QString format(const char *format, const QString *args, int count)
 {

@@ -8,8 +8,7 @@
 void DebugLog(const QString &text);
 
 // Replaces each %s and %d of format, in order, with the next argument.
-template <typename... Args>
-void DebugLogFmt(const char *format, const Args &...args);
+template <typename... Args> void DebugLogFmt(const char *format, const Args &...args);
 
 // Where the log goes: beside the executable unless a test redirects it.
 QString DebugLogFileName();
@@ -19,13 +18,18 @@ namespace debuglog_detail {
 QString toText(const QString &v);
 QString toText(const char *v);
 QString toText(qint64 v);
-inline QString toText(int v) { return toText(qint64(v)); }
-inline QString toText(unsigned v) { return toText(qint64(v)); }
+inline QString toText(int v)
+{
+    return toText(qint64(v));
+}
+inline QString toText(unsigned v)
+{
+    return toText(qint64(v));
+}
 QString format(const char *format, const QString *args, int count);
 } // namespace debuglog_detail
 
-template <typename... Args>
-void DebugLogFmt(const char *format, const Args &...args)
+template <typename... Args> void DebugLogFmt(const char *format, const Args &...args)
 {
     const QString texts[] = {debuglog_detail::toText(args)..., QString()};
     DebugLog(debuglog_detail::format(format, texts, int(sizeof...(Args))));

@@ -8,7 +8,13 @@
 // A picture of the descriptor, kept as the file holds it; the windows decode it.
 struct TDistributionPicture
 {
-    enum class Format { None, Gif, Jpeg, Bitmap };
+    enum class Format
+    {
+        None,
+        Gif,
+        Jpeg,
+        Bitmap
+    };
     Format format = Format::None;
     QByteArray data;
 
@@ -35,8 +41,8 @@ public:
     QString SoftName, SoftStatement;
     qint32 TickHPort = 0, TickHPort2 = 0, TickHPort3 = 0, TickHPort4 = 0, TickHPort5 = 0;
     qint32 TickPort = 0, TickPort2 = 0, TickPort3 = 0, TickPort4 = 0, TickPort5 = 0;
-    QString TradeHost, TradeHost2, TradeHost2B, TradeHost3, TradeHost3B, TradeHost4,
-        TradeHost4B, TradeHost5, TradeHost5B, TradeHostB;
+    QString TradeHost, TradeHost2, TradeHost2B, TradeHost3, TradeHost3B, TradeHost4, TradeHost4B,
+        TradeHost5, TradeHost5B, TradeHostB;
     QString TradeHostName, TradeHostName2, TradeHostName3, TradeHostName4, TradeHostName5;
     qint32 TradePort = 0, TradePort2 = 0, TradePort3 = 0, TradePort4 = 0, TradePort5 = 0;
     QString UpdateHost;

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -60,9 +59,9 @@ TEST(Qvxcli, DistWriteThenReadGivesBackTheSameForm)
                    "TradePort=4791\nSoftStatement=© <CompShortName>\n"_s.toUtf8());
     writeFile(dir.filePath(u"soft.gif"_s), QByteArray("GIF89a\x01\x00\x01\x00", 10));
     const QString dst = dir.filePath(u"Distribution.dst"_s);
-    const ProgramRun written = run(BinDir + u"/qvxcli"_s,
-                          {u"dist"_s, u"write"_s, u"--from"_s, ini, u"--out"_s, dst,
-                           u"--soft-title"_s, dir.filePath(u"soft.gif"_s)});
+    const ProgramRun written =
+        run(BinDir + u"/qvxcli"_s, {u"dist"_s, u"write"_s, u"--from"_s, ini, u"--out"_s, dst,
+                                    u"--soft-title"_s, dir.filePath(u"soft.gif"_s)});
     ASSERT_EQ(written.exitCode, 0) << written.err.toStdString();
 
     const ProgramRun shown = run(BinDir + u"/qvxcli"_s, {u"dist"_s, u"read"_s, dst});
@@ -71,7 +70,8 @@ TEST(Qvxcli, DistWriteThenReadGivesBackTheSameForm)
     ASSERT_EQ(lines.size(), 1 + 51 + 2);
     EXPECT_EQ(lines[0], u"[Distribution]"_s);
     EXPECT_LT(lines.indexOf(u"TradeHost5B=5b.example"_s), lines.indexOf(u"TradeHostB=b.example"_s));
-    EXPECT_LT(lines.indexOf(u"CompanyName=金银公司"_s), lines.indexOf(u"CompHomepage=www.example.com"_s));
+    EXPECT_LT(lines.indexOf(u"CompanyName=金银公司"_s),
+              lines.indexOf(u"CompHomepage=www.example.com"_s));
     EXPECT_TRUE(lines.contains(u"SoftName=金银交易终端"_s));
     EXPECT_TRUE(lines.contains(u"TradePort=4791"_s));
     EXPECT_TRUE(lines.contains(u"ImgSoftTitleClassName=TGIFImage"_s));
@@ -82,9 +82,10 @@ TEST(Qvxcli, DistWriteThenReadGivesBackTheSameForm)
     const QString again = dir.filePath(u"again.ini"_s);
     writeFile(again, QStringList(lines.mid(0, 52)).join(u'\n').toUtf8());
     const QString dst2 = dir.filePath(u"again.dst"_s);
-    ASSERT_EQ(run(BinDir + u"/qvxcli"_s,
-                  {u"dist"_s, u"write"_s, u"--from"_s, again, u"--out"_s, dst2, u"--soft-title"_s,
-                   dir.filePath(u"soft.gif"_s)}).exitCode, 0);
+    ASSERT_EQ(run(BinDir + u"/qvxcli"_s, {u"dist"_s, u"write"_s, u"--from"_s, again, u"--out"_s,
+                                          dst2, u"--soft-title"_s, dir.filePath(u"soft.gif"_s)})
+                  .exitCode,
+              0);
     QFile a(dst), b(dst2);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());

@@ -21,7 +21,9 @@ TEST(TextCodec, TrailByteBackslashStaysPartOfItsCharacter)
 
 TEST(TextCodec, BadBytesBecomeReplacementCharacters)
 {
-    EXPECT_EQ(fromCp936("a\xff" "b"), u"a\uFFFDb"_s);
+    EXPECT_EQ(fromCp936("a\xff"
+                        "b"),
+              u"a\uFFFDb"_s);
     EXPECT_EQ(fromCp936("ab\xb1"), u"ab\uFFFD"_s); // cut short at the end
 }
 

@@ -1,5 +1,4 @@
 #include "TestRecords.h"
-
 #include "foundation/MemTable.h"
 #include "foundation/RecordJson.h"
 #include "foundation/USysDebugLog.h"
@@ -7,7 +6,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -68,7 +66,7 @@ TEST(Collections, CutShortBufferKeepsPartialRecordButStreamLoaderDoesNot)
     TTestTicksList fromBuf;
     EXPECT_FALSE(fromBuf.ReadFromBuf(cut.constData(), cut.size(), false, false));
     ASSERT_EQ(fromBuf.Count(), 3);
-    EXPECT_EQ(fromBuf.at(2)->Pips, 2);     // read before the cut
+    EXPECT_EQ(fromBuf.at(2)->Pips, 2); // read before the cut
     EXPECT_TRUE(fromBuf.at(2)->Symbol.isEmpty());
 
     TTestTicksList fromStream;
@@ -96,8 +94,8 @@ TEST(Collections, WriteToBufCeilingAndBufferSize)
     EXPECT_FALSE(list.WriteToBuf(buf.data(), buf.size() - 1, used));
     QFile log(dir.filePath(u"t.log"_s));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains(
-        "WriteToBuf  Not enough buf  Count: 5000  maxlen: " + QByteArray::number(buf.size() - 1)));
+    EXPECT_TRUE(log.readAll().contains("WriteToBuf  Not enough buf  Count: 5000  maxlen: " +
+                                       QByteArray::number(buf.size() - 1)));
     SetDebugLogFileName(QString());
 
     fill(list, 1);

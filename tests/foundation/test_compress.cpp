@@ -1,7 +1,6 @@
 #include "foundation/ToolsUtils.h"
 
 #include <QtEndian>
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -51,11 +50,11 @@ TEST(Compression, RefusesWrongStatedSizesAndBadStreams)
         return copy;
     };
     const QByteArray cases[] = {
-        withStatedSize(quint32(sample().size()) - 1),  // inflates to more than stated
-        withStatedSize(quint32(sample().size()) + 1),  // inflates to less than stated
-        withStatedSize(quint32(MaxInflatedSize) + 1),  // above the bound
+        withStatedSize(quint32(sample().size()) - 1), // inflates to more than stated
+        withStatedSize(quint32(sample().size()) + 1), // inflates to less than stated
+        withStatedSize(quint32(MaxInflatedSize) + 1), // above the bound
         withStatedSize(0xFFFFFFFF),
-        good.left(good.size() - 5),                    // cut short
+        good.left(good.size() - 5), // cut short
         QByteArray("\x10\x00\x00\x00garbage!", 12),
         QByteArray("\x01\x02", 2),
     };

@@ -1,12 +1,10 @@
 // Decoders fed truncated, random and oversized input must fail cleanly.
 #include "TestRecords.h"
-
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsUtils.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>
-
 #include <gtest/gtest.h>
 
 TEST(Fuzz, RecordAndCollectionDecodersSurviveRandomBytes)

@@ -1,10 +1,8 @@
 #include "TestRecords.h"
-
 #include "foundation/RecordJson.h"
 #include "foundation/USerializer.h"
 
 #include <QtEndian>
-
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -19,7 +17,6 @@ QStringList wireNames(const PropertyTable &table)
         names << p.nameText();
     return names;
 }
-
 
 TPropInfo named(const char *name)
 {
@@ -37,10 +34,10 @@ TEST(Serializer, WireOrderIsTheMaskedNameOrder)
     EXPECT_EQ(wireNames(prefixes), (QStringList{u"dt"_s, u"dtEnd"_s, u"dtStart"_s, u"Limit"_s,
                                                 u"Stop"_s, u"StopMPips"_s}));
     // Digits sort before letters, "_" after them.
-    const PropertyTable mixed({named("TradeHostB"), named("TradeHost5B"), named("Trade_Port"),
-                               named("TradeHost")});
-    EXPECT_EQ(wireNames(mixed), (QStringList{u"TradeHost"_s, u"TradeHost5B"_s, u"TradeHostB"_s,
-                                             u"Trade_Port"_s}));
+    const PropertyTable mixed(
+        {named("TradeHostB"), named("TradeHost5B"), named("Trade_Port"), named("TradeHost")});
+    EXPECT_EQ(wireNames(mixed),
+              (QStringList{u"TradeHost"_s, u"TradeHost5B"_s, u"TradeHostB"_s, u"Trade_Port"_s}));
 }
 
 TEST(Serializer, EncodesEachKindAsTheFormatSays)
@@ -85,8 +82,8 @@ TEST(Serializer, RoundTripsEveryKind)
     EXPECT_EQ(back.aSingle, 1.5f);
     EXPECT_EQ(back.aDouble, r.aDouble);
     EXPECT_EQ(back.anExtended, r.anExtended);
-    EXPECT_EQ(back.aComp, 43);           // rounded
-    EXPECT_EQ(back.aCurrency, 12.3457);  // four decimals
+    EXPECT_EQ(back.aComp, 43);          // rounded
+    EXPECT_EQ(back.aCurrency, 12.3457); // four decimals
     EXPECT_EQ(back.aDate, r.aDate);
     EXPECT_EQ(back.aText, r.aText);
     EXPECT_EQ(back.aWide, r.aWide);
@@ -94,8 +91,8 @@ TEST(Serializer, RoundTripsEveryKind)
 
 TEST(Serializer, ExtendedConversionKeepsDoubles)
 {
-    const double values[] = {0.0, 1.0, -2.5, 1e300, 4.9406564584124654e-324, 2.2250738585072014e-308,
-                             INFINITY};
+    const double values[] = {
+        0.0, 1.0, -2.5, 1e300, 4.9406564584124654e-324, 2.2250738585072014e-308, INFINITY};
     for (const double v : values) {
         unsigned char ext[10];
         doubleToExtended(v, ext);
@@ -126,8 +123,7 @@ TEST(Serializer, TextLengths)
     qToLittleEndian<qint32>(0x7FFFFFFF, bytes.data() + 4);
     TSerializer serializer;
     EXPECT_FALSE(serializer.ReadObject(r, bytes.constData(), bytes.size(), used));
-    EXPECT_EQ(serializer.errorString(),
-              u"Stream read error: Invalid string length \"2147483647"_s);
+    EXPECT_EQ(serializer.errorString(), u"Stream read error: Invalid string length \"2147483647"_s);
 }
 
 TEST(Serializer, ZeroLengthBufferFails)

@@ -1,7 +1,6 @@
 #include "foundation/ToolsUtils.h"
 
 #include <QDateTime>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -13,17 +12,57 @@ namespace {
 
 // The file order of the descriptor's fields.
 const QStringList FileOrder = {
-    u"AdminUpdateFile"_s, u"ClientUpdateFile"_s, u"CompanyName"_s, u"CompHomepage"_s,
-    u"CompShortName"_s, u"CustPayType"_s, u"CustPayUrl"_s, u"DataHost"_s, u"DataHost2"_s,
-    u"DataPort"_s, u"DataPort2"_s, u"ImgCompTitleClassName"_s, u"ImgSoftTitleClassName"_s,
-    u"ManageUpdateFile"_s, u"SoftHelpUrl"_s, u"SoftName"_s, u"SoftStatement"_s,
-    u"TickHPort"_s, u"TickHPort2"_s, u"TickHPort3"_s, u"TickHPort4"_s, u"TickHPort5"_s,
-    u"TickPort"_s, u"TickPort2"_s, u"TickPort3"_s, u"TickPort4"_s, u"TickPort5"_s,
-    u"TradeHost"_s, u"TradeHost2"_s, u"TradeHost2B"_s, u"TradeHost3"_s, u"TradeHost3B"_s,
-    u"TradeHost4"_s, u"TradeHost4B"_s, u"TradeHost5"_s, u"TradeHost5B"_s, u"TradeHostB"_s,
-    u"TradeHostName"_s, u"TradeHostName2"_s, u"TradeHostName3"_s, u"TradeHostName4"_s,
-    u"TradeHostName5"_s, u"TradePort"_s, u"TradePort2"_s, u"TradePort3"_s, u"TradePort4"_s,
-    u"TradePort5"_s, u"UpdateHost"_s, u"UpdatePort"_s, u"UserRegType"_s, u"UserRegUrl"_s,
+    u"AdminUpdateFile"_s,
+    u"ClientUpdateFile"_s,
+    u"CompanyName"_s,
+    u"CompHomepage"_s,
+    u"CompShortName"_s,
+    u"CustPayType"_s,
+    u"CustPayUrl"_s,
+    u"DataHost"_s,
+    u"DataHost2"_s,
+    u"DataPort"_s,
+    u"DataPort2"_s,
+    u"ImgCompTitleClassName"_s,
+    u"ImgSoftTitleClassName"_s,
+    u"ManageUpdateFile"_s,
+    u"SoftHelpUrl"_s,
+    u"SoftName"_s,
+    u"SoftStatement"_s,
+    u"TickHPort"_s,
+    u"TickHPort2"_s,
+    u"TickHPort3"_s,
+    u"TickHPort4"_s,
+    u"TickHPort5"_s,
+    u"TickPort"_s,
+    u"TickPort2"_s,
+    u"TickPort3"_s,
+    u"TickPort4"_s,
+    u"TickPort5"_s,
+    u"TradeHost"_s,
+    u"TradeHost2"_s,
+    u"TradeHost2B"_s,
+    u"TradeHost3"_s,
+    u"TradeHost3B"_s,
+    u"TradeHost4"_s,
+    u"TradeHost4B"_s,
+    u"TradeHost5"_s,
+    u"TradeHost5B"_s,
+    u"TradeHostB"_s,
+    u"TradeHostName"_s,
+    u"TradeHostName2"_s,
+    u"TradeHostName3"_s,
+    u"TradeHostName4"_s,
+    u"TradeHostName5"_s,
+    u"TradePort"_s,
+    u"TradePort2"_s,
+    u"TradePort3"_s,
+    u"TradePort4"_s,
+    u"TradePort5"_s,
+    u"UpdateHost"_s,
+    u"UpdatePort"_s,
+    u"UserRegType"_s,
+    u"UserRegUrl"_s,
 };
 
 // Every text holds its own name, every integer its position in the file.

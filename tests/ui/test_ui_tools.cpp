@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
