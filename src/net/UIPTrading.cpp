@@ -1,0 +1,148 @@
+#include "net/UIPTrading.h"
+
+#include "foundation/USysDebugLog.h"
+#include "net/NetWait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qsizetype HeaderSize = 6;
+}
+
+TIPClientTrading::TIPClientTrading(QObject *parent) : TIPClientBase(parent) {}
+
+int TIPClientTrading::TakeSlot()
+{
+    for (int i = m_lastSlot + 1; i < SlotCount; ++i) {
+        if (!m_slots[size_t(i)].Busy)
+            return m_lastSlot = i;
+    }
+    for (int i = 0; i < m_lastSlot; ++i) {
+        if (!m_slots[size_t(i)].Busy)
+            return m_lastSlot = i;
+    }
+    DebugLog(u"!!! Error TIPClientTrading Message pool to small"_s);
+    return -1;
+}
+
+QByteArray TIPClientTrading::payload(quint32 correlation, int code, const QByteArray &body) const
+{
+    QByteArray bytes(HeaderSize, Qt::Uninitialized);
+    qToLittleEndian<quint32>(correlation, bytes.data());
+    qToLittleEndian<quint16>(quint16(code), bytes.data() + 4);
+    bytes.append(body);
+    return bytes;
+}
+
+bool TIPClientTrading::Post(int code, const QByteArray &body)
+{
+    if (!IsConnected())
+        SetConnected(true);
+    return IsConnected() && sendPayload(payload(0, code, body));
+}
+
+bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCode,
+                                QByteArray &answerBody)
+{
+    answerCode = 0;
+    answerBody.clear();
+    if (!IsConnected())
+        SetConnected(true);
+    if (!IsConnected())
+        return false;
+    const int index = TakeSlot();
+    if (index < 0)
+        return false;
+    Slot &slot = m_slots[size_t(index)];
+    slot.Busy = true;
+    slot.Answered = false;
+    slot.answer.clear();
+    // The generation in the high bits keeps a late answer to an earlier request in
+    // this slot from being taken for the answer to this one.
+    slot.correlation = (++m_generation << 8) | quint32(index + 1);
+
+    bool ok = false;
+    if (!sendPayload(payload(slot.correlation, code, body))) {
+        DebugLog(u"Client.SetDataToSend Error"_s);
+    } else {
+        QCoreApplication::processEvents();
+        ok = waitUntil(
+            Timeout, [&slot] { return slot.Answered; }, &slot.wait, [this] { pump(); });
+        if (!ok)
+            DebugLogFmt("TIPClientTrading.SendData TimeOut Code=%d", int(quint16(code)));
+    }
+    if (ok) {
+        answerCode = qFromLittleEndian<quint16>(slot.answer.constData() + 4);
+        answerBody = slot.answer.mid(HeaderSize);
+    }
+    release(slot);
+    if (!ok)
+        DebugLogFmt("TIPClientTrading.SendData no rev %d", code);
+    return ok;
+}
+
+void TIPClientTrading::release(Slot &slot)
+{
+    slot.Busy = false;
+    slot.Answered = false;
+    slot.answer.clear();
+    slot.wait.clear();
+}
+
+void TIPClientTrading::DoClientRevData(const QByteArray &frame)
+{
+    if (frame.size() < HeaderSize)
+        return;
+    const quint32 correlation = qFromLittleEndian<quint32>(frame.constData());
+    Slot *waiting = nullptr;
+    if (correlation != 0) {
+        for (Slot &slot : m_slots) {
+            if (slot.Busy && slot.correlation == correlation) {
+                waiting = &slot;
+                break;
+            }
+        }
+    }
+    if (waiting) {
+        waiting->answer = frame;
+        waiting->Answered = true;
+        wakeWaiter(waiting->wait);
+    } else {
+        Q_EMIT OnPush(qFromLittleEndian<quint16>(frame.constData() + 4), frame.mid(HeaderSize));
+    }
+    TIPClientBase::DoClientRevData(frame);
+}
+
+bool TIPClientTrading::TestServer(const QString &host, int port, qint64 &elapsedMs)
+{
+    elapsedMs = 0;
+    if (host.isEmpty() || port == 0)
+        return false;
+    const QString oldHost = Host;
+    const int oldPort = Port;
+    const int oldConnectTimeout = ConnectTimeoutMs;
+    SetConnected(false);
+    ConnectTimeoutMs = TestConnectTimeoutMs;
+    Host = host;
+    Port = port;
+    SetConnected(true);
+    bool ok = false;
+    if (IsConnected()) {
+        QElapsedTimer clock;
+        clock.start();
+        int answerCode = 0;
+        QByteArray answer;
+        ok = SendData(TestCode, QByteArray(TestBodySize, '\0'), answerCode, answer) &&
+             answerCode == TestCode;
+        elapsedMs = clock.elapsed();
+    }
+    SetConnected(false);
+    Host = oldHost;
+    Port = oldPort;
+    ConnectTimeoutMs = oldConnectTimeout;
+    return ok;
+}
