@@ -162,10 +162,14 @@ void TIPClientBase::pump()
     while (m_socket && m_ready && m_socket->bytesAvailable() > 0) {
         m_splitter.append(m_socket->read(ReadChunk));
         QByteArray body;
-        while (m_splitter.next(body))
-            deliver(std::move(body));
+        while (m_splitter.next(body)) {
+            if (body.size() > MaxFrameSize)
+                DebugLogFmt("Frame of %d bytes discarded: longer than 16 MiB", qint64(body.size()));
+            else
+                deliver(std::move(body));
+        }
         if (m_splitter.pending() > MaxFrameSize) {
-            DebugLogFmt("Receive buffer of %d bytes without an end marker discarded",
+            DebugLogFmt("Frame of %d bytes discarded: longer than 16 MiB",
                         qint64(m_splitter.pending()));
             m_splitter.clear();
         }
