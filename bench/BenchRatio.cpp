@@ -15,8 +15,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                timePerIteration[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Iteration) {
+                // Benchmarks that wait on I/O are compared by wall-clock time.
+                const bool realTime = run.benchmark_name().find("/real_time") != std::string::npos;
+                timePerIteration[run.benchmark_name()] =
+                    realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -53,7 +53,7 @@ void TIPClientBase::SetConnected(bool active)
     m_connecting = true;
     m_connectSignal = false;
     m_errorSeen = false;
-    m_splitter.clear();
+    m_decoder.clear();
     dropSocket();
     startSocket();
     waitUntil(
@@ -159,33 +159,13 @@ void TIPClientBase::onSocketReady()
 
 void TIPClientBase::pump()
 {
+    m_decoder.Compress = Compress;
     while (m_socket && m_ready && m_socket->bytesAvailable() > 0) {
-        m_splitter.append(m_socket->read(ReadChunk));
-        QByteArray body;
-        while (m_splitter.next(body)) {
-            if (body.size() > MaxFrameSize)
-                DebugLogFmt("Frame of %d bytes discarded: longer than 16 MiB", qint64(body.size()));
-            else
-                deliver(std::move(body));
-        }
-        if (m_splitter.pending() > MaxFrameSize) {
-            DebugLogFmt("Frame of %d bytes discarded: longer than 16 MiB",
-                        qint64(m_splitter.pending()));
-            m_splitter.clear();
-        }
+        m_decoder.append(m_socket->read(ReadChunk));
+        QByteArray payload;
+        while (m_decoder.next(payload))
+            DoClientRevData(payload);
     }
-}
-
-void TIPClientBase::deliver(QByteArray body)
-{
-    // The keep-alive frame is a bare CR, never compressed.
-    if (body.size() == 1 && body.at(0) == '\r')
-        return;
-    if (Compress && !DecompressStream(body)) {
-        DebugLogFmt("Frame of %d bytes discarded: its body does not inflate", qint64(body.size()));
-        return;
-    }
-    DoClientRevData(body);
 }
 
 void TIPClientBase::onSocketError()

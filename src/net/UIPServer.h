@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/FrameSplitter.h"
+#include "net/FrameDecoder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -31,8 +31,7 @@ public:
     };
     static constexpr int KeepAliveMs = 5000;
     static constexpr int DefaultConnectTimeoutMs = 5000;
-    // An unfinished frame longer than this is discarded.
-    static constexpr qsizetype MaxFrameSize = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxFrameSize = FrameDecoder::MaxFrameSize;
 
     explicit TIPClientBase(QObject *parent = nullptr);
     ~TIPClientBase() override;
@@ -86,11 +85,10 @@ private:
     void onSocketError();
     void onSocketDisconnected();
     void onKeepAlive();
-    void deliver(QByteArray body);
 
     QPointer<QTcpSocket> m_socket;
     QTimer *m_keepAlive = nullptr;
-    FrameSplitter m_splitter;
+    FrameDecoder m_decoder;
     bool m_ready = false;       // connected, proxy handshake done
     bool m_handshaking = false; // waiting for the SOCKS4 reply
     bool m_connectSignal = false;
