@@ -1,0 +1,102 @@
+// Builds the language files from their text sources, and turns a language file
+// back into source lines for translators.
+#include "foundation/TextCodec.h"
+#include "model/LangSource.h"
+#include "model/USYSResources.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A language table without the built-in texts: exactly the entries of a file.
+class TResItems final : public TCollectionOf<TResItem, TCollectionEx>
+{
+};
+
+bool checkEntries(const QList<LangEntry> &entries, QString &error)
+{
+    QSet<QString> seen;
+    for (const LangEntry &e : entries) {
+        const QString where = e.classId + u'|' + e.resId;
+        if (fromCp936(toCp936(e.text)) != e.text) {
+            error = u"%1: text not representable in code page 936"_s.arg(where);
+            return false;
+        }
+        const QString key = where.toCaseFolded();
+        if (seen.contains(key)) {
+            error = u"%1: entry given twice"_s.arg(where);
+            return false;
+        }
+        seen.insert(key);
+    }
+    return true;
+}
+
+bool build(const QString &sourceName, const QString &outName, QString &error)
+{
+    QFile source(sourceName);
+    if (!source.open(QIODevice::ReadOnly)) {
+        error = u"cannot read %1"_s.arg(sourceName);
+        return false;
+    }
+    QList<LangEntry> entries;
+    QString parseError;
+    if (!ParseLangSource(QString::fromUtf8(source.readAll()), entries, &parseError) ||
+        !checkEntries(entries, parseError)) {
+        error = sourceName + u": "_s + parseError;
+        return false;
+    }
+    TSYSResources table;
+    table.Clear();
+    for (const LangEntry &e : entries)
+        table.AddText(e.classId, e.resId, true, e.text);
+    table.SortEntries();
+    table.FileName = outName;
+    if (!table.SaveToFile()) {
+        error = u"cannot write %1"_s.arg(outName);
+        return false;
+    }
+    return true;
+}
+
+bool dump(const QString &fileName, QTextStream &out, QString &error)
+{
+    TResItems items;
+    items.FileName = fileName;
+    const bool complete = items.LoadFromFile();
+    QList<LangEntry> entries;
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        entries.append({items.at(i)->ClassId, items.at(i)->ResID, items.at(i)->Resource});
+    out << FormatLangSource(entries);
+    if (!complete)
+        error = u"%1: stopped at a record that does not decode"_s.arg(fileName);
+    return complete;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString error;
+    bool ok = false;
+    if (args.size() == 3 && args[0] == u"build"_s) {
+        ok = build(args[1], args[2], error);
+    } else if (args.size() == 2 && args[0] == u"dump"_s) {
+        ok = dump(args[1], out, error);
+    } else {
+        err << u"usage: qvxlng build SOURCE.txt OUT.lng | qvxlng dump FILE.lng\n"_s;
+        return 2;
+    }
+    if (!ok)
+        err << u"qvxlng: "_s << error << u'\n';
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,235 @@
+#include "quotes/UTickContainer.h"
+
+#include "foundation/ToolsUtils.h"
+#include "foundation/UClientConfig.h"
+#include "foundation/USysDebugLog.h"
+#include "net/UIPServer.h"
+#include "quotes/ObserverName.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <cmath>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+const PropertyTable &TSymbolTicks::properties() const
+{
+    static const PropertyTable table({
+        QVX_FIELD(TSymbolTicks, Symbol),
+        QVX_FIELD(TSymbolTicks, DSymbol),
+        QVX_FIELD(TSymbolTicks, Pips),
+        QVX_FIELD(TSymbolTicks, dUnit),
+        QVX_FIELD(TSymbolTicks, Digit),
+    });
+    return table;
+}
+
+bool TSymbolTicks::StoreTick(const TTickData &tick)
+{
+    QMutexLocker locker(&m_lock);
+    if (!m_history.isEmpty() && SameValue6(m_history.constLast().Bid, tick.Bid))
+        return false;
+    m_history.append(tick);
+    while (m_history.size() > HistoryLimit)
+        m_history.removeFirst();
+    LastTickMs = QDeadlineTimer::current().deadline();
+    return true;
+}
+
+bool TSymbolTicks::LastTick(TTickData &tick) const
+{
+    QMutexLocker locker(&m_lock);
+    if (m_history.isEmpty())
+        return false;
+    tick = m_history.constLast();
+    return true;
+}
+
+QList<TTickData> TSymbolTicks::History() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_history;
+}
+
+TTickContainer::TTickContainer(QObject *parent) : QObject(parent), m_client(new TIPClientX(this))
+{
+    m_client->Compress = true;
+    m_client->AutoReconnect = true;
+    connect(m_client, &TIPClientX::OnRecvDataX, this,
+            [this](const QString &, const QByteArray &data, int code, int) {
+                ProcessFrame(code, data);
+            });
+}
+
+TTickContainer::~TTickContainer()
+{
+    SetActive(false);
+    QMutexLocker locker(&mutex());
+    delete m_client;
+    m_client = nullptr;
+    QMutexLocker observerLocker(&m_observerLock);
+    m_observers.clear();
+}
+
+void TTickContainer::SetConnection(const TClientConfig &config)
+{
+    Host = config.QVX_Host;
+    TickPort = config.Tick_Port;
+    ProxyKind = quint8(config.ProxyIs);
+    ProxyHost = config.ProxyHost;
+    ProxyPort = config.ProxyPort;
+    ProxyUser = config.ProxyUser;
+    ProxyPassword = config.ProxyPassword;
+}
+
+void TTickContainer::SetActive(bool active)
+{
+    m_active = active;
+    if (!m_client)
+        return;
+    if (!active) {
+        m_client->SetConnected(false);
+        return;
+    }
+    if (m_client->IsConnected())
+        return;
+    m_client->Host = Host;
+    m_client->Port = TickPort;
+    m_client->ProxyKind = ProxyKind;
+    m_client->ProxyHost = ProxyHost;
+    m_client->ProxyPort = ProxyPort;
+    m_client->ProxyUser = ProxyUser;
+    m_client->ProxyPassword = ProxyPassword;
+    // A failed connect is retried by the client's own reconnection.
+    m_client->SetConnected(true);
+}
+
+TSymbolTicks *TTickContainer::AddSymbol(const QString &symbol, const QString &displaySymbol,
+                                        double dUnit, qint32 pips)
+{
+    QMutexLocker locker(&mutex());
+    if (TSymbolTicks *existing = FindSymbol(symbol))
+        return existing;
+    TSymbolTicks *entry = Add();
+    entry->Symbol = symbol;
+    entry->DSymbol = displaySymbol;
+    entry->dUnit = dUnit;
+    entry->Pips = pips;
+    entry->Digit = dUnit == 0 ? 0 : DigitsOfUnit(dUnit);
+    entry->HistoryLimit = HistoryLimit;
+    return entry;
+}
+
+TSymbolTicks *TTickContainer::FindSymbol(const QString &symbol) const
+{
+    QMutexLocker locker(&mutex());
+    for (qsizetype i = 0; i < Count(); ++i)
+        if (at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+            return at(i);
+    return nullptr;
+}
+
+bool TTickContainer::GetLastTick(const QString &symbol, TTickData &tick) const
+{
+    QMutexLocker locker(&mutex());
+    const TSymbolTicks *entry = FindSymbol(symbol);
+    return entry && entry->LastTick(tick);
+}
+
+void TTickContainer::AddObserver(TCollectionEx *observer)
+{
+    QMutexLocker locker(&m_observerLock);
+    if (observer && !m_observers.contains(observer))
+        m_observers.append(observer);
+}
+
+void TTickContainer::RemoveObserver(TCollectionEx *observer)
+{
+    QMutexLocker locker(&m_observerLock);
+    m_observers.removeOne(observer);
+}
+
+QList<TCollectionEx *> TTickContainer::Observers() const
+{
+    QMutexLocker locker(&m_observerLock);
+    return m_observers;
+}
+
+bool TTickContainer::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &used) const
+{
+    QMutexLocker locker(&mutex());
+    used = 0;
+    for (qsizetype i = 0; i < Count(); ++i) {
+        TTickData tick;
+        if (!at(i)->LastTick(tick))
+            continue;
+        if (maxLength - used < TTickData::RecordSize)
+            return false;
+        tick.encodeTo(buffer + used);
+        used += TTickData::RecordSize;
+    }
+    return true;
+}
+
+void TTickContainer::ProcessFrame(int code, QByteArrayView data)
+{
+    if (code != QuoteCode || data.isEmpty())
+        return;
+    if (data.size() % TTickData::RecordSize != 0) {
+        DebugLog(u"TTickContainer.OnIPClientRecvDataX  Failed"_s);
+        return;
+    }
+    for (qsizetype offset = 0; offset < data.size(); offset += TTickData::RecordSize)
+        ProcessTick(TTickData::decode(data.data() + offset));
+}
+
+qint32 TTickContainer::storeTime() const
+{
+    constexpr double UnixEpochDays = 25569;
+    const double now = ShiftZone(ZoneFrom, ZoneTo, DateTimeNow());
+    return qint32(std::llround((now - UnixEpochDays) * 86400));
+}
+
+void TTickContainer::ProcessTick(TTickData tick)
+{
+    if (tick.Bid == 0)
+        return;
+    const QString symbol = tick.symbolText();
+    if (OnFilter && !OnFilter(symbol))
+        return;
+    tick.Time = storeTime();
+    QMutexLocker locker(&mutex());
+    for (qsizetype i = 0; i < Count() && m_active; ++i) {
+        TSymbolTicks *entry = at(i);
+        if (entry->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+            continue;
+        const bool repeated = !entry->StoreTick(tick);
+        DoUpdateTick(tick, repeated, entry->DSymbol);
+        return;
+    }
+}
+
+void TTickContainer::DoUpdateTick(const TTickData &tick, bool repeated,
+                                  const QString &displaySymbol)
+{
+    {
+        QMutexLocker locker(&m_observerLock);
+        // An observer may remove others (or itself) while it runs: walk a copy and
+        // skip those no longer registered.
+        const QList<TCollectionEx *> observers = m_observers;
+        for (TCollectionEx *observer : observers) {
+            if (!m_active)
+                break;
+            if (!m_observers.contains(observer) || (repeated && !observer->WantRepeats))
+                continue;
+            try {
+                observer->UpdateTick(tick);
+            } catch (...) {
+                DebugLog(u"!!! Except TTickContainer.DoUpdateTick  "_s + ObserverName(*observer));
+            }
+        }
+    }
+    if (m_active && OnTick)
+        OnTick(this, tick, displaySymbol, repeated);
+}
