@@ -1,0 +1,232 @@
+// Moving averages and the regression pair. Windows slide: every bar costs the
+// same whatever the window length.
+#include "formula/FormulaFunctions.h"
+#include "formula/FuncHelpers.h"
+
+#include <algorithm>
+
+namespace FormulaFunctions {
+
+namespace {
+
+// Running means over the last N bars; fewer at the start.
+void movingAverage(const double *x, double *y, int n, int window)
+{
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += x[i];
+        if (i >= window)
+            sum -= x[i - window];
+        y[i] = sum / std::min(i + 1, window);
+    }
+}
+
+// Weights 1..k on the first k = i+1 bars until the window is full, then N on the
+// newest bar down to 1. Both forms share one recursion: W += w·X[i] - S.
+void weightedAverage(const double *x, double *y, int n, int window)
+{
+    double weighted = 0, sum = 0;
+    const double fullDivisor = double(window) * (window + 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        if (i < window) {
+            weighted += (i + 1) * x[i];
+            sum += x[i];
+            y[i] = weighted / (double(i + 1) * (i + 2) / 2);
+        } else {
+            weighted += window * x[i] - sum;
+            sum += x[i] - x[i - window];
+            y[i] = weighted / fullDivisor;
+        }
+    }
+}
+
+bool windowArgs(FuncCall &call, const Tbian *&x, int &window, int smallest)
+{
+    return seriesAndCount(call, x, window) && atLeast(call, window, smallest);
+}
+
+} // namespace
+
+bool maF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 1))
+        return false;
+    movingAverage(x->data(), c.output(x->count()), c.barCount(), window);
+    return true;
+}
+
+// EMA and EXPMA: Y[0] = X[0], then weights 2/(i+1) until bar N, 2/(N+1) after.
+bool emaF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 1))
+        return false;
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    const int n = c.barCount();
+    if (n > 0)
+        y[0] = in[0];
+    for (int i = 1; i < n; ++i) {
+        const int k = std::min(i, window);
+        y[i] = (2 * in[i] + (k - 1) * y[i - 1]) / (k + 1);
+    }
+    return true;
+}
+
+// SMA(X,N,M): starts from X[0]/N, not X[0].
+bool smaF(FuncCall &c)
+{
+    const Tbian *x = c.series(0);
+    int window = 0, weight = 0;
+    if (!c.count(1, window)) {
+        c.appendError(FormulaTexts::notDefinedName(c.argText(1)));
+        return false;
+    }
+    if (!c.count(2, weight)) {
+        c.appendError(FormulaTexts::notDefinedName(c.argText(2)));
+        return false;
+    }
+    if (!atLeast(c, window, 1))
+        return false;
+    const int n = c.barCount();
+    double *y = c.output(x ? x->count() : n);
+    if (!x)
+        return false;
+    const double *in = x->data();
+    if (n > 0)
+        y[0] = in[0] / window;
+    for (int i = 1; i < n; ++i)
+        y[i] = (weight * in[i] + (window - weight) * y[i - 1]) / window;
+    return true;
+}
+
+bool dmaF(FuncCall &c)
+{
+    const Tbian *x = c.series(0);
+    double a = 0;
+    if (!x)
+        return c.undefined(0);
+    if (!c.constant(1, a))
+        return c.undefined(1);
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    const int n = c.barCount();
+    if (n > 0)
+        y[0] = in[0];
+    for (int i = 1; i < n; ++i)
+        y[i] = a * in[i] + (1 - a) * y[i - 1];
+    return true;
+}
+
+bool wmaF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 1))
+        return false;
+    weightedAverage(x->data(), c.output(x->count()), c.barCount(), window);
+    return true;
+}
+
+// Centred mean: it reads later bars, w on each side.
+bool xmaF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 1))
+        return false;
+    const int side = window - (window / 2 + 1);
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    const int n = c.barCount();
+    double sum = 0;
+    int low = 0, high = -1;
+    for (int i = 0; i < n; ++i) {
+        while (high < std::min(n - 1, i + side))
+            sum += in[++high];
+        while (low < std::max(0, i - side))
+            sum -= in[low++];
+        y[i] = sum / (high - low + 1);
+    }
+    return true;
+}
+
+// N <= 0 sums from bar 0.
+bool sumF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!seriesAndCount(c, x, window))
+        return false;
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    const int n = c.barCount();
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += in[i];
+        if (window > 0 && i >= window)
+            sum -= in[i - window];
+        y[i] = sum;
+    }
+    return true;
+}
+
+// 3·WMA - 2·MA.
+bool forecastF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 1))
+        return false;
+    const int n = c.barCount();
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    weightedAverage(in, y, n, window);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += in[i];
+        if (i >= window)
+            sum -= in[i - window];
+        y[i] = 3 * y[i] - 2 * (sum / std::min(i + 1, window));
+    }
+    return true;
+}
+
+// f·S/Q with S the sum of the window and Q the squared distances from f; from
+// bar N on the window is the N bars before the current one.
+bool slopeF(FuncCall &c)
+{
+    const Tbian *x = nullptr;
+    int window = 0;
+    if (!windowArgs(c, x, window, 2))
+        return false;
+    auto squares = [](double count, double f) { // sum of (f - j)^2 for j = 0..count-1
+        const double last = count - 1;
+        return last * (last + 1) * (2 * last + 1) / 6 - f * last * (last + 1) + count * f * f;
+    };
+    const double *in = x->data();
+    double *y = c.output(x->count());
+    const int n = c.barCount();
+    const double fullF = (window + 1) / 2;
+    // j = 1..N equals j' = 0..N with the j' = 0 term removed.
+    const double fullQ = squares(window + 1, fullF) - fullF * fullF;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i < window) {
+            sum += in[i];
+            const double f = (i + 2) / 2;
+            y[i] = f * sum / squares(i + 1, f);
+        } else {
+            // At bar N the sum of bars 0..N-1 is already the window.
+            if (i > window)
+                sum += in[i - 1] - in[i - 1 - window];
+            y[i] = fullF * sum / fullQ;
+        }
+    }
+    return true;
+}
+
+} // namespace FormulaFunctions

@@ -1,0 +1,282 @@
+// Compiling and running a program: the translated lines are resolved on their
+// first run into RunLine records, which every later run executes directly.
+#include "formula/FormulaCompiler.h"
+#include "formula/FormulaSyntax.h"
+#include "formula/FormulaTexts.h"
+#include "formula/GsState.h"
+#include "formula/RunLine.h"
+#include "formula/Tbian.h"
+#include "foundation/USysDebugLog.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using FormulaSyntax::findOutside;
+
+namespace {
+
+constexpr int MaxArguments = 101;
+constexpr qsizetype MaxExpression = 1000;
+
+const QString DefaultColours[] = {u"colorwhite"_s, u"coloryellow"_s, u"colormagenta"_s,
+                                  u"colorgreen"_s, u"colorgray"_s,   u"colorblue"_s};
+
+} // namespace
+
+GsState::GsState(TGS &owner, GsState *parent)
+{
+    if (parent) {
+        inputs = parent->inputs;
+        sharesParent = true;
+        dynaInfo = parent->dynaInfo;
+        finance = parent->finance;
+        marketIndex = parent->marketIndex;
+        sink = parent->sink;
+    }
+    functions.setMessageSink([this](const QString &text) { message(text); });
+    Q_UNUSED(owner);
+}
+
+GsState::~GsState() = default;
+
+void GsState::message(const QString &text) const
+{
+    if (sink)
+        sink(text);
+    else
+        DebugLog(u"Formula: "_s + text);
+}
+
+double *GsState::scratch()
+{
+    if (m_scratch.empty())
+        m_scratch.resize(size_t(Tbian::Capacity));
+    return m_scratch.data();
+}
+
+int *GsState::indexScratch()
+{
+    if (m_indexScratch.empty())
+        m_indexScratch.resize(size_t(Tbian::Capacity) + 1);
+    return m_indexScratch.data();
+}
+
+bool GsState::compile(const QStringList &lines)
+{
+    FormulaCompiler compiler(functions);
+    QStringList translated;
+    const bool ok = compiler.translate(lines, translated);
+    error = compiler.errorText();
+    if (!compiler.message().isEmpty())
+        message(compiler.message());
+    if (ok && !translated.isEmpty()) {
+        resetProgram();
+        source = lines;
+        program = translated;
+        run();
+    }
+    return ok;
+}
+
+void GsState::resetWorking()
+{
+    resolved.clear();
+    resolvedValid = false;
+    derived.clear();
+    shadows.clear();
+    working.clear();
+    parameters.clear();
+}
+
+void GsState::resetProgram()
+{
+    output.clear();
+    resetWorking();
+    formulaFile.clear();
+    source.clear();
+    program.clear();
+    drawK = -1;
+    indicatorName.clear();
+    indicatorTitle.clear();
+    symbolName.clear();
+    symbolCode.clear();
+    periodCaption.clear();
+}
+
+int GsState::run()
+{
+    if (program.isEmpty() || barCount() == 0)
+        return -1;
+    // Series came or went since the lines were resolved: resolve them again.
+    if (!resolvedValid || resolvedLayout != inputs->layout) {
+        resetWorking();
+        resolved.resize(size_t(program.size()));
+        resolvedValid = true;
+        resolvedLayout = inputs->layout;
+    }
+    bars = barCount();
+    error.clear();
+    stopLine = -1;
+    output.clear();
+    parameters.beginRun();
+    colourIndex = 0;
+    refreshDerived();
+    for (int i = 0; i < program.size(); ++i) {
+        std::unique_ptr<RunLine> &line = resolved[size_t(i)];
+        if (!line)
+            line = prepare(i);
+        if (!execute(*line, i)) {
+            stopLine = i;
+            return i;
+        }
+    }
+    return int(program.size());
+}
+
+std::unique_ptr<RunLine> GsState::prepare(int index)
+{
+    auto line = std::make_unique<RunLine>();
+    const QString text = program.at(index).trimmed().toLower();
+    if (text.isEmpty() || text.startsWith(u'#') || text.startsWith(u'*') || text.startsWith(u'{'))
+        return line;
+    const FormulaSyntax::Target target = FormulaSyntax::findTarget(text);
+    QString name = target.found() ? text.left(target.at).trimmed() : QString();
+    QString expr = (target.found() ? text.mid(target.exprStart()) : text).left(MaxExpression);
+    QString style;
+    if (const qsizetype comma = FormulaSyntax::styleComma(expr); comma >= 0) {
+        style = expr.mid(comma + 1);
+        expr.truncate(comma);
+    }
+    const QString declared[] = {u"techtitle"_s, u"drawk"_s, u"techname"_s};
+    const RunLine::Kind declarations[] = {RunLine::Kind::TechTitle, RunLine::Kind::DrawK,
+                                          RunLine::Kind::TechName};
+    for (int k = 0; k < 3; ++k) {
+        if (name == declared[k]) {
+            line->kind = declarations[k];
+            line->text = expr;
+            return line;
+        }
+    }
+    auto drawingItem = [&](const QString &what) {
+        line->takesColour = !style.contains(u"color"_s);
+        const QString fullStyle =
+            line->takesColour ? DefaultColours[colourIndex % 6] + u',' + style : style;
+        line->item = u"syline="_s + what + u"::"_s + fullStyle;
+    };
+    auto nameThisLine = [&] {
+        if (!name.isEmpty())
+            return;
+        name = u"@tt_%1"_s.arg(index);
+        program[index] = u"@TT_%1:="_s.arg(index) + program.at(index);
+    };
+    if (target.output)
+        drawingItem(name);
+    const qsizetype open = findOutside(expr, u"(");
+    const qsizetype close = findOutside(expr, u")");
+    if (open >= 0 && close > open) {
+        nameThisLine();
+        const QString function = expr.left(open).trimmed();
+        line->kind = RunLine::Kind::Call;
+        line->handler = functions.FindFunction(function).handler;
+        line->call = std::make_unique<FuncCall>(
+            *this, name, function,
+            FormulaSyntax::fields(QStringView(expr).mid(open + 1, close - open - 1), u',',
+                                  MaxArguments));
+        return line;
+    }
+    if (open >= 0 || close >= 0) {
+        line->kind = RunLine::Kind::Inert;
+        return line;
+    }
+    qsizetype at = 0, size = 0;
+    if (findBinaryOperator(expr, at, size, line->op)) {
+        nameThisLine();
+        line->kind = RunLine::Kind::Operator;
+        for (auto [operand, part] : {std::pair{&line->left, expr.left(at)},
+                                     std::pair{&line->right, expr.mid(at + size)}}) {
+            operand->series = getSeries(part);
+            if (!operand->series)
+                operand->constant = constantSource(part);
+        }
+        line->operandMissing = !line->left.valid() || !line->right.valid();
+        if (!line->operandMissing)
+            line->target = makeVariable(name, bars);
+        return line;
+    }
+    line->kind = RunLine::Kind::Inert;
+    if (name.isEmpty()) {
+        double value = 0;
+        if (constantValue(constantSource(expr), value))
+            drawingItem(expr);
+    } else if (const Tbian *from = getSeries(expr)) {
+        line->kind = RunLine::Kind::Copy;
+        line->from = from;
+        line->target = makeVariable(name, from->count());
+    } else if (const ConstantSource c = constantSource(expr); c.valid()) {
+        line->kind = RunLine::Kind::SetParameter;
+        line->constant = c;
+        line->parameter = parameters.ensure(name);
+        line->text = expr;
+    }
+    return line;
+}
+
+bool GsState::execute(RunLine &line, int index)
+{
+    if (!line.item.isEmpty())
+        output.append(line.item);
+    if (line.takesColour)
+        ++colourIndex;
+    switch (line.kind) {
+    case RunLine::Kind::Skip:
+    case RunLine::Kind::Inert:
+        return true;
+    case RunLine::Kind::TechTitle:
+        indicatorTitle = line.text;
+        return true;
+    case RunLine::Kind::DrawK:
+        drawK = line.text == u"true"_s ? 1 : 0;
+        return true;
+    case RunLine::Kind::TechName:
+        indicatorName = line.text;
+        return true;
+    case RunLine::Kind::Call:
+        if (!line.handler || !line.handler(*line.call))
+            return false;
+        line.call->finish();
+        return true;
+    case RunLine::Kind::Operator: {
+        ValueArg a, b;
+        auto valueOf = [&](const Operand &operand, ValueArg &out) {
+            out.series = operand.series ? operand.series->data() : nullptr;
+            return operand.series || constantValue(operand.constant, out.constant);
+        };
+        if (line.operandMissing || !valueOf(line.left, a) || !valueOf(line.right, b)) {
+            error = FormulaTexts::runError(symbolName, formulaFile, index + 1, program.at(index));
+            message(error);
+            return false;
+        }
+        line.target->setCount(bars);
+        applyBinaryOperator(line.op, a, b, line.target->data(), bars);
+        return true;
+    }
+    case RunLine::Kind::Copy:
+        line.target->setCount(line.from->count());
+        if (line.target != line.from)
+            std::copy_n(line.from->data(), line.from->count(), line.target->data());
+        return true;
+    case RunLine::Kind::SetParameter: {
+        // A constant named after another parameter takes that parameter's value.
+        if (line.constant.kind == ConstantSource::Kind::Parameter) {
+            if (parameters.isSet(line.constant.parameter))
+                parameters.set(line.parameter, parameters.text(line.constant.parameter));
+        } else if (line.constant.kind == ConstantSource::Kind::Number) {
+            parameters.set(line.parameter, line.text);
+        } else if (double value = 0; constantValue(line.constant, value)) {
+            parameters.set(line.parameter, QString::number(value, 'g', 17));
+        }
+        return true;
+    }
+    }
+    return true;
+}
