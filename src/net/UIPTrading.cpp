@@ -60,6 +60,7 @@ bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCod
     Slot &slot = m_slots[size_t(index)];
     slot.Busy = true;
     slot.Answered = false;
+    slot.Aborted = false;
     slot.answer.clear();
     // The generation in the high bits keeps a late answer to an earlier request in
     // this slot from being taken for the answer to this one.
@@ -70,9 +71,11 @@ bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCod
         DebugLog(u"Client.SetDataToSend Error"_s);
     } else {
         QCoreApplication::processEvents();
-        ok = waitUntil(
-            Timeout, [&slot] { return slot.Answered; }, &slot.wait, [this] { pump(); });
-        if (!ok)
+        waitUntil(
+            Timeout, [&slot] { return slot.Answered || slot.Aborted; }, &slot.wait,
+            [this] { pump(); });
+        ok = slot.Answered && !slot.Aborted;
+        if (!ok && !slot.Aborted)
             DebugLogFmt("TIPClientTrading.SendData TimeOut Code=%d", int(quint16(code)));
     }
     if (ok) {
@@ -85,10 +88,21 @@ bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCod
     return ok;
 }
 
+void TIPClientTrading::AbortWaits()
+{
+    for (Slot &slot : m_slots) {
+        if (slot.Busy) {
+            slot.Aborted = true;
+            wakeWaiter(slot.wait);
+        }
+    }
+}
+
 void TIPClientTrading::release(Slot &slot)
 {
     slot.Busy = false;
     slot.Answered = false;
+    slot.Aborted = false;
     slot.answer.clear();
     slot.wait.clear();
 }

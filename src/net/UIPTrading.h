@@ -32,6 +32,8 @@ public:
     // Measures a server's answer time with a probe request (code -1, 1024 zero
     // bytes) on a 1-second connect; restores host and port afterwards.
     bool TestServer(const QString &host, int port, qint64 &elapsedMs);
+    // Ends every waiting request as failed (the login has ended).
+    void AbortWaits();
 
     // Slot bookkeeping, exposed for the channel's tests.
     int LastSlot() const { return m_lastSlot; }
@@ -51,6 +53,7 @@ private:
         quint32 correlation = 0;
         bool Busy = false;
         bool Answered = false;
+        bool Aborted = false;
         QByteArray answer;
         QPointer<QEventLoop> wait;
     };

@@ -1,0 +1,274 @@
+#include "ScriptedPeer.h"
+#include "model/TCustBillSumms.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
+#include "model/UProducts.h"
+#include "model/USYSResources.h"
+#include "net/NetWait.h"
+#include "net/UClientTrading.h"
+#include "net/UIPTrading.h"
+
+#include <QTimer>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Message
+{
+    quint32 correlation = 0;
+    int code = 0;
+    QByteArray body;
+};
+
+Message parse(const QByteArray &payload)
+{
+    return {qFromLittleEndian<quint32>(payload.constData()),
+            qFromLittleEndian<quint16>(payload.constData() + 4), payload.mid(6)};
+}
+
+QByteArray build(quint32 correlation, int code, const QByteArray &body)
+{
+    QByteArray p(6, '\0');
+    qToLittleEndian<quint32>(correlation, p.data());
+    qToLittleEndian<quint16>(quint16(code), p.data() + 4);
+    return p + body;
+}
+
+QByteArray int32Body(qint32 value)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian<qint32>(value, b.data());
+    return b;
+}
+
+QByteArray tradeResult(const QByteArray &billId, int status, int errorId, qsizetype size = 24)
+{
+    QByteArray r(24, '\0');
+    std::copy(billId.begin(), billId.end(), r.begin());
+    qToLittleEndian<quint16>(quint16(status), r.data() + 20);
+    qToLittleEndian<quint16>(quint16(errorId), r.data() + 22);
+    return r.left(size);
+}
+
+QByteArray bills(std::initializer_list<const char *> ids, int state = 1)
+{
+    TCustBills list;
+    for (const char *id : ids) {
+        TCustBillItem *b = list.Add();
+        b->BillId = QString::fromLatin1(id);
+        b->Symbol = u"XAUUSD"_s;
+        b->State = state;
+        b->Qty = 1;
+        b->itype = 1;
+    }
+    return list.encoded();
+}
+
+} // namespace
+
+class ClientTradingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        service.Channel().Host = u"127.0.0.1"_s;
+        service.Channel().Port = peer.port();
+        service.Channel().Timeout = 150;
+        service.Resources = &resources;
+        peer.onPayload = [this](const QByteArray &payload) {
+            const Message m = parse(payload);
+            requests << m;
+            if (answer)
+                answer(m);
+        };
+    }
+    void reply(const Message &m, int code, const QByteArray &body)
+    {
+        peer.sendPayload(build(m.correlation, code, body));
+    }
+    int count(int code) const
+    {
+        return int(std::count_if(requests.begin(), requests.end(),
+                                 [code](const Message &m) { return m.code == code; }));
+    }
+
+    ScriptedPeer peer;
+    TSYSResources resources;
+    TClientTrading service;
+    QList<Message> requests;
+    std::function<void(const Message &)> answer;
+};
+
+TEST_F(ClientTradingTest, LoginRepeatsOnlyWhenNothingAnswers)
+{
+    TCustomerItem customer;
+    customer.CustId = u"t001"_s;
+    int errorId = 0;
+    EXPECT_FALSE(service.Login(customer, errorId));
+    EXPECT_EQ(errorId, 10002);
+    EXPECT_EQ(count(306), 3);
+
+    requests.clear();
+    answer = [this](const Message &m) { reply(m, 102, int32Body(20005)); };
+    EXPECT_FALSE(service.Login(customer, errorId));
+    EXPECT_EQ(errorId, 20005);
+    EXPECT_EQ(count(306), 1);
+    EXPECT_EQ(service.ErrorText(errorId), u"密码错误,登录失败"_s);
+
+    answer = [this](const Message &m) { reply(m, 103, {}); };
+    EXPECT_TRUE(service.Login(customer, errorId));
+    EXPECT_EQ(customer.bOnline, 1);
+    EXPECT_EQ(service.LoginKind, 1);
+}
+
+TEST_F(ClientTradingTest, TradeAnswersAreCheckedInOrder)
+{
+    TCustBillItem bill;
+    bill.Symbol = u"XAUUSD"_s;
+    struct Case
+    {
+        int code;
+        QByteArray body;
+        bool ok;
+        QString text;
+    };
+    const Case cases[] = {
+        {101, tradeResult("B0001", 5001, 0), true, QString()},
+        {101, tradeResult("B0001", 5002, 30008), false, u"交易保证金不足，交易失败."_s},
+        {101, tradeResult("B0001", 5001, 0, 23), false, u"交易发生未知错误."_s},
+        {102, tradeResult("", 0, 30005), false, u"无效的商品品种."_s},
+        {102, QByteArray("x"), false, u"交易发生未知错误."_s},
+    };
+    for (const Case &c : cases) {
+        answer = [&](const Message &m) { reply(m, c.code, c.body); };
+        QString text;
+        QString billId;
+        EXPECT_EQ(service.OpenBill(bill, text, billId), c.ok) << c.code;
+        EXPECT_EQ(text, c.text);
+        if (c.ok) {
+            EXPECT_EQ(billId, u"B0001"_s);
+        }
+    }
+    EXPECT_EQ(requests.last().code, 5201);
+    TCustBillItem back;
+    qsizetype used = 0;
+    ASSERT_TRUE(back.ReadObjectFromBuf(requests.last().body.constData(),
+                                       requests.last().body.size(), used));
+    EXPECT_EQ(back.Symbol, u"XAUUSD"_s);
+
+    answer = {};
+    QString text;
+    EXPECT_FALSE(service.CloseBill(bill, text)); // nothing answers
+    EXPECT_EQ(text, u"网络连接无效或操作超时网络连接无效或操作超时"_s);
+}
+
+TEST_F(ClientTradingTest, CustomerKeepsItsOnlineFlagAcrossAPush)
+{
+    TCustomerItem customer;
+    customer.CustId = u"t001"_s;
+    customer.bOnline = 1;
+    service.Customer = &customer;
+    TCustomerItem server;
+    server.CustId = u"t001"_s;
+    server.Balance = 10000;
+    server.bOnline = 0;
+    int changed = 0;
+    QObject::connect(&service, &TClientTrading::OnCustomerChanged, &service, [&] { ++changed; });
+    answer = [&](const Message &m) {
+        peer.sendPayload(build(0, 301, server.encoded()));
+        reply(m, 301, server.encoded());
+    };
+    QString text;
+    ASSERT_TRUE(service.GetCustomer(u"t001"_s, customer, text));
+    EXPECT_EQ(customer.Balance, 10000);
+    EXPECT_EQ(customer.bOnline, 1);
+    EXPECT_EQ(changed, 2);
+    EXPECT_EQ(requests[0].body, "t001");
+}
+
+TEST_F(ClientTradingTest, QueryBillsTakesEveryBillAnswerCode)
+{
+    for (const int code : {6021, 106, 6030, 6031}) {
+        answer = [&](const Message &m) { reply(m, code, bills({"A", "B"})); };
+        TCustBills list;
+        list.Add()->BillId = u"stale"_s;
+        ASSERT_TRUE(service.GetBills(u"t001"_s, 2, list)) << code;
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list.at(0)->BillId, u"A"_s);
+    }
+    TCustBill_Query query;
+    qsizetype used = 0;
+    ASSERT_TRUE(query.ReadObjectFromBuf(requests.last().body.constData(),
+                                        requests.last().body.size(), used));
+    EXPECT_EQ(query.BillState, 2);
+    EXPECT_EQ(query.CustiType, -1);
+    EXPECT_EQ(query.subCust, 1);
+}
+
+TEST_F(ClientTradingTest, PushesMergeReplaceOrAreIgnored)
+{
+    TCustBills positions(TCustBills::OpenPositions);
+    TCustBills pending(TCustBills::PendingOrders);
+    TProducts products;
+    TCustBillSumms summs;
+    summs.Positions = &positions;
+    summs.Products = &products;
+    service.Positions = &positions;
+    service.PendingOrders = &pending;
+    service.Summs = &summs;
+    int positionsChanged = 0;
+    QObject::connect(&service, &TClientTrading::OnPositionsChanged, &service,
+                     [&] { ++positionsChanged; });
+    ASSERT_TRUE(service.RequestPushStart()); // connects first
+    ASSERT_TRUE(waitUntil(2000, [&] { return count(6501) == 1; }));
+
+    peer.sendPayload(build(0, 6030, bills({"P1", "P2"})));
+    peer.sendPayload(build(0, 5105, bills({"P3"})));
+    peer.sendPayload(build(0, 5106, bills({"O1"}, 2)));
+    peer.sendPayload(build(0, 6031, bills({"O2"}, 2)));
+    peer.sendPayload(build(0, 4444, bills({"X"}))); // unknown: nothing changes
+    ASSERT_TRUE(waitUntil(2000, [&] { return pending.FindBill(u"O2"_s) != nullptr; }));
+    waitUntil(50, [] { return false; });
+    EXPECT_EQ(positions.Count(), 3);
+    EXPECT_EQ(positionsChanged, 2);
+    EXPECT_EQ(pending.Count(), 1); // the full list emptied it first
+    EXPECT_NE(summs.FindSumm(u"XAUUSD"_s, 1), nullptr);
+}
+
+TEST_F(ClientTradingTest, PasswordChangeRefusesLongFieldsAndKeepsTheNewDigest)
+{
+    TCustomerItem customer;
+    customer.CustId = u"t001"_s;
+    customer.password = u"old"_s;
+    service.Customer = &customer;
+    QString text;
+    EXPECT_FALSE(service.ChangePassword(QString(20, u'x'), 0, u"d"_s, text));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_TRUE(requests.isEmpty());
+
+    answer = [&](const Message &m) { reply(m, 101, {}); };
+    ASSERT_TRUE(service.ChangePassword(u"t001"_s, 0, u"0123456789abcdef"_s, text));
+    EXPECT_EQ(customer.password, u"0123456789abcdef"_s);
+    const QByteArray body = requests.last().body;
+    ASSERT_EQ(body.size(), 41);
+    EXPECT_EQ(body.left(5), QByteArray("t001\0", 5));
+    EXPECT_EQ(body.mid(21, 17), QByteArray("0123456789abcdef\0", 17));
+}
+
+TEST_F(ClientTradingTest, TerminateEndsWaitsAndComesAfterTheOutermostReturns)
+{
+    service.Channel().Timeout = 3000;
+    answer = [&](const Message &) { peer.sendPayload(build(0, 108, {})); };
+    bool waitingWhenTerminated = true;
+    bool returned = false;
+    QObject::connect(&service, &TClientTrading::OnTerminate, &service,
+                     [&] { waitingWhenTerminated = !returned; });
+    TCustomerItem customer;
+    QString text;
+    EXPECT_FALSE(service.GetCustomer(u"t001"_s, customer, text)); // ends early, failed
+    returned = true;
+    ASSERT_TRUE(waitUntil(1000, [&] { return !waitingWhenTerminated; }));
+}
