@@ -1,9 +1,14 @@
 #include "cli/DistCommand.h"
 
 #include "foundation/IniFile.h"
+#include "launcher/LauncherSettings.h"
 #include "launcher/USoftDistribution.h"
+#include "launcher/UUpdateItems.h"
+#include "launcher/UpdateListBuilder.h"
+#include "launcher/UpdateSignature.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -102,6 +107,92 @@ void readDescriptor(const QString &fileName, QTextStream &out)
     out << pictureLine(u"CompanyTitlePicture"_s, dist.CompanyTitlePicture) << u'\n';
 }
 
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure{u"cannot read %1: %2"_s.arg(fileName, file.errorString())};
+    return file.readAll();
+}
+
+void writeAll(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Failure{u"cannot write %1: %2"_s.arg(fileName, file.errorString())};
+}
+
+void makeList(const QStringList &args, QTextStream &out)
+{
+    const QString dir = option(args, u"--dir"_s);
+    const QString to = option(args, u"--out"_s);
+    if (dir.isEmpty() || to.isEmpty())
+        throw Failure{u"dist make-list needs --dir DIR and --out LIST"_s};
+    TUpdateItems items;
+    QString error;
+    if (!BuildUpdateList(dir, option(args, u"--source-path"_s), to, items, error))
+        throw Failure{error};
+    writeAll(to, items.encoded());
+    out << to << u": "_s << items.Count() << u" files\n"_s;
+}
+
+// The private key file is created new and private before the key goes into it.
+void keygen(const QStringList &args, QTextStream &out)
+{
+    const QString key = option(args, u"--out"_s);
+    if (key.isEmpty())
+        throw Failure{u"dist keygen needs --out KEY"_s};
+    UpdateKeyPair pair;
+    QString error;
+    if (!GenerateUpdateKey(pair, error))
+        throw Failure{error};
+    if (QFile::exists(key + u".pub"_s))
+        throw Failure{u"%1.pub already exists"_s.arg(key)};
+    QFile file(key);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(pair.privatePem) != pair.privatePem.size() || !file.flush())
+        throw Failure{u"cannot create %1: %2"_s.arg(key, file.errorString())};
+    writeAll(key + u".pub"_s, pair.publicKey.toLatin1() + '\n');
+    out << pair.publicKey << u'\n';
+}
+
+void sign(const QStringList &args)
+{
+    const QString key = option(args, u"--key"_s);
+    const QString list = option(args, u"--list"_s);
+    if (key.isEmpty() || list.isEmpty())
+        throw Failure{u"dist sign needs --key KEY and --list LIST"_s};
+    QByteArray signature;
+    QString error;
+    if (!SignUpdateList(readAll(key), readAll(list), signature, error))
+        throw Failure{u"%1: %2"_s.arg(key, error)};
+    writeAll(list + u".sig"_s, signature);
+}
+
+// Writes the launcher's settings; the password comes from the first line of the
+// standard input, never from the command line where other users could see it.
+void launcherSettings(const QStringList &args)
+{
+    const QString to = option(args, u"--out"_s);
+    if (to.isEmpty())
+        throw Failure{u"dist launcher-settings needs --out qvxtum.ini"_s};
+    LauncherSettings settings = LauncherSettings::Load(to);
+    if (const QString user = option(args, u"--user"_s); !user.isEmpty())
+        settings.User = user;
+    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty())
+        settings.PublicKey = QString::fromLatin1(readAll(pub).trimmed());
+    if (args.contains(u"--password-stdin"_s)) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            throw Failure{u"cannot read the standard input"_s};
+        settings.Password = QString::fromUtf8(in.readLine()).remove(u'\n').remove(u'\r');
+    }
+    QString error;
+    if (!settings.Save(to, error))
+        throw Failure{error};
+}
+
 } // namespace
 
 int runDistCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -112,10 +203,17 @@ int runDistCommand(const QStringList &args, QTextStream &out, QTextStream &err)
             writeDescriptor(args.mid(1));
         else if (verb == u"read"_s && args.size() == 2)
             readDescriptor(args.at(1), out);
+        else if (verb == u"make-list"_s)
+            makeList(args.mid(1), out);
+        else if (verb == u"keygen"_s)
+            keygen(args.mid(1), out);
+        else if (verb == u"sign"_s)
+            sign(args.mid(1));
+        else if (verb == u"launcher-settings"_s)
+            launcherSettings(args.mid(1));
         else
-            throw Failure{u"usage: qvxcli dist write --from FILE.ini --out FILE.dst "
-                          "[--soft-title PICTURE] [--company-title PICTURE] | "
-                          "qvxcli dist read FILE.dst"_s};
+            throw Failure{u"usage: qvxcli dist write|read|make-list|keygen|sign|"
+                          "launcher-settings ... (see README.md)"_s};
     } catch (const Failure &failure) {
         err << u"qvxcli: "_s << failure.text << u'\n';
         return 2;

@@ -1,0 +1,49 @@
+#include "launcher/MainProgram.h"
+
+#include "foundation/ToolsUtils.h"
+#include "launcher/USoftDistribution.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool present(const QString &dir, const QString &program)
+{
+    return QFile::exists(JoinPath({dir, program}));
+}
+
+} // namespace
+
+QString MainProgramPath(const QString &dir)
+{
+    for (const QString &program : {MainProgram::Admin, MainProgram::Manager}) {
+        if (present(dir, program))
+            return JoinPath({dir, program});
+    }
+    return JoinPath({dir, MainProgram::Terminal});
+}
+
+QString UpdateListPath(const QString &dir, const TSoftDistribution &dist)
+{
+    if (present(dir, MainProgram::Admin))
+        return dist.AdminUpdateFile;
+    if (present(dir, MainProgram::Terminal))
+        return dist.ClientUpdateFile;
+    return dist.ManageUpdateFile;
+}
+
+bool StartMainProgram(const QString &dir, QString &error)
+{
+    const QString program = MainProgramPath(dir);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({MainProgram::LaunchSwitch});
+    if (!process.startDetached()) {
+        error = u"cannot start %1: %2"_s.arg(program, process.errorString());
+        return false;
+    }
+    return true;
+}
