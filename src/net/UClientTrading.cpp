@@ -106,6 +106,7 @@ TClientTrading::Answer TClientTrading::request(int code, const QByteArray &body)
     Answer answer;
     ++m_waiting;
     answer.received = m_channel->SendData(code, body, answer.code, answer.body);
+    m_lastAnswered = answer.received;
     --m_waiting;
     if (m_waiting == 0 && m_terminatePending)
         requestTerminate();

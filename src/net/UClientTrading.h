@@ -63,6 +63,8 @@ public:
     TMails *Mails = nullptr;
 
     TIPClientTrading &Channel() const { return *m_channel; }
+    // Whether the last request got an answer (of any code).
+    bool LastRequestAnswered() const { return m_lastAnswered; }
     void SetActive(bool active);
     bool IsConnected() const;
 
@@ -129,5 +131,6 @@ private:
 
     TIPClientTrading *m_channel;
     int m_waiting = 0;
+    bool m_lastAnswered = false;
     bool m_terminatePending = false;
 };
