@@ -42,6 +42,8 @@ bool addItem(const QDir &root, const QString &file, const QString &sourcePath, T
     if (item->DesPath == u"."_s)
         item->DesPath.clear();
     item->SourcePath = RemotePath(sourcePath + u'/' + item->DesPath);
+    if (item->SourcePath.endsWith(u'/'))
+        item->SourcePath.chop(1);
     item->FileSize = qint32(info.size());
     item->CheckSum = checkSum;
     return true;

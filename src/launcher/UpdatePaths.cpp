@@ -2,6 +2,7 @@
 
 #include "launcher/UUpdateItems.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -85,14 +86,14 @@ bool ItemLocalPath(const QString &dir, const TUpdateItem &item, QString &path, Q
         error = u"\"..\" in the list: %1 %2"_s.arg(item.DesPath, item.FileName);
         return false;
     }
-    QString joined = slashed(dir + u'/' + item.DesPath + u'/' + item.FileName);
-    while (joined.endsWith(u'/'))
-        joined.chop(1);
-    const QString name = joined.section(u'/', -1);
-    if (joined.size() <= dir.size() || name.isEmpty() || name == u"."_s) {
-        error = u"no file name in the list: %1"_s.arg(item.DesPath);
+    const QString name = slashed(item.FileName).section(u'/', -1);
+    if (name.isEmpty() || name == u"."_s) {
+        error = u"no file name in the list: %1 %2"_s.arg(item.DesPath, item.FileName);
         return false;
     }
+    // No ".." is left by now, so cleaning only drops "." steps and separators.
+    const QString joined =
+        QDir::cleanPath(dir + u'/' + slashed(item.DesPath) + u'/' + slashed(item.FileName));
     if (!staysInside(dir, joined)) {
         error = u"%1 leads out of the program directory"_s.arg(joined);
         return false;
