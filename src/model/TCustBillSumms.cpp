@@ -1,5 +1,6 @@
 #include "model/TCustBillSumms.h"
 
+#include "model/SameId.h"
 #include "model/UCustBillItem.h"
 #include "quotes/TTickData.h"
 
@@ -44,7 +45,7 @@ TCustBillSumm *TCustBillSumms::FindSumm(const QString &symbol, qint32 side) cons
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i)
-        if (at(i)->itype == side && at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+        if (at(i)->itype == side && SameId(at(i)->Symbol, symbol))
             return at(i);
     return nullptr;
 }
@@ -78,7 +79,7 @@ bool TCustBillSumms::ApplyTick(const TTickData &tick)
     bool matched = false;
     for (qsizetype i = 0; i < Count(); ++i) {
         TCustBillSumm &summ = *at(i);
-        if (summ.Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(summ.Symbol, symbol))
             continue;
         compute(summ);
         matched = true;

@@ -2,6 +2,7 @@
 
 #include "foundation/MemTable.h"
 #include "model/ReportLayouts.h"
+#include "model/SameId.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
 
@@ -105,7 +106,7 @@ void TCustBills::DeleteBill(const QString &billId)
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = Count() - 1; i >= 0; --i) {
-        if (at(i)->BillId.compare(billId, Qt::CaseInsensitive) == 0) {
+        if (SameId(at(i)->BillId, billId)) {
             Delete(i);
             m_indexValid = false;
             return;
@@ -117,7 +118,7 @@ qsizetype TCustBills::IndexOfBill(const QString &billId) const
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i)
-        if (at(i)->BillId.compare(billId, Qt::CaseInsensitive) == 0)
+        if (SameId(at(i)->BillId, billId))
             return i;
     return -1;
 }
@@ -188,7 +189,7 @@ void TCustBills::rebuildIndex() const
     m_groups.clear();
     m_groupOrder.clear();
     for (qsizetype i = 0; i < Count(); ++i) {
-        const QString key = at(i)->Symbol.toCaseFolded();
+        const QString key = IdKey(at(i)->Symbol);
         auto it = m_groups.find(key);
         if (it == m_groups.end()) {
             it = m_groups.insert(key, SymbolGroup());
@@ -203,7 +204,7 @@ void TCustBills::rebuildIndex() const
 bool TCustBills::rowsMatch(const QList<qsizetype> &rows, const QString &symbol) const
 {
     for (const qsizetype row : rows)
-        if (row >= Count() || at(row)->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (row >= Count() || !SameId(at(row)->Symbol, symbol))
             return false;
     return true;
 }
@@ -212,7 +213,7 @@ QList<qsizetype> TCustBills::rowsOf(const QString &symbol) const
 {
     if (!m_indexValid || m_indexedCount != Count())
         rebuildIndex();
-    const QString key = symbol.toCaseFolded();
+    const QString key = IdKey(symbol);
     auto it = m_groups.constFind(key);
     if (it != m_groups.cend() && rowsMatch(it->rows, symbol))
         return it->rows;
@@ -228,7 +229,7 @@ void TCustBills::markStale(const QString &symbol) const
 {
     if (!m_indexValid)
         return; // a rebuild makes every group stale
-    const auto it = m_groups.find(symbol.toCaseFolded());
+    const auto it = m_groups.find(IdKey(symbol));
     if (it != m_groups.end())
         it->totalsStale = true;
     else
@@ -240,7 +241,7 @@ BillTotals TCustBills::CustomerTotals(const QString &custId) const
     QMutexLocker locker(&mutex());
     if (!m_indexValid || m_indexedCount != Count())
         rebuildIndex();
-    const bool sameCustomer = m_totalsCustId.compare(custId, Qt::CaseInsensitive) == 0;
+    const bool sameCustomer = SameId(m_totalsCustId, custId);
     m_totalsCustId = custId;
     BillTotals all;
     for (const QString &key : std::as_const(m_groupOrder)) {
@@ -249,7 +250,7 @@ BillTotals TCustBills::CustomerTotals(const QString &custId) const
             group.totals = BillTotals();
             for (const qsizetype row : std::as_const(group.rows)) {
                 const TCustBillItem &b = *at(row);
-                if (b.CustId.compare(custId, Qt::CaseInsensitive) != 0)
+                if (!SameId(b.CustId, custId))
                     continue;
                 BillTotals &t = group.totals;
                 ++t.count;

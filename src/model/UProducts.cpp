@@ -1,8 +1,9 @@
 #include "model/UProducts.h"
 
-#include "foundation/ToolsUtils.h"
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
+#include "model/SameId.h"
+#include "quotes/QuoteClock.h"
 #include "quotes/TTickData.h"
 
 #include <QMutexLocker>
@@ -42,8 +43,7 @@ TCompParamItem *TCompParams::FindCompParam(const QString &compId, const QString 
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i) {
         TCompParamItem *p = at(i);
-        if (p->CompId.compare(compId, Qt::CaseInsensitive) == 0 &&
-            p->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+        if (SameId(p->CompId, compId) && SameId(p->Symbol, symbol))
             return p;
     }
     return nullptr;
@@ -60,7 +60,7 @@ TProductItem *TProducts::FindProduct(const QString &symbol) const
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i)
-        if (at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+        if (SameId(at(i)->Symbol, symbol))
             return at(i);
     return nullptr;
 }
@@ -84,7 +84,7 @@ double TProducts::GetSymbolUSDPrice(const QString &symbol) const
     double result = 0;
     for (qsizetype i = 0; i < Count(); ++i) {
         const TProductItem *p = at(i);
-        if (p->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(p->Symbol, symbol))
             continue;
         if (p->itype == TProductItem::QuotedInDollars) {
             result = p->Bid;
@@ -103,7 +103,7 @@ double TProducts::GetCrossSymbolMUSDPrice(const QString &symbol) const
     double result = 0;
     for (qsizetype i = 0; i < Count(); ++i) {
         const TProductItem *p = at(i);
-        if (p->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(p->Symbol, symbol))
             continue;
         if (p->itype != TProductItem::QuotedInDollars) {
             DebugLogFmt("Error, GetCrossSymbolMUSDPrice symbol:%s itype:%d", symbol, p->itype);
@@ -120,7 +120,7 @@ void TProducts::UpdateTick(const TTickData &tick)
     TProductItem *p = FindProduct(tick.symbolText());
     if (!p)
         return;
-    LastTickTime = UnixNow();
+    LastTickTime = LocalUnixNow();
     p->LastTickTime = LastTickTime;
     p->Direction = tick.Direction;
     p->Bid = roundToDecimals(tick.Bid, p->Digit);

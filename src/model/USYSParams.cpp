@@ -1,6 +1,7 @@
 #include "model/USYSParams.h"
 
 #include "foundation/ToolsUtils.h"
+#include "model/SameId.h"
 
 #include <QMutexLocker>
 
@@ -22,7 +23,7 @@ TSYSParamItem *TSYSParams::FindParam(const QString &id) const
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i)
-        if (at(i)->ParamId.compare(id, Qt::CaseInsensitive) == 0)
+        if (SameId(at(i)->ParamId, id))
             return at(i);
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsUtils.h"
 #include "model/LangSource.h"
+#include "model/SameId.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -14,7 +15,7 @@ namespace {
 
 QString pairKey(const QString &classId, const QString &resId)
 {
-    return classId.toCaseFolded() + u'\x1f' + resId.toCaseFolded();
+    return IdKey(classId) + u'\x1f' + IdKey(resId);
 }
 
 } // namespace
@@ -39,8 +40,7 @@ TResItem *TSYSResources::FindText(const QString &classId, const QString &resId) 
 {
     for (qsizetype i = 0; i < Count(); ++i) {
         TResItem *item = at(i);
-        if (item->ResID.compare(resId, Qt::CaseInsensitive) == 0 &&
-            item->ClassId.compare(classId, Qt::CaseInsensitive) == 0)
+        if (SameId(item->ResID, resId) && SameId(item->ClassId, classId))
             return item;
     }
     return nullptr;

@@ -3,8 +3,10 @@
 #include "foundation/ToolsUtils.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
+#include "model/SameId.h"
 #include "net/UIPServer.h"
 #include "quotes/ObserverName.h"
+#include "quotes/QuoteClock.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -125,7 +127,7 @@ TSymbolTicks *TTickContainer::FindSymbol(const QString &symbol) const
 {
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count(); ++i)
-        if (at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+        if (SameId(at(i)->Symbol, symbol))
             return at(i);
     return nullptr;
 }
@@ -187,7 +189,7 @@ void TTickContainer::ProcessFrame(int code, QByteArrayView data)
 qint32 TTickContainer::storeTime() const
 {
     constexpr double UnixEpochDays = 25569;
-    const double now = ShiftZone(ZoneFrom, ZoneTo, DateTimeNow());
+    const double now = ShiftZone(ZoneFrom, ZoneTo, LocalDateTimeNow());
     return qint32(std::llround((now - UnixEpochDays) * 86400));
 }
 
@@ -202,7 +204,7 @@ void TTickContainer::ProcessTick(TTickData tick)
     QMutexLocker locker(&mutex());
     for (qsizetype i = 0; i < Count() && m_active; ++i) {
         TSymbolTicks *entry = at(i);
-        if (entry->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(entry->Symbol, symbol))
             continue;
         const bool repeated = !entry->StoreTick(tick);
         DoUpdateTick(tick, repeated, entry->DSymbol);

@@ -1,6 +1,7 @@
 #include "../model/ModelFixtures.h"
 #include "QuoteServer.h"
 #include "foundation/ToolsUtils.h"
+#include "quotes/QuoteClock.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
 
@@ -149,6 +150,12 @@ TEST_F(TickContainerTest, QuotesThatChangeNothing)
     store.OnFilter = nullptr;
     store.ProcessTick(makeTick(u"XAUUSD"_s, 2000, 2001));
     EXPECT_TRUE(recorder.seen.isEmpty());
+}
+
+TEST(QuoteClock, AgreesWithTheToolBox)
+{
+    EXPECT_NEAR(LocalUnixNow(), UnixNow(), 1);
+    EXPECT_NEAR(LocalDateTimeNow(), DateTimeNow(), 1.0 / 86400);
 }
 
 TEST_F(TickContainerTest, LastTickCarriesTheStoresOwnTime)
