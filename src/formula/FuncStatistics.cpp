@@ -19,9 +19,11 @@ enum class Measure
     Std,
 };
 
-// Recomputing the squared deviations exactly this often keeps the sliding update's
-// rounding from building up over long series.
-constexpr int ExactEvery = 512;
+// Short windows are summed directly: two nearly equal prices have a tiny variance
+// that a sliding update's rounding would swamp. Longer windows slide, and are
+// summed exactly again this often so that rounding cannot build up.
+constexpr int DirectUpTo = 16;
+constexpr int ExactEvery = 128;
 
 double exactSquares(const double *x, int from, int size, double &mean)
 {
@@ -84,7 +86,7 @@ bool squares(FuncCall &c, Measure measure)
     double mean = 0, m2 = 0;
     for (int i = size; i < n; ++i) {
         const int from = i - size + 1;
-        if (i == size || (i - size) % ExactEvery == 0) {
+        if (size <= DirectUpTo || (i - size) % ExactEvery == 0) {
             m2 = exactSquares(in, from, size, mean);
         } else {
             // Welford's update for a window that drops in[from-1] and takes in[i].
