@@ -1,0 +1,87 @@
+#include "LauncherFixture.h"
+
+#include "launcher/USoftDistribution.h"
+#include "launcher/UUpdateItems.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace launcher_test {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.section(u'/', 0, -2));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString md5Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+void writeStandIn(const QString &dir, const QString &name)
+{
+    const QString path = dir + u'/' + name;
+    writeFile(path,
+              "#!/bin/sh\n"
+              "printf '%s\\n' \"$(basename \"$0\")\" \"$@\" > \"$(dirname \"$0\")/started.part\"\n"
+              "mv \"$(dirname \"$0\")/started.part\" \"$(dirname \"$0\")/started.txt\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList startedWith(const QString &dir, int waitMs)
+{
+    const QString path = dir + u"/started.txt"_s;
+    waitUntil([&path] { return QFile::exists(path); }, waitMs);
+    return QString::fromUtf8(readFile(path)).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void writeDescriptor(const QString &dir, int port, const QString &listDir)
+{
+    TSoftDistribution dist;
+    dist.SoftName = u"Quorvix 贵金属交易终端"_s;
+    dist.CompanyName = u"Quorvix 演示经纪有限公司"_s;
+    dist.UpdateHost = u"127.0.0.1"_s;
+    dist.UpdatePort = port;
+    dist.AdminUpdateFile = listDir + u"/admin.lst"_s;
+    dist.ClientUpdateFile = listDir + u"/client.lst"_s;
+    dist.ManageUpdateFile = listDir + u"/manager.lst"_s;
+    dist.Save(dir + u"/Distribution.dst"_s);
+}
+
+void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desPath,
+             const QString &fileName, const QString &checkSum)
+{
+    TUpdateItem *item = items.Add();
+    item->SourcePath = sourcePath;
+    item->DesPath = desPath;
+    item->FileName = fileName;
+    item->CheckSum = checkSum;
+}
+
+bool waitUntil(const std::function<bool()> &done, int waitMs)
+{
+    QDeadlineTimer deadline(waitMs);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+} // namespace launcher_test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TUpdateItems;
+
+// Small helpers for launcher tests: files, stand-in programs, descriptors.
+namespace launcher_test {
+
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+QString md5Of(const QByteArray &bytes);
+
+// A stand-in program in dir that writes its name and arguments, one a line, to
+// dir/started.txt and ends.
+void writeStandIn(const QString &dir, const QString &name);
+// The lines the stand-in wrote, waiting up to waitMs for them; empty if none.
+QStringList startedWith(const QString &dir, int waitMs);
+
+// Distribution.dst in dir for an update server on 127.0.0.1:port whose lists lie
+// under listDir as admin.lst, client.lst and manager.lst.
+void writeDescriptor(const QString &dir, int port, const QString &listDir);
+// Appends an item for a file that lies on the server as sourcePath/fileName.
+void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desPath,
+             const QString &fileName, const QString &checkSum);
+
+// Runs the event loop until done() or waitMs passed; returns done().
+bool waitUntil(const std::function<bool()> &done, int waitMs);
+
+} // namespace launcher_test
