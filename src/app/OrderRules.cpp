@@ -262,4 +262,14 @@ Result BuildPendingChange(const TCustBillItem &order, const TProductItem &produc
     return {};
 }
 
+Result CheckEntryPrice(const TCustBillItem &order, const TProductItem &product, double price,
+                       TSYSResources *texts)
+{
+    if (price <= 0)
+        return fail(texts, u"OpenPrice"_s, u"NoEntryPrice"_s, u"请输入挂单价格."_s);
+    const bool entryStop = order.stype.compare(u"ES"_s, Qt::CaseInsensitive) == 0;
+    return checkPrice(PendingPriceBound(product, !order.isBuy(), entryStop), price, product.Digit,
+                      u"OpenPrice"_s, texts);
+}
+
 } // namespace OrderRules

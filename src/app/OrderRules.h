@@ -83,4 +83,8 @@ PriceBound PendingOrderBound(const TCustBillItem &order, const TProductItem &pro
 Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double stop,
                           double limit, TCustBillItem &bill, TSYSResources *texts = nullptr);
 
+// A new entry price of a pending order, against the live quote by its kind.
+Result CheckEntryPrice(const TCustBillItem &order, const TProductItem &product, double price,
+                       TSYSResources *texts = nullptr);
+
 } // namespace OrderRules

@@ -1,3 +1,4 @@
+#include "cli/ClientCommands.h"
 #include "cli/DistCommand.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     const QString group = args.value(0);
     if (group == u"dist"_s)
         return runDistCommand(args.mid(1), out, err);
-    err << u"usage: qvxcli dist write|read ...\n"_s;
+    if (isClientCommand(group))
+        return runClientCommand(args, out, err);
+    err << u"usage: qvxcli dist ...|login|products|positions|pending|history|quotes|watch|"
+           "order|close|modify|cancel|passwd|refresh|funds|fundsumm|bars|ping [options]\n"_s;
     return 2;
 }

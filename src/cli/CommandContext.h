@@ -1,0 +1,46 @@
+#pragma once
+
+#include "cli/CliArgs.h"
+#include "cli/ClientSession.h"
+
+#include <QJsonObject>
+#include <QTextStream>
+
+class PublishedObject;
+class TCollectionEx;
+
+// What every client command gets: its options, the session and the output.
+struct CommandContext
+{
+    const CliArgs &args;
+    ClientSession &session;
+    QTextStream &out;
+    QTextStream &err;
+
+    bool json() const { return args.flag(QStringLiteral("json")); }
+    // One record: a JSON object a line with --json, else "Name=value" pairs.
+    void print(const PublishedObject &record, const QJsonObject &extra = {});
+    void print(const QJsonObject &object);
+    void print(const TCollectionEx &records);
+    // A failure text on one line; returns code.
+    int fail(int code, const QString &text);
+    // Runs the event loop until done() or ms have passed.
+    bool waitFor(int ms, const std::function<bool()> &done);
+    // Starts the quote stream and waits for a first quote of symbol.
+    bool waitForQuote(const QString &symbol, int ms);
+};
+
+using CommandFn = int (*)(CommandContext &);
+
+int cmdLogin(CommandContext &c);
+int cmdList(CommandContext &c);
+int cmdQuotes(CommandContext &c);
+int cmdOrder(CommandContext &c);
+int cmdClose(CommandContext &c);
+int cmdModify(CommandContext &c);
+int cmdCancel(CommandContext &c);
+int cmdPasswd(CommandContext &c);
+int cmdRefresh(CommandContext &c);
+int cmdFunds(CommandContext &c);
+int cmdBars(CommandContext &c);
+int cmdPing(CommandContext &c);
