@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class ServerSession;
+
+// One listening port whose connections become framed sessions (compression on,
+// as every terminal connection has it).
+class FramedListener final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FramedListener)
+
+public:
+    explicit FramedListener(QObject *parent = nullptr);
+    ~FramedListener() override;
+
+    // Port 0 lets the kernel pick; false with the reason when the port is taken.
+    bool listen(const QString &address, int port, QString &error);
+    int port() const;
+
+Q_SIGNALS:
+    // The session belongs to this listener; it deletes itself when it closes.
+    void sessionOpened(ServerSession *session);
+
+private:
+    void onNewConnection();
+
+    QTcpServer *m_server = nullptr;
+};

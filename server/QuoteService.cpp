@@ -1,0 +1,78 @@
+#include "QuoteService.h"
+
+#include "FramedListener.h"
+#include "Market.h"
+#include "ServerSession.h"
+
+#include <QtEndian>
+
+QuoteService::QuoteService(Market &market, QObject *parent) : QObject(parent), m_market(market)
+{
+    m_listener = new FramedListener(this);
+    connect(m_listener, &FramedListener::sessionOpened, this, &QuoteService::onSession);
+    connect(&m_market, &Market::quotes, this, &QuoteService::broadcast);
+}
+
+QuoteService::~QuoteService() = default;
+
+bool QuoteService::listen(const QString &address, int port, QString &error)
+{
+    return m_listener->listen(address, port, error);
+}
+
+int QuoteService::port() const
+{
+    return m_listener->port();
+}
+
+QByteArray QuoteService::buildPayload(const TTickData *ticks, qsizetype count)
+{
+    // Code, a 16-bit and an 8-bit value the terminal does not read, the records.
+    QByteArray payload(5 + count * TTickData::RecordSize, '\0');
+    qToLittleEndian<quint16>(QuoteCode, payload.data());
+    for (qsizetype i = 0; i < count; ++i)
+        ticks[i].encodeTo(payload.data() + 5 + i * TTickData::RecordSize);
+    return payload;
+}
+
+void QuoteService::onSession(ServerSession *session)
+{
+    // The quote stream only pushes; the terminal's keep-alives are all it sends.
+    session->setIdleLimit(0);
+    m_sessions.append(session);
+    connect(session, &ServerSession::closed, this,
+            [this, session] { m_sessions.removeAll(session); });
+    sendTicks(*session, m_market.snapshot());
+}
+
+void QuoteService::sendTicks(ServerSession &session, const QList<TTickData> &ticks)
+{
+    for (qsizetype from = 0; from < ticks.size(); from += MaxRecordsPerFrame) {
+        const qsizetype n = std::min<qsizetype>(MaxRecordsPerFrame, ticks.size() - from);
+        session.sendPayload(buildPayload(ticks.constData() + from, n));
+    }
+}
+
+void QuoteService::broadcast(const QList<TTickData> &ticks)
+{
+    if (m_sessions.isEmpty())
+        return;
+    // Each frame is compressed once and written to every session.
+    for (qsizetype from = 0; from < ticks.size(); from += MaxRecordsPerFrame) {
+        const qsizetype n = std::min<qsizetype>(MaxRecordsPerFrame, ticks.size() - from);
+        const QByteArray frame =
+            ServerSession::buildFrame(buildPayload(ticks.constData() + from, n), true);
+        const auto sessions = m_sessions;
+        for (const QPointer<ServerSession> &session : sessions)
+            if (session)
+                session->sendFrame(frame);
+    }
+}
+
+void QuoteService::dropAll()
+{
+    const auto sessions = m_sessions;
+    for (const QPointer<ServerSession> &session : sessions)
+        if (session)
+            session->close();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "quotes/TTickData.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class FramedListener;
+class Market;
+class ServerSession;
+
+// The quote port: every connected terminal gets each batch of quotes as code-401
+// frames of 45-byte records, and on connecting the newest quote of every product.
+class QuoteService final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QuoteService)
+
+public:
+    static constexpr quint16 QuoteCode = 401;
+    static constexpr int MaxRecordsPerFrame = 200;
+
+    QuoteService(Market &market, QObject *parent = nullptr);
+    ~QuoteService() override;
+
+    bool listen(const QString &address, int port, QString &error);
+    int port() const;
+    qsizetype sessionCount() const { return m_sessions.size(); }
+    void dropAll();
+    // The payload of one quote frame.
+    static QByteArray buildPayload(const TTickData *ticks, qsizetype count);
+
+private:
+    void onSession(ServerSession *session);
+    void broadcast(const QList<TTickData> &ticks);
+    void sendTicks(ServerSession &session, const QList<TTickData> &ticks);
+
+    Market &m_market;
+    FramedListener *m_listener = nullptr;
+    QList<QPointer<ServerSession>> m_sessions;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ServerOptions.h"
+
+#include <QObject>
+#include <memory>
+
+class AccountBook;
+class ChartService;
+class Market;
+class QuoteService;
+class ServerStore;
+class TradeService;
+class TradingEngine;
+
+// The practice server: the market, the storage, the trading port, the quote port
+// and the chart data port in one process.
+class QvxServer final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QvxServer)
+
+public:
+    static constexpr int RolloverCheckMs = 60000;
+
+    explicit QvxServer(QObject *parent = nullptr);
+    ~QvxServer() override;
+
+    // Loads the products, opens the storage, listens on the three ports and
+    // writes the ports file; false with the reason when any step fails.
+    bool start(const ServerOptions &options, QString &error);
+    int tradePort() const;
+    int tickPort() const;
+    int dataPort() const;
+    Market &market() { return *m_market; }
+    AccountBook &book() { return *m_book; }
+    TradingEngine &engine() { return *m_engine; }
+    // Answers one operator command with one line.
+    QString command(const QString &line);
+
+Q_SIGNALS:
+    void quitRequested();
+
+private:
+    bool writePortsFile(const QString &fileName, QString &error) const;
+    QString deposit(const QStringList &words);
+    QString mail(const QString &line, const QStringList &words);
+
+    std::unique_ptr<ServerStore> m_store;
+    Market *m_market = nullptr;
+    std::unique_ptr<AccountBook> m_book;
+    TradingEngine *m_engine = nullptr;
+    TradeService *m_trade = nullptr;
+    QuoteService *m_quotes = nullptr;
+    ChartService *m_charts = nullptr;
+};

@@ -1,0 +1,91 @@
+#include "ServerOptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool readPort(const QCommandLineParser &parser, const QString &name, int &port, QString &error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 0 || value > 65535) {
+        error = u"--%1: not a port number: %2"_s.arg(name, parser.value(name));
+        return false;
+    }
+    port = value;
+    return true;
+}
+
+} // namespace
+
+bool ServerOptions::parse(const QStringList &arguments, QString &error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Quorvix practice server"_s);
+    parser.addHelpOption();
+    const auto value = [](const QString &name, const QString &text) {
+        return QCommandLineOption(name, text, u"value"_s);
+    };
+    parser.addOptions({
+        value(u"address"_s, u"Address to listen on (default 127.0.0.1)."_s),
+        value(u"trade-port"_s, u"Trading port, 0 = the kernel picks (default 4791)."_s),
+        value(u"tick-port"_s, u"Quote port (default 4792)."_s),
+        value(u"data-port"_s, u"Chart data port (default 4793)."_s),
+        value(u"ports-file"_s, u"Write the ports as JSON once all three listen."_s),
+        value(u"products"_s, u"Products file (JSON)."_s),
+        value(u"db"_s, u"SQLite database file; :memory: keeps nothing."_s),
+        value(u"random-start"_s, u"Start value of the market's random source."_s),
+        value(u"quotes-per-second"_s, u"Quotes produced per second (default 20)."_s),
+        value(u"demo-account"_s, u"Create this practice account at start."_s),
+    });
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = u"Unexpected argument: %1"_s.arg(parser.positionalArguments().first());
+        return false;
+    }
+    if (parser.isSet(u"help"_s)) {
+        error = parser.helpText();
+        return false;
+    }
+    if (!readPort(parser, u"trade-port"_s, tradePort, error) ||
+        !readPort(parser, u"tick-port"_s, tickPort, error) ||
+        !readPort(parser, u"data-port"_s, dataPort, error))
+        return false;
+    address = parser.value(u"address"_s).isEmpty() ? address : parser.value(u"address"_s);
+    portsFile = parser.value(u"ports-file"_s);
+    productsFile = parser.value(u"products"_s);
+    dbFile = parser.value(u"db"_s);
+    demoAccount = parser.value(u"demo-account"_s);
+    bool ok = true;
+    if (parser.isSet(u"random-start"_s))
+        randomStart = parser.value(u"random-start"_s).toULongLong(&ok);
+    if (!ok) {
+        error = u"--random-start: not a number"_s;
+        return false;
+    }
+    if (parser.isSet(u"quotes-per-second"_s))
+        quotesPerSecond = parser.value(u"quotes-per-second"_s).toDouble(&ok);
+    if (!ok || quotesPerSecond < 0 || quotesPerSecond > 1000000) {
+        error = u"--quotes-per-second: a number from 0 to 1000000"_s;
+        return false;
+    }
+    return true;
+}
+
+QString ServerOptions::databasePath() const
+{
+    if (!dbFile.isEmpty())
+        return dbFile;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir + u"/qvxserver.db"_s;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of qvxserver.
+struct ServerOptions
+{
+    QString address = QStringLiteral("127.0.0.1");
+    int tradePort = 4791;
+    int tickPort = 4792;
+    int dataPort = 4793;
+    QString portsFile;
+    QString productsFile; // empty: the built-in default set
+    QString dbFile;       // empty: qvxserver.db in the server's data directory
+    quint64 randomStart = 1;
+    double quotesPerSecond = 20;
+    QString demoAccount; // created at start when given (password = the id)
+
+    // False with the reason in error on a bad option or value.
+    bool parse(const QStringList &arguments, QString &error);
+    // The database file to open: dbFile, or the default path.
+    QString databasePath() const;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "net/FrameDecoder.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class QTcpSocket;
+class QTimer;
+
+// The server end of one framed connection: frames end in "SendOK"; with
+// compression on a body is a 4-byte little-endian length and a zlib stream.
+// Keep-alive frames from the peer are dropped. A peer that stops reading (more
+// than MaxQueuedBytes waiting to be sent) or stays silent longer than the idle
+// limit is disconnected, so one bad client never holds up the others.
+class ServerSession final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ServerSession)
+
+public:
+    static constexpr qint64 MaxQueuedBytes = 8 * 1024 * 1024;
+    static constexpr int IdleLimitMs = 60000;
+
+    // Takes ownership of socket.
+    ServerSession(QTcpSocket *socket, bool compress, QObject *parent = nullptr);
+    ~ServerSession() override;
+
+    // Sends payload as one frame; false when the session is closing.
+    bool sendPayload(const QByteArray &payload);
+    // Sends the bytes of an already built frame (one frame, many sessions).
+    bool sendFrame(const QByteArray &frame);
+    // Builds the wire form of payload once, for sendFrame.
+    static QByteArray buildFrame(const QByteArray &payload, bool compress);
+    void close();
+    // Closes once what was sent has gone out.
+    void closeAfterSending();
+    bool isOpen() const { return !m_closing; }
+    QString peerText() const { return m_peer; }
+    // Ends the session when nothing arrives for ms milliseconds (0: never).
+    void setIdleLimit(int ms);
+
+Q_SIGNALS:
+    void payloadReceived(const QByteArray &payload);
+    // Emitted once; the session deletes itself later.
+    void closed();
+
+private:
+    void onReadyRead();
+    void finish();
+
+    QTcpSocket *m_socket = nullptr;
+    QTimer *m_idle = nullptr;
+    FrameDecoder m_decoder;
+    QString m_peer;
+    bool m_compress = false;
+    bool m_closing = false;
+};

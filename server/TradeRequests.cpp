@@ -1,0 +1,244 @@
+// The account, query and order requests of the trading port.
+#include "AccountBook.h"
+#include "ErrorIds.h"
+#include "Market.h"
+#include "ServerSession.h"
+#include "ServerStore.h"
+#include "TradeService.h"
+#include "TradingEngine.h"
+#include "foundation/TextCodec.h"
+#include "model/TCustHistorys.h"
+#include "model/UCustFunds.h"
+#include "model/UMails.h"
+
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class Record> bool decode(Record &record, const QByteArray &body)
+{
+    qsizetype used = 0;
+    return record.ReadObjectFromBuf(body.constData(), body.size(), used);
+}
+
+QString fixedText(const QByteArray &body, qsizetype offset, qsizetype width)
+{
+    const QByteArray field = body.mid(offset, width);
+    const qsizetype end = field.indexOf('\0');
+    return fromCp936(end < 0 ? field : field.left(end));
+}
+
+bool sameId(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The records of a bill list that belong to custId (and symbol, when given).
+QByteArray billsOf(const TCustBills &bills, const QString &custId, const QString &symbol)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < bills.Count(); ++i) {
+        const TCustBillItem &b = *bills.at(i);
+        if (sameId(b.CustId, custId) && (symbol.isEmpty() || sameId(b.Symbol, symbol)))
+            out += b.encoded();
+    }
+    return out;
+}
+
+QByteArray journalOf(const ServerStore &store, ServerStore::Journal table, const QString &custId,
+                     double from, double to)
+{
+    QByteArray out;
+    store.forEachOf(table, custId, from, to,
+                    [&out](qint64, const QByteArray &record) { out += record; });
+    return out;
+}
+
+} // namespace
+
+void TradeService::handleAccount(ServerSession *session, quint32 correlation, quint16 code,
+                                 const QByteArray &body, const QString &custId)
+{
+    const QString idText = fromCp936(body);
+    switch (code) {
+    case 2041:
+        answer(session, correlation, code, m_book.sysParams().encoded());
+        return;
+    case 2001:
+        if (const TCompanyItem *comp = m_book.company(idText)) {
+            TCompanyItem copy;
+            comp->AssignTo(copy);
+            copy.Password.clear();
+            answer(session, correlation, code, copy.encoded());
+        } else {
+            refuse(session, correlation, ErrorIds::Refused);
+        }
+        return;
+    case 2501: {
+        QByteArray out;
+        const TCompParams &params = m_book.compParams();
+        for (qsizetype i = 0; i < params.Count(); ++i)
+            if (sameId(params.at(i)->CompId, idText))
+                out += params.at(i)->encoded();
+        answer(session, correlation, code, out);
+        return;
+    }
+    case 301:
+        if (!sameId(idText, custId)) {
+            refuse(session, correlation, ErrorIds::InvalidAccount);
+            return;
+        }
+        m_book.customer(custId)->Recalc();
+        answer(session, correlation, code, m_book.customer(custId)->encoded());
+        return;
+    case 2012:
+        answer(session, correlation, code, m_market.products().encoded());
+        return;
+    case 323:
+        if (sameId(idText, custId))
+            pushAccount(session, custId);
+        return;
+    case 6501:
+        m_clients[session].pushStarted = true;
+        deliverMails(custId);
+        return;
+    case 20:
+        handlePassword(session, correlation, body, custId);
+        return;
+    default:
+        return;
+    }
+}
+
+void TradeService::pushAccount(ServerSession *session, const QString &custId)
+{
+    const double now = m_book.serverNow();
+    const auto push = [this, session](quint16 code, const QByteArray &body) {
+        session->sendPayload(buildPayload(0, code, body));
+    };
+    push(6030, billsOf(m_engine.positions(), custId, {}));
+    push(6031, billsOf(m_engine.pending(), custId, {}));
+    push(6022, journalOf(m_store, ServerStore::Journal::History, custId, now - 1, now));
+    TCustomerItem *c = m_book.customer(custId);
+    c->Recalc();
+    push(301, c->encoded());
+}
+
+void TradeService::handlePassword(ServerSession *session, quint32 correlation,
+                                  const QByteArray &body, const QString &custId)
+{
+    if (body.size() != 41 || !sameId(fixedText(body, 0, 20), custId) ||
+        !m_book.changePassword(custId, fixedText(body, 21, 20))) {
+        refuse(session, correlation, ErrorIds::PasswordChangeFailed);
+        return;
+    }
+    answer(session, correlation, 101, {});
+}
+
+void TradeService::handleQuery(ServerSession *session, quint32 correlation, quint16 code,
+                               const QByteArray &body, const QString &custId)
+{
+    if (code == 6021 || code == 6022) {
+        TCustBill_Query query;
+        if (!decode(query, body) || !sameId(query.CustId, custId)) {
+            refuse(session, correlation, ErrorIds::InvalidAccount);
+            return;
+        }
+        if (code == 6022) {
+            answer(session, correlation, code,
+                   journalOf(m_store, ServerStore::Journal::History, custId, query.dtStart,
+                             query.dtEnd));
+        } else if (query.BillState == TCustBillItem::OpenPosition) {
+            answer(session, correlation, 6030, billsOf(m_engine.positions(), custId, query.Symbol));
+        } else if (query.BillState == TCustBillItem::PendingOrder) {
+            answer(session, correlation, 6031, billsOf(m_engine.pending(), custId, query.Symbol));
+        } else {
+            refuse(session, correlation, ErrorIds::InvalidOrder);
+        }
+        return;
+    }
+    TCustFund_Query query;
+    if (!decode(query, body) || !sameId(query.CustId, custId)) {
+        refuse(session, correlation, ErrorIds::InvalidAccount);
+        return;
+    }
+    TCustFunds funds;
+    m_store.forEachOf(ServerStore::Journal::Funds, custId, query.dtStart, query.dtEnd,
+                      [&funds, &query](qint64, const QByteArray &record) {
+                          TCustFundItem item;
+                          if (decode(item, record) &&
+                              (query.stype.isEmpty() || sameId(item.FUNDTYPE, query.stype)))
+                              item.AssignTo(*funds.Add());
+                      });
+    if (code == 6003) {
+        answer(session, correlation, code, funds.encoded());
+        return;
+    }
+    const TCustomerItem &c = *m_book.customer(custId);
+    TCustFundSummItem summ;
+    summ.iCustId = c.iCustId;
+    summ.CustId = c.CustId;
+    summ.compid = c.CompId;
+    summ.custname = c.FirstName + c.LastName;
+    summ.dtStart = query.dtStart;
+    summ.dtEnd = query.dtEnd;
+    summ.Balance_Start = funds.Count() ? funds.at(0)->BEFAMOUNT : c.Balance;
+    summ.Balance_End = funds.Count() ? funds.at(funds.Count() - 1)->LASTAMOUNT : c.Balance;
+    double *const amounts[] = {&summ.Amount_DP, &summ.Amount_WH, &summ.Amount_PL, &summ.Amount_PF,
+                               &summ.Amount_CF, &summ.Amount_FC, &summ.Amount_AD, &summ.Amount_DV};
+    const char *const types[] = {"DP", "WH", "PL", "PF", "CF", "FC", "AD", "DV"};
+    for (qsizetype i = 0; i < funds.Count(); ++i)
+        for (int t = 0; t < 8; ++t)
+            if (funds.at(i)->FUNDTYPE == QLatin1StringView(types[t]))
+                *amounts[t] += funds.at(i)->AMOUNT;
+    summ.Balance = c.Balance;
+    summ.Equity = c.Equity;
+    summ.usedMrg = c.usedMrg;
+    summ.MTMpl = c.MTMpl;
+    answer(session, correlation, code, summ.encoded());
+}
+
+void TradeService::handleTrade(ServerSession *session, quint32 correlation, quint16 code,
+                               const QByteArray &body, const QString &custId)
+{
+    TCustBillItem order;
+    TradeResult result = TradeResult::refused(ErrorIds::InvalidOrder);
+    if (decode(order, body)) {
+        switch (code) {
+        case 5201:
+            result = m_engine.openBill(custId, order);
+            break;
+        case 5202:
+            result = m_engine.closeBill(custId, order);
+            break;
+        case 5203:
+            result = m_engine.cancelBill(custId, order);
+            break;
+        default:
+            result = m_engine.modifyBill(custId, order);
+            break;
+        }
+    }
+    answer(session, correlation, 101, result.encoded());
+}
+
+void TradeService::deliverMails(const QString &custId)
+{
+    ServerSession *session = sessionOf(custId);
+    if (!session || !m_clients.value(session).pushStarted)
+        return;
+    QByteArray out;
+    m_store.forEachOf(ServerStore::Journal::Mails, custId, 0, 1e9,
+                      [this, &out](qint64 row, const QByteArray &record) {
+                          TMailItem mail;
+                          if (!decode(mail, record) || mail.sendok == 1)
+                              return;
+                          mail.sendok = 1;
+                          m_store.rewrite(ServerStore::Journal::Mails, row, mail.encoded());
+                          out += mail.encoded();
+                      });
+    if (!out.isEmpty())
+        session->sendPayload(buildPayload(0, 6514, out));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class AccountBook;
+class FramedListener;
+class Market;
+class ServerSession;
+class ServerStore;
+class TradingEngine;
+
+// The trading port: correlation value, message code and body in every frame;
+// answers carry the request's correlation value, pushes carry 0. One session
+// per account; until a session has logged in only login, registration and ping
+// are served.
+class TradeService final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TradeService)
+
+public:
+    static constexpr quint16 ErrorAnswer = 102;
+
+    TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
+                 QObject *parent = nullptr);
+    ~TradeService() override;
+
+    bool listen(const QString &address, int port, QString &error);
+    int port() const;
+    // Ends custId's session with push 108; false when it is not online.
+    bool kick(const QString &custId);
+    void dropAll();
+    // Delays the answers to code by ms milliseconds (0: no delay).
+    void stall(quint16 code, int ms);
+    // Pushes custId's undelivered mails when it is online.
+    void deliverMails(const QString &custId);
+    qsizetype sessionCount() const { return m_clients.size(); }
+
+    // The trading payload: correlation value, code, body.
+    static QByteArray buildPayload(quint32 correlation, quint16 code, const QByteArray &body);
+
+private:
+    struct Client
+    {
+        QString custId; // empty until logged in
+        bool pushStarted = false;
+    };
+
+    void onSession(ServerSession *session);
+    void onPayload(ServerSession *session, const QByteArray &payload);
+    void handle(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
+    void handleLogin(ServerSession *session, quint32 correlation, const QByteArray &body);
+    void handleRegister(ServerSession *session, quint32 correlation, const QByteArray &body);
+    void handleAccount(ServerSession *session, quint32 correlation, quint16 code,
+                       const QByteArray &body, const QString &custId);
+    void handleQuery(ServerSession *session, quint32 correlation, quint16 code,
+                     const QByteArray &body, const QString &custId);
+    void handleTrade(ServerSession *session, quint32 correlation, quint16 code,
+                     const QByteArray &body, const QString &custId);
+    void handlePassword(ServerSession *session, quint32 correlation, const QByteArray &body,
+                        const QString &custId);
+    void pushAccount(ServerSession *session, const QString &custId);
+    void onEnginePush(const QString &custId, quint16 code, const QByteArray &body);
+    void answer(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
+    void refuse(ServerSession *session, quint32 correlation, quint16 errorId);
+    ServerSession *sessionOf(const QString &custId) const;
+
+    ServerStore &m_store;
+    AccountBook &m_book;
+    TradingEngine &m_engine;
+    Market &m_market;
+    FramedListener *m_listener = nullptr;
+    QHash<ServerSession *, Client> m_clients;
+    QHash<QString, ServerSession *> m_online; // key: the lower-case account id
+    QHash<quint16, int> m_stalls;
+};

@@ -1,0 +1,29 @@
+#include "AdminChannel.h"
+#include "QvxServer.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qvxserver"));
+    ServerOptions options;
+    QString error;
+    if (!options.parse(QCoreApplication::arguments(), error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    QvxServer server;
+    if (!server.start(options, error)) {
+        std::fprintf(stderr, "qvxserver: %s\n", qPrintable(error));
+        return 1;
+    }
+    AdminChannel admin(server);
+    QObject::connect(&server, &QvxServer::quitRequested, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    std::fprintf(stdout, "qvxserver: trade %d, tick %d, data %d\n", server.tradePort(),
+                 server.tickPort(), server.dataPort());
+    std::fflush(stdout);
+    return app.exec();
+}
