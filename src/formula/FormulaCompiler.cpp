@@ -17,6 +17,9 @@ const QString QuoteMark = u"@@@@_s"_s;
 // The logical words, replaced in this order outside quotes, ignoring case.
 void replaceLogicalWords(QString &segment)
 {
+    if (!segment.contains(u"and"_s, Qt::CaseInsensitive) &&
+        !segment.contains(u"or"_s, Qt::CaseInsensitive))
+        return;
     static const std::pair<QString, QString> words[] = {
         {u")and "_s, u")&"_s}, {u")and( "_s, u")&("_s}, {u" and "_s, u"&"_s},
         {u")or "_s, u")|"_s},  {u")or("_s, u")|("_s},   {u" or "_s, u"|"_s},
@@ -46,6 +49,8 @@ QString protectQuotes(const QString &text, QStringList &quotes)
 
 void restoreQuotes(QString &line, const QStringList &quotes)
 {
+    if (quotes.isEmpty())
+        return;
     for (qsizetype k = quotes.size() - 1; k >= 0; --k)
         line.replace(QuoteMark + QString::number(k), quotes.at(k));
 }

@@ -58,7 +58,7 @@ qsizetype findOutside(QStringView text, QStringView what, qsizetype from)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\'')
             quoted = !quoted;
-        else if (!quoted && i >= from && text.mid(i).startsWith(what))
+        else if (!quoted && i >= from && text[i] == what[0] && text.mid(i).startsWith(what))
             return i;
     }
     return -1;

@@ -78,7 +78,13 @@ void build(DerivedSeries &d)
 
 Tbian *SeriesTable::add(const QString &lowerName, int count)
 {
-    list.push_back(std::make_unique<Tbian>(lowerName, count));
+    if (spare.empty()) {
+        list.push_back(std::make_unique<Tbian>(lowerName, count));
+    } else {
+        list.push_back(std::move(spare.back()));
+        spare.pop_back();
+        list.back()->Reset(lowerName, count);
+    }
     Tbian *series = list.back().get();
     byName.insert(lowerName, series);
     ++layout;
@@ -92,6 +98,8 @@ bool SeriesTable::owns(const Tbian *series) const
 
 void SeriesTable::clear()
 {
+    for (auto &series : list)
+        spare.push_back(std::move(series));
     list.clear();
     byName.clear();
     ++layout;

@@ -19,10 +19,13 @@ class TGS;
 struct RunLine;
 
 // A list of series with a name index. layout grows when series come or go, which
-// tells resolved programs that their series pointers are no longer valid.
+// tells resolved programs that their series pointers are no longer valid. Cleared
+// series are kept for reuse: a new program then writes into memory that is
+// already mapped instead of faulting in fresh pages on every compile.
 struct SeriesTable
 {
     std::vector<std::unique_ptr<Tbian>> list;
+    std::vector<std::unique_ptr<Tbian>> spare;
     QHash<QString, Tbian *> byName;
     quint64 layout = 0;
 

@@ -11,6 +11,14 @@ Tbian::Tbian(const QString &name, int count)
     setCount(count);
 }
 
+void Tbian::Reset(const QString &name, int count)
+{
+    m_name = name;
+    std::fill_n(data(), Capacity, 0.0);
+    setCount(count);
+    touch();
+}
+
 void Tbian::SetValues(const double *values, int count)
 {
     setCount(count);

@@ -12,6 +12,8 @@ public:
     static constexpr int Capacity = 20000;
 
     Tbian(const QString &name, int count);
+    // Starts over as a new series: name and count set, every value zero.
+    void Reset(const QString &name, int count);
 
     const QString &name() const { return m_name; }
     int count() const { return m_count; }
