@@ -248,3 +248,54 @@ TEST(TradingPort, RestartKeepsAccountsPositionsAndNoDigest)
         }
     }
 }
+
+TEST(TradingPort, PracticeRegistrationAndPasswordChange)
+{
+    Running r;
+    TIPClientTrading client;
+    connectTrading(client, r.server);
+    TCustomerItem form;
+    form.itype = 0;
+    EXPECT_EQ(request(client, 303, form.encoded()).errorId(), ErrorIds::NameEmpty);
+    form.FirstName = u"张"_s;
+    form.itype = 1;
+    EXPECT_EQ(request(client, 303, form.encoded()).errorId(), ErrorIds::PracticeNotAllowed);
+    form.itype = 0;
+    const Answer made = request(client, 303, form.encoded());
+    ASSERT_EQ(made.code, 101);
+    TCustomerItem account;
+    qsizetype used = 0;
+    ASSERT_TRUE(account.ReadObjectFromBuf(made.body.constData(), made.body.size(), used));
+    EXPECT_FALSE(account.CustId.isEmpty());
+    EXPECT_DOUBLE_EQ(account.Balance, 100000);
+    // A new practice account's password is its id.
+    ASSERT_EQ(login(client, account.CustId, account.CustId).code, 103);
+
+    QByteArray change(41, '\0');
+    const QByteArray id = toCp936(account.CustId);
+    const QByteArray digest = PasswordDigest(u"secret"_s).toLatin1();
+    std::copy(id.begin(), id.end(), change.begin());
+    std::copy(digest.begin(), digest.end(), change.begin() + 21);
+    EXPECT_EQ(request(client, 20, change).code, 101);
+    QByteArray other = change;
+    other.replace(0, 4, "8001");
+    EXPECT_EQ(request(client, 20, other).errorId(), ErrorIds::PasswordChangeFailed);
+    TIPClientTrading second;
+    connectTrading(second, r.server);
+    EXPECT_EQ(login(second, account.CustId, account.CustId).errorId(), ErrorIds::WrongPassword);
+    EXPECT_EQ(login(second, account.CustId, u"SECRET"_s).code, 103);
+}
+
+TEST(TradingPort, RefreshAnswersWithFullPushes)
+{
+    Running r;
+    TIPClientTrading client;
+    QList<int> pushes;
+    QObject::connect(&client, &TIPClientTrading::OnPush, &client,
+                     [&pushes](int code, const QByteArray &) { pushes.append(code); });
+    connectTrading(client, r.server);
+    ASSERT_EQ(login(client, u"8001"_s, u"8001"_s).code, 103);
+    ASSERT_TRUE(client.Post(323, toCp936(u"8001")));
+    EXPECT_TRUE(waitUntil([&] { return pushes.size() >= 4; }));
+    EXPECT_EQ(pushes, (QList<int>{6030, 6031, 6022, 301}));
+}
