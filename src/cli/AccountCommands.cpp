@@ -1,4 +1,5 @@
 // login, the lists, passwd, refresh, funds and ping.
+#include "app/Registration.h"
 #include "app/UAppDM.h"
 #include "cli/CommandContext.h"
 #include "foundation/ToolsUtils.h"
@@ -106,5 +107,28 @@ int cmdPing(CommandContext &c)
     if (!c.session.dm().ProbeHost(host, port, elapsed))
         return c.fail(ClientSession::Usage, u"%1:%2 did not answer"_s.arg(host).arg(port));
     c.print(QJsonObject{{u"Host"_s, host}, {u"Port"_s, port}, {u"Milliseconds"_s, elapsed}});
+    return ClientSession::Ok;
+}
+
+int cmdRegister(CommandContext &c)
+{
+    RegistrationFields fields;
+    fields.name = c.args.value(u"name"_s);
+    fields.idCard = c.args.value(u"idcard"_s);
+    fields.area = c.args.value(u"area"_s);
+    fields.address = c.args.value(u"address"_s);
+    fields.tel = c.args.value(u"tel"_s);
+    fields.mobile = c.args.value(u"mobile"_s);
+    fields.email = c.args.value(u"email"_s);
+    const QString invalid = FirstInvalidRegistrationField(fields);
+    if (!invalid.isEmpty())
+        return c.fail(ClientSession::Usage, u"--%1 is missing or not valid"_s.arg(invalid));
+    TAppDM &dm = c.session.dm();
+    QString newId;
+    QString text;
+    if (!RegisterPracticeAccount(dm, fields, newId, text))
+        return c.fail(dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Usage,
+                      text);
+    c.print(QJsonObject{{u"CustId"_s, newId}});
     return ClientSession::Ok;
 }

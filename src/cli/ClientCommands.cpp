@@ -29,7 +29,7 @@ const Command Commands[] = {
     {u"watch", cmdQuotes, true},    {u"order", cmdOrder, true},   {u"close", cmdClose, true},
     {u"modify", cmdModify, true},   {u"cancel", cmdCancel, true}, {u"passwd", cmdPasswd, true},
     {u"refresh", cmdRefresh, true}, {u"funds", cmdFunds, true},   {u"fundsumm", cmdFunds, true},
-    {u"bars", cmdBars, true},       {u"ping", cmdPing, false},
+    {u"bars", cmdBars, true},       {u"ping", cmdPing, false},    {u"register", cmdRegister, false},
 };
 
 const QStringList Flags = {u"debug"_s, u"live"_s, u"json"_s, u"csv"_s};

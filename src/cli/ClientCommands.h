@@ -6,7 +6,7 @@ class QTextStream;
 
 // qvxcli's terminal commands (login, products, positions, pending, history, quotes,
 // watch, order, close, modify, cancel, passwd, refresh, funds, fundsumm, bars,
-// ping). Returns the exit code: 0 done, 1 refused by the server (its text on one
+// ping, register). Returns the exit code: 0 done, 1 refused by the server (its text on one
 // line), 2 bad usage or unreachable servers.
 int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 // True when command is one of them.

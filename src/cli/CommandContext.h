@@ -44,3 +44,4 @@ int cmdRefresh(CommandContext &c);
 int cmdFunds(CommandContext &c);
 int cmdBars(CommandContext &c);
 int cmdPing(CommandContext &c);
+int cmdRegister(CommandContext &c);
