@@ -41,6 +41,12 @@ bool StartMainProgram(const QString &dir, QString &error)
     QProcess process;
     process.setProgram(program);
     process.setArguments({MainProgram::LaunchSwitch});
+    // The main program outlives the launcher: it must not hold the launcher's
+    // standard streams, or whoever reads them waits for it, or it dies of a write
+    // into a pipe nobody reads any more.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached()) {
         error = u"cannot start %1: %2"_s.arg(program, process.errorString());
         return false;

@@ -19,5 +19,6 @@ QString MainProgramPath(const QString &dir);
 // ClientUpdateFile if qvxpro is present, else ManageUpdateFile.
 QString UpdateListPath(const QString &dir, const TSoftDistribution &dist);
 // Starts the main program with the launch switch as its only argument, directly
-// and without waiting for it. False with the reason when it cannot be started.
+// (no shell) and without waiting for it; its standard streams are the null
+// device. False with the reason when it cannot be started.
 bool StartMainProgram(const QString &dir, QString &error);

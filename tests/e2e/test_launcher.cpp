@@ -1,0 +1,301 @@
+// qvxtum as users start it: a copied installation, a real FTP server, stand-in
+// programs that record how they were started.
+#include "../launcher/FtpTestServer.h"
+#include "../launcher/LauncherFixture.h"
+#include "foundation/ToolsUtils.h"
+#include "launcher/UUpdateItems.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace launcher_test;
+
+namespace {
+
+const QString BinDir = QStringLiteral(QVX_BIN_DIR);
+const QString User = u"qvxuser"_s;
+const QString Password = u"Pa55-word.x"_s;
+const QStringList StartedTerminal = {u"qvxpro"_s, u"-QVXUM"_s};
+
+class LauncherRun : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<FtpTestServer>(root.path(), User, Password);
+        ASSERT_TRUE(server->isRunning());
+        dir = install.path() + u"/app"_s;
+        QDir().mkpath(dir);
+        ASSERT_TRUE(QFile::copy(BinDir + u"/qvxtum"_s, dir + u"/qvxtum"_s));
+        writeDescriptor(dir, server->port(), u"/lists"_s);
+        writeSettings(User, Password);
+    }
+
+    void writeSettings(const QString &user, const QString &password, const QString &key = {})
+    {
+        writeFile(dir + u"/qvxtum.ini"_s, u"[FTP]\r\nUser=%1\r\nPassword=%2\r\n[Update]\r\n"
+                                          "PublicKey=%3\r\n"_s.arg(user, password, key)
+                                              .toLatin1());
+    }
+    // A file on the server and its item in the list, with the digest given or
+    // the file's own.
+    void publish(const QString &sourcePath, const QString &desPath, const QString &name,
+                 const QByteArray &content, const QString &checkSum = {},
+                 const QString &listName = u"client.lst"_s)
+    {
+        writeFile(root.filePath(QString(sourcePath).replace(u'\\', u'/') + u'/' + name), content);
+        list(sourcePath, desPath, name, checkSum.isEmpty() ? md5Of(content) : checkSum, listName);
+    }
+    void list(const QString &sourcePath, const QString &desPath, const QString &name,
+              const QString &checkSum, const QString &listName = u"client.lst"_s)
+    {
+        addItem(items, sourcePath, desPath, name, checkSum);
+        writeFile(root.filePath(u"lists/"_s + listName), items.encoded());
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, install.path() + u"/config"_s);
+        return env;
+    }
+    int run(const QString &program, const QStringList &args = {}, const QByteArray &input = {})
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(program, args);
+        p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    }
+    int runLauncher() { return run(dir + u"/qvxtum"_s); }
+    QString local(const QString &name) const { return dir + u'/' + name; }
+    QStringList filesInDir() const
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir install;
+    QString dir;
+    std::unique_ptr<FtpTestServer> server;
+    TUpdateItems items;
+};
+
+} // namespace
+
+TEST_F(LauncherRun, BringsDifferingFilesUpToDateThenStartsTheTerminal)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(local(u"gone.txt"_s), "kept although the server lacks it");
+    writeFile(local(u"changed.txt"_s), "old");
+    writeFile(local(u"same.txt"_s), "same");
+    QDir(dir).mkpath(u"lang"_s);
+    list(u"files"_s, QString(), u"gone.txt"_s, md5Of("newer"));
+    publish(u"files"_s, QString(), u"changed.txt"_s, "new content");
+    publish(u"files"_s, QString(), u"same.txt"_s, "same");
+    publish(u"files"_s, QString(), u"upper.txt"_s, "upper", md5Of("upper").toUpper());
+    publish(u"files/sub"_s, QString(), u"forward.txt"_s, "forward");
+    publish(u"files\\sub"_s, QString(), u"back.txt"_s, "back");
+    publish(u"files"_s, u"lang"_s, u"English.lng"_s, "English");
+
+    EXPECT_EQ(runLauncher(), 0);
+    EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
+    EXPECT_EQ(readFile(local(u"gone.txt"_s)), "kept although the server lacks it");
+    EXPECT_EQ(readFile(local(u"changed.txt"_s)), "new content");
+    EXPECT_EQ(readFile(local(u"upper.txt"_s)), "upper");
+    EXPECT_EQ(readFile(local(u"forward.txt"_s)), "forward");
+    EXPECT_EQ(readFile(local(u"back.txt"_s)), "back");
+    EXPECT_EQ(readFile(local(u"lang/English.lng"_s)), "English");
+    EXPECT_EQ(
+        server->sentFiles(u"files/English.lng"_s),
+        QStringList({u"lists/client.lst"_s, u"files/changed.txt"_s, u"files/upper.txt"_s,
+                     u"files/sub/forward.txt"_s, u"files/sub/back.txt"_s, u"files/English.lng"_s}));
+    const QStringList expectedFiles = {u"Distribution.dst"_s, u"back.txt"_s,    u"changed.txt"_s,
+                                       u"forward.txt"_s,      u"gone.txt"_s,    u"qvxpro"_s,
+                                       u"qvxtum"_s,           u"qvxtum.ini"_s,  u"qvxtum.log"_s,
+                                       u"same.txt"_s,         u"started.txt"_s, u"upper.txt"_s};
+    EXPECT_EQ(filesInDir(), expectedFiles);
+    const QByteArray log = readFile(local(u"qvxtum.log"_s));
+    EXPECT_FALSE(log.contains(Password.toLatin1()));
+    EXPECT_EQ(log.count("no update public key"), 1);
+}
+
+TEST_F(LauncherRun, AMismatchingDownloadKeepsTheOldFileAndStopsTheUpdate)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(local(u"bad.txt"_s), "old bad");
+    writeFile(local(u"later.txt"_s), "old later");
+    publish(u"files"_s, QString(), u"bad.txt"_s, "not what the list says", md5Of("expected"));
+    publish(u"files"_s, QString(), u"later.txt"_s, "new later");
+
+    EXPECT_EQ(runLauncher(), 0);
+    EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
+    EXPECT_EQ(readFile(local(u"bad.txt"_s)), "old bad");
+    EXPECT_EQ(readFile(local(u"later.txt"_s)), "old later");
+    EXPECT_FALSE(server->sentFiles(u"files/bad.txt"_s).contains(u"files/later.txt"_s));
+    EXPECT_EQ(filesInDir().filter(u".txt"_s),
+              QStringList({u"bad.txt"_s, u"later.txt"_s, u"started.txt"_s}));
+}
+
+TEST_F(LauncherRun, AZeroByteListMeansNothingToUpdate)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(root.filePath(u"lists/client.lst"_s), QByteArray());
+    EXPECT_EQ(runLauncher(), 0);
+    EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
+    EXPECT_TRUE(server->sentFiles().isEmpty());
+}
+
+TEST_F(LauncherRun, NoServerOrARefusedLoginTouchesNothing)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(local(u"changed.txt"_s), "old");
+    publish(u"files"_s, QString(), u"changed.txt"_s, "new");
+    const struct
+    {
+        int port;
+        QString password;
+    } cases[] = {{ClosedPort(), Password}, {server->port(), u"wrong-pass1"_s}};
+    for (const auto &c : cases) {
+        QFile::remove(local(u"started.txt"_s));
+        writeDescriptor(dir, c.port, u"/lists"_s);
+        writeSettings(User, c.password);
+        EXPECT_EQ(runLauncher(), 0);
+        EXPECT_EQ(startedWith(dir, 5000), StartedTerminal) << c.port;
+        EXPECT_EQ(readFile(local(u"changed.txt"_s)), "old");
+    }
+    EXPECT_TRUE(server->sentFiles().isEmpty());
+    EXPECT_FALSE(readFile(local(u"qvxtum.log"_s)).contains("wrong-pass1"));
+}
+
+TEST_F(LauncherRun, APathLeavingTheProgramDirectoryFailsTheItem)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(local(u"later.txt"_s), "old later");
+    publish(u"files"_s, u"..\\"_s, u"escaped.txt"_s, "escaped");
+    publish(u"files"_s, QString(), u"later.txt"_s, "new later");
+
+    EXPECT_EQ(runLauncher(), 0);
+    EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
+    EXPECT_FALSE(QFile::exists(install.filePath(u"escaped.txt"_s)));
+    EXPECT_EQ(readFile(local(u"later.txt"_s)), "old later");
+    EXPECT_EQ(server->sentFiles(u"lists/client.lst"_s), QStringList{u"lists/client.lst"_s});
+}
+
+TEST_F(LauncherRun, ASignedListIsUsedOnlyWithAValidSignature)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    const QString cli = BinDir + u"/qvxcli"_s;
+    const QString key = install.filePath(u"publisher.key"_s);
+    const QString otherKey = install.filePath(u"other.key"_s);
+    const QString listFile = root.filePath(u"lists/client.lst"_s);
+    ASSERT_EQ(run(cli, {u"dist"_s, u"keygen"_s, u"--out"_s, key}), 0);
+    ASSERT_EQ(run(cli, {u"dist"_s, u"keygen"_s, u"--out"_s, otherKey}), 0);
+    // The settings as the publisher writes them: the password never on a command line.
+    QFile::remove(local(u"qvxtum.ini"_s));
+    ASSERT_EQ(run(cli,
+                  {u"dist"_s, u"launcher-settings"_s, u"--out"_s, local(u"qvxtum.ini"_s),
+                   u"--user"_s, User, u"--public-key"_s, key + u".pub"_s, u"--password-stdin"_s},
+                  Password.toLatin1() + '\n'),
+              0);
+    EXPECT_FALSE(readFile(local(u"qvxtum.ini"_s)).contains(Password.toLatin1()));
+
+    QDir(root.path()).mkpath(u"lists"_s);
+    const QString published = root.filePath(u"pub"_s);
+    writeFile(published + u"/app.txt"_s, "signed content");
+    ASSERT_EQ(run(cli, {u"dist"_s, u"make-list"_s, u"--dir"_s, published, u"--source-path"_s,
+                        u"/pub"_s, u"--out"_s, listFile}),
+              0);
+    const QByteArray signedList = readFile(listFile);
+    const struct
+    {
+        const char *name;
+        QString signingKey; // empty: no signature file
+        QByteArray served;  // the list on the server when it differs from the signed one
+        bool updated;
+    } cases[] = {
+        {"no signature", QString(), {}, false},
+        {"forged", otherKey, {}, false},
+        {"list changed after signing", key, signedList + signedList, false},
+        {"valid", key, {}, true},
+    };
+    for (const auto &c : cases) {
+        writeFile(local(u"app.txt"_s), "old");
+        QFile::remove(local(u"started.txt"_s));
+        QFile::remove(listFile + u".sig"_s);
+        writeFile(listFile, signedList);
+        const QStringList signArgs = {u"dist"_s,    u"sign"_s,   u"--key"_s,
+                                      c.signingKey, u"--list"_s, listFile};
+        if (!c.signingKey.isEmpty()) {
+            ASSERT_EQ(run(cli, signArgs), 0);
+        }
+        if (!c.served.isEmpty())
+            writeFile(listFile, c.served);
+        EXPECT_EQ(runLauncher(), 0) << c.name;
+        EXPECT_EQ(startedWith(dir, 5000), StartedTerminal) << c.name;
+        EXPECT_EQ(readFile(local(u"app.txt"_s)), c.updated ? "signed content" : "old") << c.name;
+    }
+    EXPECT_FALSE(readFile(local(u"qvxtum.log"_s)).contains("no update public key"));
+}
+
+TEST_F(LauncherRun, ChoosesTheListAndTheProgramByWhatIsInstalled)
+{
+    for (const QString &listName : {u"admin"_s, u"client"_s, u"manager"_s}) {
+        items.Clear();
+        publish(u"files/"_s + listName, QString(), listName + u".txt"_s, listName.toLatin1(), {},
+                listName + u".lst"_s);
+    }
+    const struct
+    {
+        QStringList installed;
+        QString listed;
+        QString started;
+    } cases[] = {
+        {{u"qvxpro"_s, u"qvxadmin"_s}, u"admin"_s, u"qvxadmin"_s},
+        {{u"qvxpro"_s, u"qvxmanager"_s}, u"client"_s, u"qvxmanager"_s},
+        {{u"qvxpro"_s}, u"client"_s, u"qvxpro"_s},
+        {{u"qvxmanager"_s}, u"manager"_s, u"qvxmanager"_s},
+    };
+    for (const auto &c : cases) {
+        for (const QString &name : {u"qvxpro"_s, u"qvxadmin"_s, u"qvxmanager"_s, u"started.txt"_s,
+                                    u"admin.txt"_s, u"client.txt"_s, u"manager.txt"_s})
+            QFile::remove(local(name));
+        for (const QString &program : c.installed)
+            writeStandIn(dir, program);
+        EXPECT_EQ(runLauncher(), 0);
+        EXPECT_EQ(startedWith(dir, 5000), QStringList({c.started, u"-QVXUM"_s}));
+        QStringList fetched;
+        for (const QString &listName : {u"admin"_s, u"client"_s, u"manager"_s}) {
+            if (QFile::exists(local(listName + u".txt"_s)))
+                fetched << listName;
+        }
+        EXPECT_EQ(fetched, QStringList(c.listed)) << c.installed.join(u' ').toStdString();
+    }
+}
+
+TEST_F(LauncherRun, TheTerminalInstallsADownloadedLauncherForTheNextRun)
+{
+    ASSERT_TRUE(QFile::copy(BinDir + u"/qvxpro"_s, local(u"qvxpro"_s)));
+    const QByteArray newLauncher = "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/new-ran.txt\"\n";
+    publish(u"files"_s, QString(), u"qvxtum.new"_s, newLauncher);
+
+    EXPECT_EQ(runLauncher(), 0);
+    // The terminal, started with -QVXUM, puts qvxtum.new in place of the launcher.
+    const bool replaced = waitUntil(
+        [this, &newLauncher] { return readFile(local(u"qvxtum"_s)) == newLauncher; }, 15000);
+    KillProcessByName(local(u"qvxpro"_s));
+    ASSERT_TRUE(replaced) << readFile(local(u"qvxtum.log"_s)).toStdString()
+                          << readFile(local(u"qvxpro.log"_s)).toStdString();
+    EXPECT_EQ(run(local(u"qvxtum"_s), {u"again"_s}), 0);
+    EXPECT_EQ(readFile(local(u"new-ran.txt"_s)), "again\n");
+}
