@@ -129,15 +129,23 @@ bool TGS::CompileText(const QString &text)
     return d->compile(splitLines(text));
 }
 
-bool TGS::CompileFile(const QString &fileName)
+bool TGS::ReadFormulaFile(const QString &fileName, QString &text)
 {
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    text = decodeFormulaFile(file.readAll());
+    return true;
+}
+
+bool TGS::CompileFile(const QString &fileName)
+{
+    QString text;
+    if (!ReadFormulaFile(fileName, text)) {
         d->error = FormulaTexts::formulaFileMissing(fileName);
         d->message(d->error);
         return false;
     }
-    const QString text = decodeFormulaFile(file.readAll());
     if (text.isEmpty())
         return CompileText(text);
     const bool ok = d->compile(splitLines(text));

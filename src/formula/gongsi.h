@@ -53,6 +53,8 @@ public:
     // program and results.
     bool CompileText(const QString &text);
     bool CompileFile(const QString &fileName);
+    // The text of a formula file: UTF-8, or code page 936 when it is no UTF-8.
+    static bool ReadFormulaFile(const QString &fileName, QString &text);
     // Translation alone, for the editors' test compile; sets ErrorText().
     bool Translate(const QString &text, QStringList &program);
     // Executes the program: the number of lines, or the index of the line at which
