@@ -75,6 +75,7 @@ protected:
             p.waitForFinished();
             return -1;
         }
+        lastError = QString::fromUtf8(p.readAllStandardError());
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
     }
     int runLauncher() { return run(dir + u"/qvxtum"_s); }
@@ -89,6 +90,7 @@ protected:
     QString dir;
     std::unique_ptr<FtpTestServer> server;
     TUpdateItems items;
+    QString lastError;
 };
 
 } // namespace
@@ -298,4 +300,37 @@ TEST_F(LauncherRun, TheTerminalInstallsADownloadedLauncherForTheNextRun)
                           << readFile(local(u"qvxpro.log"_s)).toStdString();
     EXPECT_EQ(run(local(u"qvxtum"_s), {u"again"_s}), 0);
     EXPECT_EQ(readFile(local(u"new-ran.txt"_s)), "again\n");
+}
+
+TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
+{
+    const QString cli = BinDir + u"/qvxcli"_s;
+    const QString key = install.filePath(u"k.key"_s);
+    ASSERT_EQ(run(cli, {u"dist"_s, u"keygen"_s, u"--out"_s, key}), 0);
+    const QByteArray keyBytes = readFile(key);
+    EXPECT_TRUE(QFile::permissions(key) ==
+                (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+    writeFile(install.filePath(u"l.lst"_s), "list");
+    const QList<QStringList> cases = {
+        {u"keygen"_s},
+        {u"keygen"_s, u"--out"_s, key},
+        {u"sign"_s, u"--key"_s, install.filePath(u"l.lst"_s), u"--list"_s,
+         install.filePath(u"l.lst"_s)},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"absent.lst"_s)},
+        {u"sign"_s, u"--key"_s, key},
+        {u"make-list"_s, u"--dir"_s, install.filePath(u"absent"_s), u"--out"_s,
+         install.filePath(u"o.lst"_s)},
+        {u"make-list"_s, u"--dir"_s, install.path()},
+        {u"launcher-settings"_s, u"--user"_s, u"x"_s},
+        {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s,
+         install.filePath(u"absent.pub"_s)},
+    };
+    for (const QStringList &args : cases) {
+        EXPECT_EQ(run(cli, QStringList{u"dist"_s} + args), 2) << args.join(u' ').toStdString();
+        EXPECT_EQ(lastError.count(u'\n'), 1) << lastError.toStdString();
+    }
+    EXPECT_EQ(readFile(key), keyBytes);
+    EXPECT_FALSE(QFile::exists(install.filePath(u"o.lst"_s)));
+    EXPECT_FALSE(QFile::exists(install.filePath(u"l.lst.sig"_s)));
+    EXPECT_FALSE(QFile::exists(install.filePath(u"q.ini"_s)));
 }
