@@ -40,38 +40,28 @@ void weightedAverage(const double *x, double *y, int n, int window)
     }
 }
 
-bool windowArgs(FuncCall &call, const Tbian *&x, int &window, int smallest)
-{
-    return seriesAndCount(call, x, window) && atLeast(call, window, smallest);
-}
-
 } // namespace
 
 bool maF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 1))
+    WindowJob job;
+    if (!beginWindow(c, job, 1))
         return false;
-    movingAverage(x->data(), c.output(x->count()), c.barCount(), window);
+    movingAverage(job.x, job.y, job.bars, job.window);
     return true;
 }
 
 // EMA and EXPMA: Y[0] = X[0], then weights 2/(i+1) until bar N, 2/(N+1) after.
 bool emaF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 1))
+    WindowJob job;
+    if (!beginWindow(c, job, 1))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
-    if (n > 0)
-        y[0] = in[0];
-    for (int i = 1; i < n; ++i) {
-        const int k = std::min(i, window);
-        y[i] = (2 * in[i] + (k - 1) * y[i - 1]) / (k + 1);
+    if (job.bars > 0)
+        job.y[0] = job.x[0];
+    for (int i = 1; i < job.bars; ++i) {
+        const int k = std::min(i, job.window);
+        job.y[i] = (2 * job.x[i] + (k - 1) * job.y[i - 1]) / (k + 1);
     }
     return true;
 }
@@ -123,33 +113,28 @@ bool dmaF(FuncCall &c)
 
 bool wmaF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 1))
+    WindowJob job;
+    if (!beginWindow(c, job, 1))
         return false;
-    weightedAverage(x->data(), c.output(x->count()), c.barCount(), window);
+    weightedAverage(job.x, job.y, job.bars, job.window);
     return true;
 }
 
 // Centred mean: it reads later bars, w on each side.
 bool xmaF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 1))
+    WindowJob job;
+    if (!beginWindow(c, job, 1))
         return false;
-    const int side = window - (window / 2 + 1);
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const int side = job.window - (job.window / 2 + 1);
     double sum = 0;
     int low = 0, high = -1;
-    for (int i = 0; i < n; ++i) {
-        while (high < std::min(n - 1, i + side))
-            sum += in[++high];
+    for (int i = 0; i < job.bars; ++i) {
+        while (high < std::min(job.bars - 1, i + side))
+            sum += job.x[++high];
         while (low < std::max(0, i - side))
-            sum -= in[low++];
-        y[i] = sum / (high - low + 1);
+            sum -= job.x[low++];
+        job.y[i] = sum / (high - low + 1);
     }
     return true;
 }
@@ -157,19 +142,15 @@ bool xmaF(FuncCall &c)
 // N <= 0 sums from bar 0.
 bool sumF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
     double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += in[i];
-        if (window > 0 && i >= window)
-            sum -= in[i - window];
-        y[i] = sum;
+    for (int i = 0; i < job.bars; ++i) {
+        sum += job.x[i];
+        if (job.window > 0 && i >= job.window)
+            sum -= job.x[i - job.window];
+        job.y[i] = sum;
     }
     return true;
 }
@@ -177,20 +158,16 @@ bool sumF(FuncCall &c)
 // 3·WMA - 2·MA.
 bool forecastF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 1))
+    WindowJob job;
+    if (!beginWindow(c, job, 1))
         return false;
-    const int n = c.barCount();
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    weightedAverage(in, y, n, window);
+    weightedAverage(job.x, job.y, job.bars, job.window);
     double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += in[i];
-        if (i >= window)
-            sum -= in[i - window];
-        y[i] = 3 * y[i] - 2 * (sum / std::min(i + 1, window));
+    for (int i = 0; i < job.bars; ++i) {
+        sum += job.x[i];
+        if (i >= job.window)
+            sum -= job.x[i - job.window];
+        job.y[i] = 3 * job.y[i] - 2 * (sum / std::min(i + 1, job.window));
     }
     return true;
 }
@@ -199,17 +176,17 @@ bool forecastF(FuncCall &c)
 // bar N on the window is the N bars before the current one.
 bool slopeF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!windowArgs(c, x, window, 2))
+    WindowJob job;
+    if (!beginWindow(c, job, 2))
         return false;
+    const int window = job.window;
     auto squares = [](double count, double f) { // sum of (f - j)^2 for j = 0..count-1
         const double last = count - 1;
         return last * (last + 1) * (2 * last + 1) / 6 - f * last * (last + 1) + count * f * f;
     };
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
     const double fullF = (window + 1) / 2;
     // j = 1..N equals j' = 0..N with the j' = 0 term removed.
     const double fullQ = squares(window + 1, fullF) - fullF * fullF;

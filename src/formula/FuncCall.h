@@ -55,9 +55,14 @@ public:
     int *indexScratch();
     const float *dynaInfo() const;
     const float *finance() const;
-    // A text a handler keeps between runs (a drawing item, say).
-    QString &memo() { return m_memo; }
-    bool memoReady = false;
+    // A text a handler works out on the first run and keeps (a drawing item, say).
+    bool hasMemo() const { return m_memoReady; }
+    const QString &memo() const { return m_memo; }
+    void setMemo(const QString &text)
+    {
+        m_memo = text;
+        m_memoReady = true;
+    }
 
 private:
     struct Arg
@@ -80,4 +85,5 @@ private:
     bool m_aliased = false;
     int m_parameter = -1;
     QString m_memo;
+    bool m_memoReady = false;
 };

@@ -23,13 +23,13 @@ void exactRun(const double *x, double *y, int n, int from, int length)
 // Runs of bars moving one way against the bar before; bar 0 is 0.
 template <class Moves> bool runOfMoves(FuncCall &c, Moves moves)
 {
-    const Tbian *x = nullptr;
-    int length = 0;
-    if (!seriesAndCount(c, x, length))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
+    const int length = job.window;
     int run = 0;
     if (n > 0)
         y[0] = 0;
@@ -45,34 +45,29 @@ template <class Moves> bool runOfMoves(FuncCall &c, Moves moves)
 // The window sum is kept in single precision, as formulas written for it expect.
 bool existF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    if (window < 1) {
+    if (job.window < 1) {
         c.appendError(FormulaTexts::existTooShort());
         return false;
     }
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
     float sum = 0;
-    for (int i = 0; i < n; ++i) {
-        sum += float(in[i]);
-        if (i >= window)
-            sum -= float(in[i - window]);
-        y[i] = sum > 0 ? 1.0 : 0.0;
+    for (int i = 0; i < job.bars; ++i) {
+        sum += float(job.x[i]);
+        if (i >= job.window)
+            sum -= float(job.x[i - job.window]);
+        job.y[i] = sum > 0 ? 1.0 : 0.0;
     }
     return true;
 }
 
 bool everyF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int length = 0;
-    if (!seriesAndCount(c, x, length))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    exactRun(x->data(), c.output(x->count()), c.barCount(), length, length);
+    exactRun(job.x, job.y, job.bars, job.window, job.window);
     return true;
 }
 

@@ -96,7 +96,7 @@ bool rgbF(FuncCall &c)
 // The fourth argument, the current value; all four must be whole numbers.
 bool inputF(FuncCall &c)
 {
-    if (!c.memoReady) {
+    if (!c.hasMemo()) {
         for (int k = 0; k < 4; ++k) {
             bool ok = false;
             c.argText(k).toInt(&ok);
@@ -105,8 +105,7 @@ bool inputF(FuncCall &c)
                 return false;
             }
         }
-        c.memo() = c.argText(3);
-        c.memoReady = true;
+        c.setMemo(c.argText(3));
     }
     c.setConstant(QStringView(c.memo()));
     return true;

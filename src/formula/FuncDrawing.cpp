@@ -6,10 +6,8 @@ namespace FormulaFunctions {
 // "word=arg1,arg2,...", built once and recorded by every run.
 bool drawingF(FuncCall &c)
 {
-    if (!c.memoReady) {
-        c.memo() = c.functionName().toLower() + u'=' + c.args().join(u',');
-        c.memoReady = true;
-    }
+    if (!c.hasMemo())
+        c.setMemo(c.functionName().toLower() + u'=' + c.args().join(u','));
     c.addOutputItem(c.memo());
     return true;
 }

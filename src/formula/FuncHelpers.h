@@ -6,6 +6,8 @@
 #include "formula/FuncCall.h"
 #include "formula/Tbian.h"
 
+#include <limits>
+
 namespace FormulaFunctions {
 
 // X as a series and N as a count, the arguments of the window functions; a
@@ -27,6 +29,29 @@ inline bool atLeast(FuncCall &call, int n, int smallest)
         return true;
     call.appendError(FormulaTexts::windowTooShort(call.functionName(), smallest));
     return false;
+}
+
+// A window function's work: X, its window N, where the result goes, the bar count.
+struct WindowJob
+{
+    const double *x = nullptr;
+    double *y = nullptr;
+    int window = 0;
+    int bars = 0;
+};
+
+// Reads X (a series) and N (a count), refuses N below smallest, and opens the result
+// with X's count.
+inline bool beginWindow(FuncCall &call, WindowJob &job,
+                        int smallest = std::numeric_limits<int>::min())
+{
+    const Tbian *x = nullptr;
+    if (!seriesAndCount(call, x, job.window) || !atLeast(call, job.window, smallest))
+        return false;
+    job.x = x->data();
+    job.y = call.output(x->count());
+    job.bars = call.barCount();
+    return true;
 }
 
 } // namespace FormulaFunctions

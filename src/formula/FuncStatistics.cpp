@@ -55,16 +55,6 @@ double finish(Measure measure, double squares, int size)
 }
 
 // Bars before M take the value of bar M; with n <= M every bar is 0.
-bool windowArgs(FuncCall &c, const Tbian *&x, int &size, int smallestN, double *&y)
-{
-    int window = 0;
-    if (!seriesAndCount(c, x, window) || !atLeast(c, window, smallestN))
-        return false;
-    size = window - 1;
-    y = c.output(x->count());
-    return true;
-}
-
 void fillHead(double *y, int n, int size)
 {
     if (n <= size)
@@ -76,13 +66,12 @@ void fillHead(double *y, int n, int size)
 bool squares(FuncCall &c, Measure measure)
 {
     const bool sample = measure == Measure::Var || measure == Measure::Std;
-    const Tbian *x = nullptr;
-    int size = 0;
-    double *y = nullptr;
-    if (!windowArgs(c, x, size, sample ? 3 : 2, y))
+    WindowJob job;
+    if (!beginWindow(c, job, sample ? 3 : 2))
         return false;
-    const double *in = x->data();
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars, size = job.window - 1;
     double mean = 0, m2 = 0;
     for (int i = size; i < n; ++i) {
         const int from = i - size + 1;
@@ -128,13 +117,12 @@ bool stdF(FuncCall &c)
 // so each bar reads its window once; the mean itself slides.
 bool avedevF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int size = 0;
-    double *y = nullptr;
-    if (!windowArgs(c, x, size, 2, y))
+    WindowJob job;
+    if (!beginWindow(c, job, 2))
         return false;
-    const double *in = x->data();
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars, size = job.window - 1;
     double sum = 0;
     for (int j = 0; j < std::min(size, n); ++j)
         sum += in[j];

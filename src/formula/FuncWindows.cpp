@@ -41,13 +41,13 @@ void windowExtremes(const double *x, int n, int window, bool fromStart, int *que
 
 template <class Better> bool extremes(FuncCall &c, Better better, bool indices, double bound)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
+    const int window = job.window;
     // N <= 0: HHV and LLV look at the current bar alone, the BARS forms at every bar.
     if (window <= 0 && !indices) {
         for (int i = 0; i < n; ++i)
@@ -73,13 +73,13 @@ struct Lower
 // Y[i] = X[i-N]; bars before N take X[0].
 bool refF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int shift = 0;
-    if (!seriesAndCount(c, x, shift) || !atLeast(c, shift, 0))
+    WindowJob job;
+    if (!beginWindow(c, job, 0))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
+    const int shift = job.window;
     for (int i = 0; i < n; ++i)
         y[i] = in[i >= shift ? i - shift : 0];
     return true;
@@ -108,13 +108,13 @@ bool llvbarsF(FuncCall &c)
 // Bars with X > 0 among the last N; N <= 0 counts from bar 0.
 bool countF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
+    const int window = job.window;
     int count = 0;
     for (int i = 0; i < n; ++i) {
         count += in[i] > 0;
@@ -159,15 +159,11 @@ bool sumbarsF(FuncCall &c)
 // with X > 0 sets again when reached: so the result is 1 exactly where X > 0.
 bool filterF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
-    for (int i = 0; i < n; ++i)
-        y[i] = in[i] > 0 ? 1.0 : 0.0;
+    for (int i = 0; i < job.bars; ++i)
+        job.y[i] = job.x[i] > 0 ? 1.0 : 0.0;
     return true;
 }
 
@@ -175,13 +171,13 @@ bool filterF(FuncCall &c)
 // bar i is marked when the nearest bar at or after it with X = 1 lies within N.
 bool backsetF(FuncCall &c)
 {
-    const Tbian *x = nullptr;
-    int window = 0;
-    if (!seriesAndCount(c, x, window))
+    WindowJob job;
+    if (!beginWindow(c, job))
         return false;
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
+    const double *in = job.x;
+    double *y = job.y;
+    const int n = job.bars;
+    const int window = job.window;
     const qint64 reach = std::max(window, 0);
     qint64 nearest = -1;
     for (int i = n - 1; i >= 0; --i) {

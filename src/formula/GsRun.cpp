@@ -23,7 +23,7 @@ const QString DefaultColours[] = {u"colorwhite"_s, u"coloryellow"_s, u"colormage
 
 } // namespace
 
-GsState::GsState(TGS &owner, GsState *parent)
+GsState::GsState(GsState *parent)
 {
     if (parent) {
         inputs = parent->inputs;
@@ -34,7 +34,6 @@ GsState::GsState(TGS &owner, GsState *parent)
         sink = parent->sink;
     }
     functions.setMessageSink([this](const QString &text) { message(text); });
-    Q_UNUSED(owner);
 }
 
 GsState::~GsState() = default;

@@ -15,7 +15,6 @@
 #include <vector>
 
 class Tbian;
-class TGS;
 struct RunLine;
 
 // A list of series with a name index. layout grows when series come or go, which
@@ -59,7 +58,7 @@ struct DerivedSeries
 class GsState final
 {
 public:
-    GsState(TGS &owner, GsState *parent);
+    explicit GsState(GsState *parent);
     ~GsState();
 
     // Names (GsNames.cpp).

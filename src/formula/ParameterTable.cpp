@@ -25,37 +25,27 @@ void ParameterTable::clear()
     m_index.clear();
 }
 
-namespace {
-
-template <class View> void setSlot(View text, QString &target)
-{
-    // Reuses the text's storage from the previous run.
-    target.resize(0);
-    target.append(text);
-}
-
-} // namespace
-
-void ParameterTable::set(int slot, QStringView text)
+template <class View> void ParameterTable::store(int slot, View text)
 {
     Slot &s = m_slots[size_t(slot)];
     if (s.set)
         return;
-    setSlot(text, s.text);
+    // Reuses the text's storage from the previous run.
+    s.text.resize(0);
+    s.text.append(text);
     s.numeric = FormulaSyntax::parseNumber(s.text, s.value);
     s.set = true;
     m_order.push_back(slot);
+}
+
+void ParameterTable::set(int slot, QStringView text)
+{
+    store(slot, text);
 }
 
 void ParameterTable::set(int slot, QLatin1StringView text)
 {
-    Slot &s = m_slots[size_t(slot)];
-    if (s.set)
-        return;
-    setSlot(text, s.text);
-    s.numeric = FormulaSyntax::parseNumber(s.text, s.value);
-    s.set = true;
-    m_order.push_back(slot);
+    store(slot, text);
 }
 
 bool ParameterTable::number(int slot, double &value) const

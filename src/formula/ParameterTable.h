@@ -33,6 +33,8 @@ public:
     QStringList lines() const;
 
 private:
+    template <class View> void store(int slot, View text);
+
     struct Slot
     {
         QString name;

@@ -43,7 +43,7 @@ std::vector<const Tbian *> seriesOf(const SeriesTable &table)
 
 } // namespace
 
-TGS::TGS(TGS *parent) : d(std::make_unique<GsState>(*this, parent ? parent->d.get() : nullptr))
+TGS::TGS(TGS *parent) : d(std::make_unique<GsState>(parent ? parent->d.get() : nullptr))
 {
     registerFormulaFunctions(d->functions, this);
 }
