@@ -43,8 +43,9 @@ bool Market::load(const QString &fileName, QString &error)
 void Market::setQuotesPerSecond(double rate)
 {
     m_rate = rate;
-    // Small batches at high rates, one quote per firing at low ones.
-    m_timer->setInterval(rate > 0 ? qBound(1, int(1000 / rate), 100) : 100);
+    // One quote per firing at low rates; at high rates a firing every 10 ms
+    // carries a batch, so a frame holds several records.
+    m_timer->setInterval(rate > 0 ? qBound(10, int(1000 / rate), 100) : 100);
 }
 
 void Market::start()

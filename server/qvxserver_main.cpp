@@ -3,9 +3,14 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char **argv)
 {
+    // Every frame's deflate state is allocated and freed again; without this the
+    // heap is trimmed and regrown (page faults) for each of them.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvxserver"));
     ServerOptions options;
