@@ -1,5 +1,6 @@
 // The FTP client against a real FTP server.
 #include "FtpTestServer.h"
+#include "LauncherFixture.h"
 #include "launcher/FtpClient.h"
 
 #include <QDir>
@@ -9,19 +10,12 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace launcher_test;
 
 namespace {
 
 const QString User = u"updater"_s;
 const QString Password = u"s3cret-Word"_s;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class FtpClientTest : public testing::Test
 {

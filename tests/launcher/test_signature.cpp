@@ -1,5 +1,5 @@
 // Update list signatures and the launcher's settings file.
-#include "foundation/SecretStore.h"
+#include "LauncherFixture.h"
 #include "launcher/LauncherSettings.h"
 #include "launcher/UpdateSignature.h"
 
@@ -8,23 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-} // namespace
+using namespace launcher_test;
 
 TEST(UpdateSignature, OnlyTheRightKeyOverTheSameBytesVerifies)
 {

@@ -1,4 +1,5 @@
 // The update list format, the paths its items lead to, and the publisher's list.
+#include "LauncherFixture.h"
 #include "launcher/UUpdateItems.h"
 #include "launcher/UpdateListBuilder.h"
 #include "launcher/UpdatePaths.h"
@@ -10,16 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace launcher_test;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(path.section(u'/', 0, -2));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray text(const char *s)
 {
