@@ -29,6 +29,11 @@ int ChartService::port() const
     return m_listener->port();
 }
 
+void ChartService::dropAll()
+{
+    m_listener->closeAll();
+}
+
 void ChartService::onSession(ServerSession *session)
 {
     connect(session, &ServerSession::payloadReceived, session,

@@ -22,6 +22,7 @@ public:
 
     bool listen(const QString &address, int port, QString &error);
     int port() const;
+    void dropAll();
     // The reply payload to one request payload; empty when the request is malformed.
     QByteArray answer(const QByteArray &request) const;
 

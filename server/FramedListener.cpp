@@ -40,3 +40,10 @@ void FramedListener::onNewConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection())
         Q_EMIT sessionOpened(new ServerSession(socket, true, this));
 }
+
+void FramedListener::closeAll()
+{
+    const auto sessions = findChildren<ServerSession *>(Qt::FindDirectChildrenOnly);
+    for (ServerSession *session : sessions)
+        session->close();
+}

@@ -20,6 +20,8 @@ public:
     // Port 0 lets the kernel pick; false with the reason when the port is taken.
     bool listen(const QString &address, int port, QString &error);
     int port() const;
+    // Closes every open session of this port.
+    void closeAll();
 
 Q_SIGNALS:
     // The session belongs to this listener; it deletes itself when it closes.

@@ -143,6 +143,7 @@ QString QvxServer::command(const QString &line)
     if (verb == "drop"_L1) {
         m_trade->dropAll();
         m_quotes->dropAll();
+        m_charts->dropAll();
         return u"ok"_s;
     }
     if (verb == "kick"_L1 && words.size() == 2)

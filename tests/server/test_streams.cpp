@@ -119,3 +119,26 @@ TEST(ChartPort, AnswersEveryPeriodWithBarsEndingAtTheMarket)
     ASSERT_TRUE(waitUntil([&] { return !reply.isEmpty(); }));
     EXPECT_EQ(reply.size(), 148);
 }
+
+TEST(AdminChannel, DropClosesEveryConnection)
+{
+    Running r(0);
+    TIPClientX quotes;
+    TIPClientBase charts;
+    TIPClientBase trading;
+    const std::pair<TIPClientBase *, int> clients[] = {
+        {&quotes, r.server.tickPort()},
+        {&charts, r.server.dataPort()},
+        {&trading, r.server.tradePort()},
+    };
+    for (const auto &[client, port] : clients) {
+        client->Host = u"127.0.0.1"_s;
+        client->Port = port;
+        client->Compress = true;
+        client->SetConnected(true);
+        ASSERT_TRUE(client->IsConnected());
+    }
+    EXPECT_EQ(r.server.command(u"drop"_s), u"ok"_s);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !quotes.IsConnected() && !charts.IsConnected() && !trading.IsConnected(); }));
+}
