@@ -180,8 +180,11 @@ void launcherSettings(const QStringList &args)
     LauncherSettings settings = LauncherSettings::Load(to);
     if (const QString user = option(args, u"--user"_s); !user.isEmpty())
         settings.User = user;
-    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty())
+    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty()) {
         settings.PublicKey = QString::fromLatin1(readAll(pub).trimmed());
+        if (!IsUpdatePublicKey(settings.PublicKey))
+            throw Failure{u"%1 is not an update public key (KEY.pub of dist keygen)"_s.arg(pub)};
+    }
     if (args.contains(u"--password-stdin"_s)) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))

@@ -83,6 +83,12 @@ bool PublicKeyOf(const QByteArray &privatePem, QString &publicKey, QString &erro
     return true;
 }
 
+bool IsUpdatePublicKey(const QString &publicKey)
+{
+    QByteArray raw;
+    return decodeBase64(publicKey.toLatin1(), raw) && size_t(raw.size()) == KeySize;
+}
+
 bool SignUpdateList(const QByteArray &privatePem, const QByteArray &data, QByteArray &signature,
                     QString &error)
 {
@@ -110,10 +116,11 @@ bool VerifyUpdateList(const QString &publicKey, const QByteArray &data, const QB
 {
     QByteArray rawKey;
     QByteArray rawSignature;
-    if (!decodeBase64(publicKey.toLatin1(), rawKey) || size_t(rawKey.size()) != KeySize) {
+    if (!IsUpdatePublicKey(publicKey)) {
         error = u"the update public key is not base64 of 32 bytes"_s;
         return false;
     }
+    decodeBase64(publicKey.toLatin1(), rawKey);
     if (!decodeBase64(signature, rawSignature) || size_t(rawSignature.size()) != SignatureSize) {
         error = u"the signature file is not base64 of 64 bytes"_s;
         return false;

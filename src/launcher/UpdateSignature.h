@@ -17,6 +17,8 @@ struct UpdateKeyPair
 bool GenerateUpdateKey(UpdateKeyPair &pair, QString &error);
 // The base64 public key that belongs to a PEM private key.
 bool PublicKeyOf(const QByteArray &privatePem, QString &publicKey, QString &error);
+// True when publicKey is base64 of 32 bytes, the form of the PublicKey setting.
+bool IsUpdatePublicKey(const QString &publicKey);
 // The signature file's content for data.
 bool SignUpdateList(const QByteArray &privatePem, const QByteArray &data, QByteArray &signature,
                     QString &error);

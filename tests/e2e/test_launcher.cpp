@@ -324,6 +324,7 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
         {u"launcher-settings"_s, u"--user"_s, u"x"_s},
         {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s,
          install.filePath(u"absent.pub"_s)},
+        {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s, key},
     };
     for (const QStringList &args : cases) {
         EXPECT_EQ(run(cli, QStringList{u"dist"_s} + args), 2) << args.join(u' ').toStdString();
