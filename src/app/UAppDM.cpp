@@ -280,6 +280,13 @@ bool TAppDM::ConnectAndLogin(const QString &custId, const QString &password, qui
 
 bool TAppDM::ConnectPracticeServer(QString &errorText)
 {
+    // In debug mode the configured server is the practice server, as for the login.
+    if (Mode.DebugMode) {
+        Trading->SetActive(true);
+        if (!Trading->IsConnected())
+            errorText = Trading->ErrorText(NoAnswer);
+        return Trading->IsConnected();
+    }
     const Server s = server(1);
     int line = 0;
     if (!ChooseLine(s.hostA, s.hostB, s.tradePort, line)) {

@@ -78,6 +78,10 @@ void CommandContext::print(const QJsonObject &object)
 void CommandContext::print(const PublishedObject &record, const QJsonObject &extra)
 {
     QJsonObject object = recordToJson(record);
+    // Password digests of customers and companies never reach the screen.
+    for (const QString &key : object.keys())
+        if (key.compare(u"password"_s, Qt::CaseInsensitive) == 0)
+            object.remove(key);
     for (auto it = extra.begin(); it != extra.end(); ++it)
         object.insert(it.key(), it.value());
     print(object);

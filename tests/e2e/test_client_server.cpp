@@ -1,0 +1,227 @@
+// qvxcli against a running qvxserver: the terminal's whole path without windows.
+#include "net/NetWait.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BinDir = QStringLiteral(QVX_BIN_DIR);
+
+struct CliRun
+{
+    int exitCode = -1;
+    QList<QJsonObject> objects;
+    QString out;
+    QString err;
+};
+
+class ClientServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString portsFile = m_dir.filePath(u"ports.json"_s);
+        m_server.start(BinDir + u"/qvxserver"_s,
+                       {u"--trade-port"_s, u"0"_s, u"--tick-port"_s, u"0"_s, u"--data-port"_s,
+                        u"0"_s, u"--ports-file"_s, portsFile, u"--db"_s,
+                        m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
+                        u"--quotes-per-second"_s, u"40"_s});
+        ASSERT_TRUE(m_server.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(portsFile); }));
+        // The server announces its ports on its standard output once.
+        ASSERT_TRUE(waitUntil(5000, [&] { return m_server.canReadLine(); }));
+        m_server.readLine();
+        QFile file(portsFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QJsonObject ports = QJsonDocument::fromJson(file.readAll()).object();
+        m_common = {u"--dir"_s,        m_dir.path(),
+                    u"--host"_s,       u"127.0.0.1"_s,
+                    u"--trade-port"_s, QString::number(ports[u"trade"_s].toInt()),
+                    u"--tick-port"_s,  QString::number(ports[u"tick"_s].toInt()),
+                    u"--data-port"_s,  QString::number(ports[u"data"_s].toInt()),
+                    u"--timeout"_s,    u"5000"_s,
+                    u"--json"_s};
+    }
+    void TearDown() override
+    {
+        m_server.write("quit\n");
+        if (!m_server.waitForFinished(5000)) {
+            m_server.kill();
+            m_server.waitForFinished(5000);
+        }
+    }
+
+    CliRun cli(const QString &command, const QStringList &args, const QString &user = u"demo01"_s,
+               const QString &password = u"demo01"_s)
+    {
+        QProcess p;
+        QStringList all = QStringList{command} + m_common + args;
+        if (!user.isEmpty())
+            all << u"--user"_s << user << u"--password"_s << password;
+        p.start(BinDir + u"/qvxcli"_s, all);
+        CliRun run;
+        if (!p.waitForFinished(60000))
+            return run;
+        run.exitCode = p.exitCode();
+        run.out = QString::fromUtf8(p.readAllStandardOutput());
+        run.err = QString::fromUtf8(p.readAllStandardError());
+        for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts))
+            run.objects << QJsonDocument::fromJson(line.toUtf8()).object();
+        return run;
+    }
+    QString admin(const QString &line)
+    {
+        m_server.write((line + u'\n').toUtf8());
+        waitUntil(5000, [&] { return m_server.canReadLine(); });
+        return QString::fromUtf8(m_server.readLine()).trimmed();
+    }
+    QJsonObject quote(const QString &symbol)
+    {
+        const CliRun run = cli(u"quotes"_s, {u"--count"_s, u"1"_s, u"--symbol"_s, symbol});
+        return run.objects.value(0);
+    }
+    QJsonObject findBill(const QList<QJsonObject> &bills, const QString &id)
+    {
+        for (const QJsonObject &b : bills)
+            if (b[u"BillId"_s].toString() == id)
+                return b;
+        return {};
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_server;
+    QStringList m_common;
+};
+
+} // namespace
+
+TEST_F(ClientServerTest, MarketOrderLifeCycle)
+{
+    const CliRun login = cli(u"login"_s, {});
+    ASSERT_EQ(login.exitCode, 0) << login.err.toStdString();
+    EXPECT_EQ(login.objects[0][u"CustId"_s].toString(), u"demo01"_s);
+    EXPECT_FALSE(login.objects[0].contains(u"password"_s)); // no digest on the screen
+    EXPECT_EQ(login.objects[1][u"Server"_s].toInt(), 1);
+
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"2"_s});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    const QString billId = order.objects[0][u"BillId"_s].toString();
+    ASSERT_FALSE(billId.isEmpty());
+
+    // The position is revalued on every quote: closing price is the bid.
+    const CliRun watch = cli(u"watch"_s, {u"--count"_s, u"2"_s, u"--symbol"_s, u"XAUUSD"_s});
+    ASSERT_EQ(watch.exitCode, 0) << watch.err.toStdString();
+    const QJsonObject last = watch.objects.last();
+    const QJsonObject position = [&] {
+        for (const QJsonValue v : last[u"Positions"_s].toArray())
+            if (v[u"BillId"_s].toString() == billId)
+                return v.toObject();
+        return QJsonObject();
+    }();
+    ASSERT_FALSE(position.isEmpty());
+    EXPECT_DOUBLE_EQ(position[u"ClosePrice"_s].toDouble(), last[u"Bid"_s].toDouble());
+    EXPECT_GT(last[u"usedMrg"_s].toDouble(), 0);
+
+    // Stop and limit: inside the bounds accepted, too close refused.
+    const double bid = quote(u"XAUUSD"_s)[u"Bid"_s].toDouble();
+    const QString stop = QString::number(bid - 20, 'f', 2);
+    const QString limit = QString::number(bid + 20, 'f', 2);
+    const CliRun modify =
+        cli(u"modify"_s, {u"--bill"_s, billId, u"--stop"_s, stop, u"--limit"_s, limit});
+    ASSERT_EQ(modify.exitCode, 0) << modify.err.toStdString();
+    const CliRun tooClose =
+        cli(u"modify"_s, {u"--bill"_s, billId, u"--stop"_s, QString::number(bid + 1, 'f', 2)});
+    EXPECT_EQ(tooClose.exitCode, 1);
+    EXPECT_TRUE(tooClose.err.startsWith(u"止损价必须 <= "_s)) << tooClose.err.toStdString();
+    const QJsonObject changed = findBill(cli(u"positions"_s, {}).objects, billId);
+    EXPECT_EQ(QString::number(changed[u"Stop"_s].toDouble(), 'f', 2), stop);
+    EXPECT_EQ(QString::number(changed[u"Limit"_s].toDouble(), 'f', 2), limit);
+
+    const CliRun close = cli(u"close"_s, {u"--bill"_s, billId});
+    ASSERT_EQ(close.exitCode, 0) << close.err.toStdString();
+    EXPECT_TRUE(findBill(cli(u"positions"_s, {}).objects, billId).isEmpty());
+    const CliRun history = cli(u"history"_s, {});
+    ASSERT_EQ(history.exitCode, 0);
+    EXPECT_FALSE(history.objects.isEmpty());
+}
+
+TEST_F(ClientServerTest, PendingOrderFillsWhenTheMarketGetsThere)
+{
+    const double ask = quote(u"XAUUSD"_s)[u"Ask"_s].toDouble();
+    ASSERT_GT(ask, 0);
+    const QString entry = QString::number(ask - 10, 'f', 2); // buy when the price falls to it
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s,
+                         u"--kind"_s, u"EL"_s, u"--price"_s, entry});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    const QString billId = order.objects[0][u"BillId"_s].toString();
+    EXPECT_FALSE(findBill(cli(u"pending"_s, {}).objects, billId).isEmpty());
+
+    EXPECT_EQ(admin(u"pause"_s), u"ok"_s);
+    EXPECT_EQ(admin(u"price XAUUSD "_s + QString::number(ask - 12, 'f', 2)), u"ok"_s);
+    bool filled = false;
+    for (int i = 0; i < 10 && !filled; ++i) {
+        filled = findBill(cli(u"pending"_s, {}).objects, billId).isEmpty() &&
+                 !cli(u"positions"_s, {}).objects.isEmpty();
+    }
+    EXPECT_TRUE(filled);
+}
+
+TEST_F(ClientServerTest, BarsComeInAscendingTime)
+{
+    const CliRun bars =
+        cli(u"bars"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--period"_s, u"M1"_s, u"--csv"_s});
+    ASSERT_EQ(bars.exitCode, 0) << bars.err.toStdString();
+    const QStringList lines = bars.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 10);
+    EXPECT_EQ(lines[0], u"time,open,high,low,close"_s);
+    qint64 previous = 0;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList f = line.split(u',');
+        ASSERT_EQ(f.size(), 5);
+        EXPECT_GT(f[0].toLongLong(), previous);
+        previous = f[0].toLongLong();
+        EXPECT_GE(f[2].toDouble(), f[3].toDouble()); // high >= low
+    }
+}
+
+TEST_F(ClientServerTest, RegistrationAndPasswordChange)
+{
+    const CliRun reg =
+        cli(u"register"_s,
+            {u"--name"_s, u"李四"_s, u"--idcard"_s, u"11010519491231002X"_s, u"--area"_s, u"上海"_s,
+             u"--address"_s, u"南京路 8 号"_s, u"--tel"_s, u"021-5555555"_s, u"--mobile"_s,
+             u"13900139000"_s, u"--email"_s, u"li@example.com"_s},
+            QString());
+    ASSERT_EQ(reg.exitCode, 0) << reg.err.toStdString();
+    const QString id = reg.objects[0][u"CustId"_s].toString();
+    ASSERT_FALSE(id.isEmpty());
+    ASSERT_EQ(cli(u"login"_s, {}, id, id).exitCode, 0); // a new account's password is its id
+
+    ASSERT_EQ(cli(u"passwd"_s, {u"--new"_s, u"n3w-Pass"_s}, id, id).exitCode, 0);
+    const CliRun old = cli(u"login"_s, {}, id, id);
+    EXPECT_EQ(old.exitCode, 1);
+    EXPECT_EQ(old.err.count(u'\n'), 1);
+    EXPECT_EQ(cli(u"login"_s, {}, id, u"n3w-Pass"_s).exitCode, 0);
+}
+
+TEST_F(ClientServerTest, RefusalsAndUnreachableServers)
+{
+    const CliRun wrong = cli(u"login"_s, {}, u"demo01"_s, u"wrong"_s);
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_FALSE(wrong.err.contains(u"wrong"_s));
+    const CliRun badQty =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"0"_s});
+    EXPECT_EQ(badQty.exitCode, 1);
+    m_common[5] = u"1"_s; // a trade port nothing listens on
+    EXPECT_EQ(cli(u"login"_s, {}).exitCode, 2);
+}
