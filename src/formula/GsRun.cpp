@@ -135,89 +135,109 @@ int GsState::run()
 std::unique_ptr<RunLine> GsState::prepare(int index)
 {
     auto line = std::make_unique<RunLine>();
+    LineText t;
     const QString text = program.at(index).trimmed().toLower();
     if (text.isEmpty() || text.startsWith(u'#') || text.startsWith(u'*') || text.startsWith(u'{'))
         return line;
     const FormulaSyntax::Target target = FormulaSyntax::findTarget(text);
-    QString name = target.found() ? text.left(target.at).trimmed() : QString();
-    QString expr = (target.found() ? text.mid(target.exprStart()) : text).left(MaxExpression);
-    QString style;
-    if (const qsizetype comma = FormulaSyntax::styleComma(expr); comma >= 0) {
-        style = expr.mid(comma + 1);
-        expr.truncate(comma);
+    t.index = index;
+    t.name = target.found() ? text.left(target.at).trimmed() : QString();
+    t.expr = (target.found() ? text.mid(target.exprStart()) : text).left(MaxExpression);
+    if (const qsizetype comma = FormulaSyntax::styleComma(t.expr); comma >= 0) {
+        t.style = t.expr.mid(comma + 1);
+        t.expr.truncate(comma);
     }
-    const QString declared[] = {u"techtitle"_s, u"drawk"_s, u"techname"_s};
-    const RunLine::Kind declarations[] = {RunLine::Kind::TechTitle, RunLine::Kind::DrawK,
-                                          RunLine::Kind::TechName};
-    for (int k = 0; k < 3; ++k) {
-        if (name == declared[k]) {
-            line->kind = declarations[k];
-            line->text = expr;
+    const std::pair<QString, RunLine::Kind> declarations[] = {
+        {u"techtitle"_s, RunLine::Kind::TechTitle},
+        {u"drawk"_s, RunLine::Kind::DrawK},
+        {u"techname"_s, RunLine::Kind::TechName}};
+    for (const auto &[word, kind] : declarations) {
+        if (t.name == word) {
+            line->kind = kind;
+            line->text = t.expr;
             return line;
         }
     }
-    auto drawingItem = [&](const QString &what) {
-        line->takesColour = !style.contains(u"color"_s);
-        const QString fullStyle =
-            line->takesColour ? DefaultColours[colourIndex % 6] + u',' + style : style;
-        line->item = u"syline="_s + what + u"::"_s + fullStyle;
-    };
-    auto nameThisLine = [&] {
-        if (!name.isEmpty())
-            return;
-        name = u"@tt_%1"_s.arg(index);
-        program[index] = u"@TT_%1:="_s.arg(index) + program.at(index);
-    };
+    // An output line records its drawing item before its value is computed.
     if (target.output)
-        drawingItem(name);
-    const qsizetype open = findOutside(expr, u"(");
-    const qsizetype close = findOutside(expr, u")");
-    if (open >= 0 && close > open) {
-        nameThisLine();
-        const QString function = expr.left(open).trimmed();
-        line->kind = RunLine::Kind::Call;
-        line->handler = functions.FindFunction(function).handler;
-        line->call = std::make_unique<FuncCall>(
-            *this, name, function,
-            FormulaSyntax::fields(QStringView(expr).mid(open + 1, close - open - 1), u',',
-                                  MaxArguments));
-        return line;
-    }
-    if (open >= 0 || close >= 0) {
-        line->kind = RunLine::Kind::Inert;
-        return line;
-    }
+        setDrawingItem(*line, t.name, t.style);
+    const qsizetype open = findOutside(t.expr, u"(");
+    const qsizetype close = findOutside(t.expr, u")");
     qsizetype at = 0, size = 0;
-    if (findBinaryOperator(expr, at, size, line->op)) {
-        nameThisLine();
-        line->kind = RunLine::Kind::Operator;
-        for (auto [operand, part] : {std::pair{&line->left, expr.left(at)},
-                                     std::pair{&line->right, expr.mid(at + size)}}) {
-            operand->series = getSeries(part);
-            if (!operand->series)
-                operand->constant = constantSource(part);
-        }
-        line->operandMissing = !line->left.valid() || !line->right.valid();
-        if (!line->operandMissing)
-            line->target = makeVariable(name, bars);
-        return line;
-    }
-    line->kind = RunLine::Kind::Inert;
-    if (name.isEmpty()) {
-        double value = 0;
-        if (constantValue(constantSource(expr), value))
-            drawingItem(expr);
-    } else if (const Tbian *from = getSeries(expr)) {
-        line->kind = RunLine::Kind::Copy;
-        line->from = from;
-        line->target = makeVariable(name, from->count());
-    } else if (const ConstantSource c = constantSource(expr); c.valid()) {
-        line->kind = RunLine::Kind::SetParameter;
-        line->constant = c;
-        line->parameter = parameters.ensure(name);
-        line->text = expr;
-    }
+    if (open >= 0 && close > open)
+        prepareCall(*line, t, open, close);
+    else if (open >= 0 || close >= 0)
+        line->kind = RunLine::Kind::Inert;
+    else if (findBinaryOperator(t.expr, at, size, line->op))
+        prepareOperator(*line, t, at, size);
+    else
+        preparePlain(*line, t);
     return line;
+}
+
+void GsState::setDrawingItem(RunLine &line, const QString &what, const QString &style)
+{
+    line.takesColour = !style.contains(u"color"_s);
+    const QString fullStyle =
+        line.takesColour ? DefaultColours[colourIndex % 6] + u',' + style : style;
+    line.item = u"syline="_s + what + u"::"_s + fullStyle;
+}
+
+// A line without a name is given one, "@TT_" and its index, in the program too.
+void GsState::nameLine(LineText &t)
+{
+    if (!t.name.isEmpty())
+        return;
+    t.name = u"@tt_%1"_s.arg(t.index);
+    program[t.index] = u"@TT_%1:="_s.arg(t.index) + program.at(t.index);
+}
+
+void GsState::prepareCall(RunLine &line, LineText &t, qsizetype open, qsizetype close)
+{
+    nameLine(t);
+    const QString function = t.expr.left(open).trimmed();
+    line.kind = RunLine::Kind::Call;
+    line.handler = functions.FindFunction(function).handler;
+    line.call = std::make_unique<FuncCall>(
+        *this, t.name, function,
+        FormulaSyntax::fields(QStringView(t.expr).mid(open + 1, close - open - 1), u',',
+                              MaxArguments));
+}
+
+void GsState::prepareOperator(RunLine &line, LineText &t, qsizetype at, qsizetype size)
+{
+    nameLine(t);
+    line.kind = RunLine::Kind::Operator;
+    for (auto [operand, part] :
+         {std::pair{&line.left, t.expr.left(at)}, std::pair{&line.right, t.expr.mid(at + size)}}) {
+        operand->series = getSeries(part);
+        if (!operand->series)
+            operand->constant = constantSource(part);
+    }
+    line.operandMissing = !line.left.valid() || !line.right.valid();
+    if (!line.operandMissing)
+        line.target = makeVariable(t.name, bars);
+}
+
+// A name alone: a bare one is drawn when it is a constant or a series; a named one
+// copies the series or takes the constant.
+void GsState::preparePlain(RunLine &line, const LineText &t)
+{
+    line.kind = RunLine::Kind::Inert;
+    double value = 0;
+    if (t.name.isEmpty()) {
+        if (constantValue(constantSource(t.expr), value))
+            setDrawingItem(line, t.expr, t.style);
+    } else if (const Tbian *from = getSeries(t.expr)) {
+        line.kind = RunLine::Kind::Copy;
+        line.from = from;
+        line.target = makeVariable(t.name, from->count());
+    } else if (const ConstantSource c = constantSource(t.expr); constantValue(c, value)) {
+        line.kind = RunLine::Kind::SetParameter;
+        line.constant = c;
+        line.parameter = parameters.ensure(t.name);
+        line.text = t.expr;
+    }
 }
 
 bool GsState::execute(RunLine &line, int index)

@@ -17,6 +17,13 @@
 class Tbian;
 struct RunLine;
 
+// A translated line taken apart: target name, expression and style, lower case.
+struct LineText
+{
+    int index = 0;
+    QString name, expr, style;
+};
+
 // A list of series with a name index. layout grows when series come or go, which
 // tells resolved programs that their series pointers are no longer valid. Cleared
 // series are kept for reuse: a new program then writes into memory that is
@@ -115,6 +122,11 @@ public:
 private:
     Tbian *derivedSeries(const QString &name);
     std::unique_ptr<RunLine> prepare(int index);
+    void setDrawingItem(RunLine &line, const QString &what, const QString &style);
+    void nameLine(LineText &t);
+    void prepareCall(RunLine &line, LineText &t, qsizetype open, qsizetype close);
+    void prepareOperator(RunLine &line, LineText &t, qsizetype at, qsizetype size);
+    void preparePlain(RunLine &line, const LineText &t);
     bool execute(RunLine &line, int index);
 
     std::vector<double> m_scratch;
