@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <malloc.h>
 #include <random>
 #include <string>
@@ -272,6 +273,13 @@ void engineMacdKdjRerun(benchmark::State &state)
 }
 BENCHMARK(engineMacdKdjRerun);
 
+// Heap in use, mapped blocks included (every series is one).
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // Heap in use before and after 1,000 re-runs of the MACD+KDJ program.
 void reportMemoryGrowth()
 {
@@ -280,13 +288,13 @@ void reportMemoryGrowth()
     gs.CompileText(MacdKdj);
     for (int i = 0; i < 10; ++i)
         gs.Run();
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     double price = data().close.back();
     for (int i = 0; i < 1000; ++i) {
         gs.PutBarValue(u"close"_s, false, price += 0.01);
         gs.Run();
     }
-    const size_t after = mallinfo2().uordblks;
+    const size_t after = heapInUse();
     std::printf("heap in use before 1000 re-runs: %zu bytes, after: %zu bytes, growth: %lld "
                 "bytes\n",
                 before, after, static_cast<long long>(after) - static_cast<long long>(before));
@@ -296,8 +304,7 @@ void reportMemoryGrowth()
 
 int main(int argc, char **argv)
 {
-    static std::vector<std::string> names;
-    names.reserve(64);
+    static std::deque<std::string> names; // stable: the pairs point into it
     std::vector<std::pair<const char *, const char *>> pairs;
     for (const Function &f : Functions) {
         for (int n : {5, 20, 250}) {

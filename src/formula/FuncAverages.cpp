@@ -10,14 +10,19 @@ namespace FormulaFunctions {
 namespace {
 
 // Running means over the last N bars; fewer at the start.
+// The running sum adds the difference of the bar entering and the bar leaving,
+// which keeps one addition a bar on the loop's critical path.
 void movingAverage(const double *x, double *y, int n, int window)
 {
     double sum = 0;
-    for (int i = 0; i < n; ++i) {
+    const int head = std::min(n, window);
+    for (int i = 0; i < head; ++i) {
         sum += x[i];
-        if (i >= window)
-            sum -= x[i - window];
-        y[i] = sum / std::min(i + 1, window);
+        y[i] = sum / (i + 1);
+    }
+    for (int i = head; i < n; ++i) {
+        sum += x[i] - x[i - window];
+        y[i] = sum / window;
     }
 }
 
@@ -145,13 +150,12 @@ bool sumF(FuncCall &c)
     WindowJob job;
     if (!beginWindow(c, job))
         return false;
+    const int head = job.window > 0 ? std::min(job.bars, job.window) : job.bars;
     double sum = 0;
-    for (int i = 0; i < job.bars; ++i) {
-        sum += job.x[i];
-        if (job.window > 0 && i >= job.window)
-            sum -= job.x[i - job.window];
-        job.y[i] = sum;
-    }
+    for (int i = 0; i < head; ++i)
+        job.y[i] = sum += job.x[i];
+    for (int i = head; i < job.bars; ++i)
+        job.y[i] = sum += job.x[i] - job.x[i - job.window];
     return true;
 }
 
