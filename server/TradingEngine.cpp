@@ -409,14 +409,17 @@ void TradingEngine::fillPending(TCustBillItem &order, const TProductItem &produc
 
 void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
 {
+    // Triggers are checked against each quote of the batch, so a level crossed
+    // and left again within one batch still counts; fills and closes then take
+    // the current market price.
     QSet<QString> symbols;
     for (const TTickData &tick : ticks) {
         m_positions.ApplyTick(tick);
         m_pending.UpdateTick(tick);
-        symbols.insert(tick.symbolText());
+        const QString symbol = tick.symbolText();
+        checkTriggers(symbol, tick.Bid, tick.Ask);
+        symbols.insert(symbol);
     }
-    for (const QString &symbol : symbols)
-        checkTriggers(symbol);
     QSet<QString> customers;
     for (const QString &symbol : symbols)
         m_positions.ForEachBillOfSymbol(symbol, [&customers](const TCustBillItem &bill) {
@@ -426,7 +429,7 @@ void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
         checkStopOut(custId);
 }
 
-void TradingEngine::checkTriggers(const QString &symbol)
+void TradingEngine::checkTriggers(const QString &symbol, double bid, double ask)
 {
     const TProductItem *p = m_products.FindProduct(symbol);
     if (!p || p->Bid <= 0)
@@ -434,7 +437,7 @@ void TradingEngine::checkTriggers(const QString &symbol)
     // Ids first: filling and closing change the lists being walked.
     QStringList fills;
     m_pending.ForEachBillOfSymbol(symbol, [&](const TCustBillItem &order) {
-        const double market = QuotePrice(*p, !order.isBuy());
+        const double market = order.isBuy() ? ask : bid;
         const bool limit = order.stype == "EL"_L1;
         const bool reached = order.isBuy() == limit ? market <= order.OpenPrice + PriceEpsilon
                                                     : market >= order.OpenPrice - PriceEpsilon;
@@ -446,8 +449,8 @@ void TradingEngine::checkTriggers(const QString &symbol)
             fillPending(*order, *p);
     QList<QPair<QString, QString>> closes;
     m_positions.ForEachBillOfSymbol(symbol, [&](const TCustBillItem &bill) {
-        const double market = QuotePrice(*p, bill.isBuy());
         const bool buy = bill.isBuy();
+        const double market = buy ? bid : ask;
         if (bill.Stop > 0 &&
             (buy ? market <= bill.Stop + PriceEpsilon : market >= bill.Stop - PriceEpsilon))
             closes.append({bill.BillId, u"止损平仓"_s});

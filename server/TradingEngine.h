@@ -77,7 +77,7 @@ private:
                            double limit) const;
     void fillPending(TCustBillItem &order, const TProductItem &product);
     void closePart(TCustBillItem &bill, qint32 qty, const QString &reason);
-    void checkTriggers(const QString &symbol);
+    void checkTriggers(const QString &symbol, double bid, double ask);
     void checkStopOut(const QString &custId);
     QString nextBillId(const TCustomerItem &customer);
     double marginOf(const TCustomerItem &customer, const TProductItem &product,

@@ -191,3 +191,25 @@ TEST(TradingRules, RefusalsCarryTheirErrorIds)
     edge.Price = 1948.50;
     EXPECT_TRUE(f.engine->openBill(u"8100"_s, edge).ok());
 }
+
+TEST(TradingRules, StopCrossedWithinOneBatchStillCloses)
+{
+    ServerFixture f;
+    f.quote(u"EURUSD"_s, 1.0850);
+    TCustBillItem o = f.order(u"EURUSD"_s, Buy, u"MO"_s, 10);
+    o.Stop = 1.0800;
+    const TradeResult r = f.engine->openBill(u"8100"_s, o);
+    ASSERT_TRUE(r.ok());
+    // The market dips through the stop and comes back inside one batch.
+    QList<TTickData> batch(2);
+    for (int i = 0; i < 2; ++i) {
+        batch[i].setSymbol(u"EURUSD"_s);
+        batch[i].Bid = i == 0 ? 1.0790 : 1.0850;
+        batch[i].Ask = batch[i].Bid + 0.0003;
+        f.market.products().UpdateTick(batch[i]);
+    }
+    f.engine->applyQuotes(batch);
+    EXPECT_EQ(f.position(r.billId), nullptr);
+    // Closed at the market when the batch is handled: 100000 x (1.0850 - 1.0853) - 3
+    EXPECT_DOUBLE_EQ(f.customer().Balance, 100000 - 30 - 3);
+}
