@@ -1,5 +1,6 @@
 #include "AccountBook.h"
 
+#include "DecodeRecord.h"
 #include "ErrorIds.h"
 #include "ServerClock.h"
 #include "ServerStore.h"
@@ -17,12 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int HashIterations = 10000;
-
-template <class Record> bool decodeInto(Record &record, const QByteArray &bytes)
-{
-    qsizetype used = 0;
-    return record.ReadObjectFromBuf(bytes.constData(), bytes.size(), used);
-}
 
 // Constant time, so the time taken tells nothing about the stored hash.
 bool sameBytes(const QByteArray &a, const QByteArray &b)
@@ -73,16 +68,16 @@ bool AccountBook::load(QString &error)
     m_customers.Clear();
     m_secrets.clear();
     bool ok = m_store.forEach(ServerStore::Keyed::SysParams, [this](const QByteArray &rec) {
-        decodeInto(*m_sysParams.Add(), rec);
+        decodeRecord(*m_sysParams.Add(), rec);
     });
     ok = ok && m_store.forEach(ServerStore::Keyed::Companies, [this](const QByteArray &rec) {
-        decodeInto(*m_companies.Add(), rec);
+        decodeRecord(*m_companies.Add(), rec);
     });
     ok = ok && m_store.forEachCompParam(
-                   [this](const QByteArray &rec) { decodeInto(*m_compParams.Add(), rec); });
+                   [this](const QByteArray &rec) { decodeRecord(*m_compParams.Add(), rec); });
     ok = ok && m_store.forEachCustomer([this](const ServerStore::CustomerRow &row) {
         TCustomerItem *c = m_customers.Add();
-        decodeInto(*c, row.record);
+        decodeRecord(*c, row.record);
         c->SetBillLists(m_positions, m_pending);
         m_secrets.insert(row.id.toLower(), Secret{row.salt, row.hash});
     });

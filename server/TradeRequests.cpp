@@ -1,5 +1,6 @@
 // The account, query and order requests of the trading port.
 #include "AccountBook.h"
+#include "DecodeRecord.h"
 #include "ErrorIds.h"
 #include "Market.h"
 #include "ServerSession.h"
@@ -16,12 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <class Record> bool decode(Record &record, const QByteArray &body)
-{
-    qsizetype used = 0;
-    return record.ReadObjectFromBuf(body.constData(), body.size(), used);
-}
 
 QString fixedText(const QByteArray &body, qsizetype offset, qsizetype width)
 {
@@ -142,7 +137,7 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
 {
     if (code == 6021 || code == 6022) {
         TCustBill_Query query;
-        if (!decode(query, body) || !sameId(query.CustId, custId)) {
+        if (!decodeRecord(query, body) || !sameId(query.CustId, custId)) {
             refuse(session, correlation, ErrorIds::InvalidAccount);
             return;
         }
@@ -160,7 +155,7 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
         return;
     }
     TCustFund_Query query;
-    if (!decode(query, body) || !sameId(query.CustId, custId)) {
+    if (!decodeRecord(query, body) || !sameId(query.CustId, custId)) {
         refuse(session, correlation, ErrorIds::InvalidAccount);
         return;
     }
@@ -168,7 +163,7 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
     m_store.forEachOf(ServerStore::Journal::Funds, custId, query.dtStart, query.dtEnd,
                       [&funds, &query](qint64, const QByteArray &record) {
                           TCustFundItem item;
-                          if (decode(item, record) &&
+                          if (decodeRecord(item, record) &&
                               (query.stype.isEmpty() || sameId(item.FUNDTYPE, query.stype)))
                               item.AssignTo(*funds.Add());
                       });
@@ -205,7 +200,7 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
 {
     TCustBillItem order;
     TradeResult result = TradeResult::refused(ErrorIds::InvalidOrder);
-    if (decode(order, body)) {
+    if (decodeRecord(order, body)) {
         switch (code) {
         case 5201:
             result = m_engine.openBill(custId, order);
@@ -233,7 +228,7 @@ void TradeService::deliverMails(const QString &custId)
     m_store.forEachOf(ServerStore::Journal::Mails, custId, 0, 1e9,
                       [this, &out](qint64 row, const QByteArray &record) {
                           TMailItem mail;
-                          if (!decode(mail, record) || mail.sendok == 1)
+                          if (!decodeRecord(mail, record) || mail.sendok == 1)
                               return;
                           mail.sendok = 1;
                           m_store.rewrite(ServerStore::Journal::Mails, row, mail.encoded());

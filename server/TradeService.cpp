@@ -1,6 +1,7 @@
 #include "TradeService.h"
 
 #include "AccountBook.h"
+#include "DecodeRecord.h"
 #include "ErrorIds.h"
 #include "FramedListener.h"
 #include "Market.h"
@@ -20,12 +21,6 @@ constexpr quint16 Ping = 0xFFFF;
 constexpr quint16 LoginAnswer = 103;
 constexpr quint16 DoneAnswer = 101;
 constexpr quint16 TerminatePush = 108;
-
-template <class Record> bool decode(Record &record, const QByteArray &body)
-{
-    qsizetype used = 0;
-    return record.ReadObjectFromBuf(body.constData(), body.size(), used);
-}
 
 } // namespace
 
@@ -153,7 +148,7 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
 void TradeService::handleLogin(ServerSession *session, quint32 correlation, const QByteArray &body)
 {
     TCustomerItem request;
-    if (!decode(request, body)) {
+    if (!decodeRecord(request, body)) {
         refuse(session, correlation, ErrorIds::AccountEmpty);
         return;
     }
@@ -184,7 +179,7 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
                                   const QByteArray &body)
 {
     TCustomerItem request;
-    if (!decode(request, body)) {
+    if (!decodeRecord(request, body)) {
         refuse(session, correlation, ErrorIds::NewAccountFailed);
         return;
     }

@@ -1,6 +1,7 @@
 #include "TradingEngine.h"
 
 #include "AccountBook.h"
+#include "DecodeRecord.h"
 #include "ErrorIds.h"
 #include "ServerStore.h"
 #include "foundation/TextCodec.h"
@@ -66,8 +67,7 @@ bool TradingEngine::load(QString &error)
     m_pending.Clear();
     const bool ok = m_store.forEach(ServerStore::Keyed::Bills, [this](const QByteArray &rec) {
         TCustBillItem bill;
-        qsizetype used = 0;
-        if (!bill.ReadObjectFromBuf(rec.constData(), rec.size(), used))
+        if (!decodeRecord(bill, rec))
             return;
         TCustBills &list = bill.State == TCustBillItem::OpenPosition ? m_positions : m_pending;
         TCustBillItem *added = list.Add();
