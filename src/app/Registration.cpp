@@ -59,13 +59,13 @@ bool RegisterPracticeAccount(TAppDM &dm, const RegistrationFields &f, QString &n
     dm.Trading->SetActive(true);
     QString refusal;
     if (!dm.Trading->NewAccount(customer, refusal) || TrimText(customer.CustId).isEmpty()) {
-        text = dm.Resources->GetText(u"TfrmCustRegister"_s, u"RegistCustFailed"_s,
+        text = dm.Resources->GetText(QString(), u"RegistCustFailed"_s,
                                      u"注册账户失败,请稍后再试."_s);
         return false;
     }
     newId = customer.CustId;
     text = dm.Resources
-               ->GetText(u"TfrmCustRegister"_s, u"RegistCustSuccess"_s,
+               ->GetText(QString(), u"RegistCustSuccess"_s,
                          u"注册账户成功, 登录名: %s  密码: %s"_s)
                .replace(u"%s"_s, newId);
     return true;
