@@ -53,8 +53,8 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
         return false;
     }
     if (parser.isSet(u"help"_s)) {
-        error = parser.helpText();
-        return false;
+        helpText = parser.helpText();
+        return true;
     }
     if (!readPort(parser, u"trade-port"_s, tradePort, error) ||
         !readPort(parser, u"tick-port"_s, tickPort, error) ||

@@ -19,6 +19,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    if (!options.helpText.isEmpty()) {
+        std::fprintf(stdout, "%s", qPrintable(options.helpText));
+        return 0;
+    }
     QvxServer server;
     if (!server.start(options, error)) {
         std::fprintf(stderr, "qvxserver: %s\n", qPrintable(error));
