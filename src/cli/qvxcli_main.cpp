@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
         return runFormulaCommand(args.mid(1), out, err);
     if (isClientCommand(group))
         return runClientCommand(args, out, err);
-    err << u"usage: qvxcli dist ...|login|products|positions|pending|history|quotes|watch|"
+    err << u"usage: qvxcli dist ...|formula "
+           u"...|login|products|positions|pending|history|quotes|watch|"
            "order|close|modify|cancel|passwd|refresh|funds|fundsumm|bars|ping|register [options]\n"_s;
     return 2;
 }
