@@ -1,9 +1,9 @@
-// Record encode and decode through the property tables, against a hand-written
-// codec of the same bill-sized record in the same run.
+// Record encode and decode of a bill through its property table, against a
+// hand-written codec of the same fields in the same run.
 #include "BenchRatio.h"
 #include "foundation/TextCodec.h"
-#include "foundation/UCollectionEx.h"
 #include "foundation/USerializer.h"
+#include "model/UCustBillItem.h"
 
 #include <QtEndian>
 #include <benchmark/benchmark.h>
@@ -14,70 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The fields of a bill record.
-class BenchBill final : public TCollectionDBItem
+TCustBillItem sampleBill()
 {
-public:
-    qint32 FId = 0, itype = 0, Qty = 0, CloseQty = 0, UnitSize = 0, Amount = 0, CloseAmount = 0,
-           pips = 0, Leverage = 0, StopMPips = 0, State = 0, reserved_1 = 0, reserved_2 = 0;
-    QString BillId, CustId, Symbol, stype, AlertAlias, AlertEmail, RefBillId, reserved_3,
-        reserved_4, CustName, CompId;
-    double dUnit = 0, OpenPrice = 0, Stop = 0, Limit = 0, ClosePrice = 0, Comm = 0, Prms = 0,
-           MTMpl = 0, usedMrg = 0, Price = 0, dtOpen = 0, ReOpenDt = 0, validDt = 0, reserved_5 = 0,
-           reserved_6 = 0;
-
-    const PropertyTable &properties() const override
-    {
-#define F(Name, ...) QVX_FIELD(BenchBill, Name __VA_OPT__(, ) __VA_ARGS__)
-        static const PropertyTable table({
-            F(FId),
-            F(BillId),
-            F(CustId),
-            F(Symbol),
-            F(itype),
-            F(stype),
-            F(Qty),
-            F(CloseQty),
-            F(dUnit),
-            F(UnitSize),
-            F(Amount),
-            F(CloseAmount),
-            F(OpenPrice),
-            F(Stop),
-            F(Limit),
-            F(ClosePrice),
-            F(pips),
-            F(Comm),
-            F(Prms),
-            F(MTMpl),
-            F(Leverage),
-            F(usedMrg),
-            F(Price),
-            F(dtOpen, PropKind::DateTime),
-            F(StopMPips),
-            F(AlertAlias),
-            F(AlertEmail),
-            F(ReOpenDt, PropKind::DateTime),
-            F(validDt, PropKind::DateTime),
-            F(RefBillId),
-            F(State),
-            F(reserved_1),
-            F(reserved_2),
-            F(reserved_3),
-            F(reserved_4),
-            F(reserved_5),
-            F(reserved_6),
-            F(CustName),
-            F(CompId),
-        });
-#undef F
-        return table;
-    }
-};
-
-BenchBill sampleBill()
-{
-    BenchBill b;
+    TCustBillItem b;
     b.FId = 81234;
     b.BillId = u"B2026121500012345"_s;
     b.CustId = u"trader0001"_s;
@@ -109,7 +48,7 @@ BenchBill sampleBill()
 class HandCodec
 {
 public:
-    static QByteArray encode(const BenchBill &b)
+    static QByteArray encode(const TCustBillItem &b)
     {
         QByteArray out;
         out.reserve(512);
@@ -139,7 +78,7 @@ public:
         return out;
     }
 
-    static bool decode(BenchBill &b, const char *data, qsizetype size)
+    static bool decode(TCustBillItem &b, const char *data, qsizetype size)
     {
         qsizetype pos = 0;
         bool ok = true;
@@ -177,7 +116,7 @@ public:
 
 void BM_EncodeTable(benchmark::State &state)
 {
-    const BenchBill bill = sampleBill();
+    const TCustBillItem bill = sampleBill();
     for (auto _ : state) {
         const QByteArray bytes = bill.encoded();
         benchmark::DoNotOptimize(bytes.constData());
@@ -187,7 +126,7 @@ BENCHMARK(BM_EncodeTable);
 
 void BM_EncodeHand(benchmark::State &state)
 {
-    const BenchBill bill = sampleBill();
+    const TCustBillItem bill = sampleBill();
     for (auto _ : state) {
         const QByteArray bytes = HandCodec::encode(bill);
         benchmark::DoNotOptimize(bytes.constData());
@@ -198,7 +137,7 @@ BENCHMARK(BM_EncodeHand);
 void BM_DecodeTable(benchmark::State &state)
 {
     const QByteArray bytes = sampleBill().encoded();
-    BenchBill bill;
+    TCustBillItem bill;
     for (auto _ : state) {
         qsizetype used = 0;
         benchmark::DoNotOptimize(bill.ReadObjectFromBuf(bytes.constData(), bytes.size(), used));
@@ -209,7 +148,7 @@ BENCHMARK(BM_DecodeTable);
 void BM_DecodeHand(benchmark::State &state)
 {
     const QByteArray bytes = sampleBill().encoded();
-    BenchBill bill;
+    TCustBillItem bill;
     for (auto _ : state)
         benchmark::DoNotOptimize(HandCodec::decode(bill, bytes.constData(), bytes.size()));
 }
@@ -220,7 +159,7 @@ BENCHMARK(BM_DecodeHand);
 int main(int argc, char **argv)
 {
     // Both codecs must produce the same bytes, or the comparison means nothing.
-    const BenchBill bill = sampleBill();
+    const TCustBillItem bill = sampleBill();
     if (bill.encoded() != HandCodec::encode(bill)) {
         std::fprintf(stderr, "hand-written codec disagrees with the record format\n");
         return EXIT_FAILURE;

@@ -1,4 +1,5 @@
 #include "ScriptedPeer.h"
+#include "TradingFrames.h"
 #include "model/TCustBillSumms.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -16,26 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Message
-{
-    quint32 correlation = 0;
-    int code = 0;
-    QByteArray body;
-};
-
-Message parse(const QByteArray &payload)
-{
-    return {qFromLittleEndian<quint32>(payload.constData()),
-            qFromLittleEndian<quint16>(payload.constData() + 4), payload.mid(6)};
-}
-
-QByteArray build(quint32 correlation, int code, const QByteArray &body)
-{
-    QByteArray p(6, '\0');
-    qToLittleEndian<quint32>(correlation, p.data());
-    qToLittleEndian<quint16>(quint16(code), p.data() + 4);
-    return p + body;
-}
+using Message = TradingFrame;
 
 QByteArray int32Body(qint32 value)
 {
@@ -79,7 +61,7 @@ protected:
         service.Channel().Timeout = 150;
         service.Resources = &resources;
         peer.onPayload = [this](const QByteArray &payload) {
-            const Message m = parse(payload);
+            const Message m = TradingFrame::parse(payload);
             requests << m;
             if (answer)
                 answer(m);
@@ -87,7 +69,7 @@ protected:
     }
     void reply(const Message &m, int code, const QByteArray &body)
     {
-        peer.sendPayload(build(m.correlation, code, body));
+        peer.sendPayload(TradingFrame::build(m.correlation, code, body));
     }
     int count(int code) const
     {
@@ -178,7 +160,7 @@ TEST_F(ClientTradingTest, CustomerKeepsItsOnlineFlagAcrossAPush)
     int changed = 0;
     QObject::connect(&service, &TClientTrading::OnCustomerChanged, &service, [&] { ++changed; });
     answer = [&](const Message &m) {
-        peer.sendPayload(build(0, 301, server.encoded()));
+        peer.sendPayload(TradingFrame::build(0, 301, server.encoded()));
         reply(m, 301, server.encoded());
     };
     QString text;
@@ -225,11 +207,11 @@ TEST_F(ClientTradingTest, PushesMergeReplaceOrAreIgnored)
     ASSERT_TRUE(service.RequestPushStart()); // connects first
     ASSERT_TRUE(waitUntil(2000, [&] { return count(6501) == 1; }));
 
-    peer.sendPayload(build(0, 6030, bills({"P1", "P2"})));
-    peer.sendPayload(build(0, 5105, bills({"P3"})));
-    peer.sendPayload(build(0, 5106, bills({"O1"}, 2)));
-    peer.sendPayload(build(0, 6031, bills({"O2"}, 2)));
-    peer.sendPayload(build(0, 4444, bills({"X"}))); // unknown: nothing changes
+    peer.sendPayload(TradingFrame::build(0, 6030, bills({"P1", "P2"})));
+    peer.sendPayload(TradingFrame::build(0, 5105, bills({"P3"})));
+    peer.sendPayload(TradingFrame::build(0, 5106, bills({"O1"}, 2)));
+    peer.sendPayload(TradingFrame::build(0, 6031, bills({"O2"}, 2)));
+    peer.sendPayload(TradingFrame::build(0, 4444, bills({"X"}))); // unknown: nothing changes
     ASSERT_TRUE(waitUntil(2000, [&] { return pending.FindBill(u"O2"_s) != nullptr; }));
     waitUntil(50, [] { return false; });
     EXPECT_EQ(positions.Count(), 3);
@@ -261,7 +243,7 @@ TEST_F(ClientTradingTest, PasswordChangeRefusesLongFieldsAndKeepsTheNewDigest)
 TEST_F(ClientTradingTest, TerminateEndsWaitsAndComesAfterTheOutermostReturns)
 {
     service.Channel().Timeout = 3000;
-    answer = [&](const Message &) { peer.sendPayload(build(0, 108, {})); };
+    answer = [&](const Message &) { peer.sendPayload(TradingFrame::build(0, 108, {})); };
     bool waitingWhenTerminated = true;
     bool returned = false;
     QObject::connect(&service, &TClientTrading::OnTerminate, &service,

@@ -1,4 +1,5 @@
 #include "ScriptedPeer.h"
+#include "TradingFrames.h"
 #include "foundation/USysDebugLog.h"
 #include "net/NetWait.h"
 #include "net/UIPTrading.h"
@@ -13,26 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Message
-{
-    quint32 correlation = 0;
-    int code = 0;
-    QByteArray body;
-};
-
-Message parse(const QByteArray &payload)
-{
-    return {qFromLittleEndian<quint32>(payload.constData()),
-            qFromLittleEndian<quint16>(payload.constData() + 4), payload.mid(6)};
-}
-
-QByteArray build(quint32 correlation, int code, const QByteArray &body)
-{
-    QByteArray p(6, '\0');
-    qToLittleEndian<quint32>(correlation, p.data());
-    qToLittleEndian<quint16>(quint16(code), p.data() + 4);
-    return p + body;
-}
+using Message = TradingFrame;
 
 } // namespace
 
@@ -61,10 +43,10 @@ protected:
     void echoAnswers()
     {
         peer.onPayload = [this](const QByteArray &payload) {
-            const Message m = parse(payload);
+            const Message m = TradingFrame::parse(payload);
             QByteArray body = m.body;
             std::reverse(body.begin(), body.end());
-            peer.sendPayload(build(m.correlation, m.code + 100, body));
+            peer.sendPayload(TradingFrame::build(m.correlation, m.code + 100, body));
         };
     }
 
@@ -85,15 +67,16 @@ TEST_F(TradingTest, RequestGetsItsAnswer)
     ASSERT_TRUE(channel.SendData(7, QByteArray(), code, body)); // empty answer body
     EXPECT_EQ(code, 107);
     EXPECT_TRUE(body.isEmpty());
-    EXPECT_NE(parse(peer.received[0]).correlation, 0u);
-    EXPECT_NE(parse(peer.received[0]).correlation, parse(peer.received[1]).correlation);
+    EXPECT_NE(TradingFrame::parse(peer.received[0]).correlation, 0u);
+    EXPECT_NE(TradingFrame::parse(peer.received[0]).correlation,
+              TradingFrame::parse(peer.received[1]).correlation);
 }
 
 TEST_F(TradingTest, PostSendsCorrelationZero)
 {
     ASSERT_TRUE(channel.Post(3001, "x"));
     ASSERT_TRUE(waitUntil(2000, [this] { return !peer.received.isEmpty(); }));
-    const Message m = parse(peer.received[0]);
+    const Message m = TradingFrame::parse(peer.received[0]);
     EXPECT_EQ(m.correlation, 0u);
     EXPECT_EQ(m.code, 3001);
     EXPECT_EQ(m.body, "x");
@@ -102,10 +85,11 @@ TEST_F(TradingTest, PostSendsCorrelationZero)
 TEST_F(TradingTest, PushDuringAWaitIsDeliveredAtOnce)
 {
     peer.onPayload = [this](const QByteArray &payload) {
-        const Message m = parse(payload);
-        peer.sendPayload(build(0, 301, "customer"));
-        QTimer::singleShot(50, &peer,
-                           [this, m] { peer.sendPayload(build(m.correlation, 101, "")); });
+        const Message m = TradingFrame::parse(payload);
+        peer.sendPayload(TradingFrame::build(0, 301, "customer"));
+        QTimer::singleShot(50, &peer, [this, m] {
+            peer.sendPayload(TradingFrame::build(m.correlation, 101, ""));
+        });
     };
     int pushesSeenBeforeAnswer = -1;
     QObject::connect(&channel, &TIPClientTrading::OnPush, &channel,
@@ -123,9 +107,10 @@ TEST_F(TradingTest, LateAnswerGoesToOnPushAndIsLogged)
 {
     channel.Timeout = 100;
     peer.onPayload = [this](const QByteArray &payload) {
-        const Message m = parse(payload);
-        QTimer::singleShot(200, &peer,
-                           [this, m] { peer.sendPayload(build(m.correlation, 101, "late")); });
+        const Message m = TradingFrame::parse(payload);
+        QTimer::singleShot(200, &peer, [this, m] {
+            peer.sendPayload(TradingFrame::build(m.correlation, 101, "late"));
+        });
     };
     int code = 0;
     QByteArray body;
@@ -143,16 +128,16 @@ TEST_F(TradingTest, LateAnswerIsNotTakenByTheSlotsNextRequest)
 {
     channel.Timeout = 100;
     QList<Message> requests;
-    peer.onPayload = [&](const QByteArray &payload) { requests << parse(payload); };
+    peer.onPayload = [&](const QByteArray &payload) { requests << TradingFrame::parse(payload); };
     int code = 0;
     QByteArray body;
     EXPECT_FALSE(channel.SendData(1, "", code, body));
     // Force the next request into the same slot, then answer the first one late.
     channel.setLastSlot(channel.LastSlot() - 1);
     peer.onPayload = [&](const QByteArray &payload) {
-        requests << parse(payload);
-        peer.sendPayload(build(requests[0].correlation, 101, "stale"));
-        peer.sendPayload(build(requests[1].correlation, 102, "fresh"));
+        requests << TradingFrame::parse(payload);
+        peer.sendPayload(TradingFrame::build(requests[0].correlation, 101, "stale"));
+        peer.sendPayload(TradingFrame::build(requests[1].correlation, 102, "fresh"));
     };
     ASSERT_TRUE(channel.SendData(2, "", code, body));
     EXPECT_EQ(body, "fresh");
@@ -166,13 +151,13 @@ TEST_F(TradingTest, NestedRequestsReturnInnermostFirst)
     // push handler while request 1 waits.
     quint32 first = 0;
     peer.onPayload = [&](const QByteArray &payload) {
-        const Message m = parse(payload);
+        const Message m = TradingFrame::parse(payload);
         if (m.code == 1) {
             first = m.correlation;
-            peer.sendPayload(build(0, 900, ""));
+            peer.sendPayload(TradingFrame::build(0, 900, ""));
         } else {
-            peer.sendPayload(build(m.correlation, 102, "inner"));
-            peer.sendPayload(build(first, 101, "outer"));
+            peer.sendPayload(TradingFrame::build(m.correlation, 102, "inner"));
+            peer.sendPayload(TradingFrame::build(first, 101, "outer"));
         }
     };
     QStringList order;
@@ -232,9 +217,9 @@ TEST(TestServer, ProbesAndRestoresHostAndPort)
 {
     ScriptedPeer peer;
     peer.onPayload = [&](const QByteArray &payload) {
-        const Message m = parse(payload);
+        const Message m = TradingFrame::parse(payload);
         if (m.code == 0xFFFF && m.body == QByteArray(1024, '\0'))
-            peer.sendPayload(build(m.correlation, 0xFFFF, ""));
+            peer.sendPayload(TradingFrame::build(m.correlation, 0xFFFF, ""));
     };
     TIPClientTrading channel;
     channel.Compress = true;
