@@ -26,9 +26,11 @@ struct CliRun
 class ClientServerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { startServer(); }
+    void startServer()
     {
         const QString portsFile = m_dir.filePath(u"ports.json"_s);
+        QFile::remove(portsFile);
         m_server.start(BinDir + u"/qvxserver"_s,
                        {u"--trade-port"_s, u"0"_s, u"--tick-port"_s, u"0"_s, u"--data-port"_s,
                         u"0"_s, u"--ports-file"_s, portsFile, u"--db"_s,
@@ -224,4 +226,23 @@ TEST_F(ClientServerTest, RefusalsAndUnreachableServers)
     EXPECT_EQ(badQty.exitCode, 1);
     m_common[5] = u"1"_s; // a trade port nothing listens on
     EXPECT_EQ(cli(u"login"_s, {}).exitCode, 2);
+}
+
+TEST_F(ClientServerTest, OpenPositionSurvivesAServerRestart)
+{
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"EURUSD"_s, u"--side"_s, u"sell"_s, u"--qty"_s, u"3"_s});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    const QString billId = order.objects[0][u"BillId"_s].toString();
+    const double balance = cli(u"login"_s, {}).objects[0][u"Balance"_s].toDouble();
+
+    m_server.kill(); // no chance to tidy up
+    ASSERT_TRUE(m_server.waitForFinished(5000));
+    startServer();
+
+    const QJsonObject position = findBill(cli(u"positions"_s, {}).objects, billId);
+    ASSERT_FALSE(position.isEmpty());
+    EXPECT_EQ(position[u"Qty"_s].toInt(), 3);
+    EXPECT_EQ(position[u"itype"_s].toInt(), 0);
+    EXPECT_DOUBLE_EQ(cli(u"login"_s, {}).objects[0][u"Balance"_s].toDouble(), balance);
 }
