@@ -9,10 +9,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Reads "name:kind" words: kind is int, float, date or a text length.
-ReportLayout parseLayout(QLatin1StringView spec)
+ReportLayout parseLayout(QLatin1StringView text)
 {
     ReportLayout layout;
-    const QStringList words = QString(spec).split(u' ', Qt::SkipEmptyParts);
+    const QStringList words = QString(text).split(u' ', Qt::SkipEmptyParts);
     for (const QString &word : words) {
         const qsizetype colon = word.indexOf(u':');
         ReportField field{word.left(colon)};

@@ -16,7 +16,7 @@ namespace {
 
 struct Position
 {
-    BillSpec spec;
+    BillSpec bill;
     double usedMrg, comm, prms;
 };
 
@@ -43,7 +43,7 @@ TEST(QuotePath, FrameUpdatesEveryObserverInOrder)
          0},
     };
     for (const Position &p : open) {
-        TCustBillItem *b = addBill(positions, p.spec);
+        TCustBillItem *b = addBill(positions, p.bill);
         b->usedMrg = p.usedMrg;
         b->Comm = p.comm;
         b->Prms = p.prms;
