@@ -1,14 +1,16 @@
 #include "AccountBook.h"
 
 #include "DecodeRecord.h"
-#include "ErrorIds.h"
 #include "ServerClock.h"
 #include "ServerStore.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/SameId.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsText.h"
 #include "model/ModelMath.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
 #include "model/UMails.h"
+#include "net/ErrorIds.h"
 
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
@@ -79,7 +81,7 @@ bool AccountBook::load(QString &error)
         TCustomerItem *c = m_customers.Add();
         decodeRecord(*c, row.record);
         c->SetBillLists(m_positions, m_pending);
-        m_secrets.insert(row.id.toLower(), Secret{row.salt, row.hash});
+        m_secrets.insert(IdKey(row.id), Secret{row.salt, row.hash});
     });
     if (!ok)
         error = u"the storage cannot be read"_s;
@@ -139,7 +141,7 @@ bool AccountBook::createDefaults()
 TCompanyItem *AccountBook::company(const QString &compId) const
 {
     for (qsizetype i = 0; i < m_companies.Count(); ++i)
-        if (m_companies.at(i)->CompId.compare(compId, Qt::CaseInsensitive) == 0)
+        if (SameId(m_companies.at(i)->CompId, compId))
             return m_companies.at(i);
     return nullptr;
 }
@@ -149,7 +151,7 @@ TCustomerItem *AccountBook::customer(const QString &custId) const
     if (custId.isEmpty())
         return nullptr;
     for (qsizetype i = 0; i < m_customers.Count(); ++i)
-        if (m_customers.at(i)->CustId.compare(custId, Qt::CaseInsensitive) == 0)
+        if (SameId(m_customers.at(i)->CustId, custId))
             return m_customers.at(i);
     return nullptr;
 }
@@ -163,7 +165,7 @@ quint16 AccountBook::checkLogin(const QString &custId, const QString &digest) co
         return ErrorIds::AccountUnknown;
     if (c->State != 1)
         return ErrorIds::AccountDisabled;
-    const Secret secret = m_secrets.value(custId.toLower());
+    const Secret secret = m_secrets.value(IdKey(custId));
     if (digest.isEmpty() || !sameBytes(hashDigest(digest, secret.salt), secret.hash))
         return ErrorIds::WrongPassword;
     return ErrorIds::None;
@@ -181,7 +183,7 @@ bool AccountBook::addCustomer(TCustomerItem &customer, const QString &digest)
     TCustomerItem *added = m_customers.Add();
     customer.AssignTo(*added);
     added->SetBillLists(m_positions, m_pending);
-    m_secrets.insert(customer.CustId.toLower(), secret);
+    m_secrets.insert(IdKey(customer.CustId), secret);
     return book(*added, u"DP"_s, PracticeDeposit, QString(), u"开户入金"_s);
 }
 
@@ -194,7 +196,7 @@ quint16 AccountBook::registerPractice(TCustomerItem &request)
     const QString compId = TrimText(request.CompId).isEmpty() ? QString::fromLatin1(PracticeCompany)
                                                               : TrimText(request.CompId);
     const TCompanyItem *comp = company(compId);
-    if (!comp || compId.compare(QLatin1StringView(RootCompany), Qt::CaseInsensitive) == 0)
+    if (!comp || SameId(compId, QString::fromLatin1(RootCompany)))
         return ErrorIds::AgentEmpty;
     const qint64 number = m_store.nextNumber(u"customer"_s);
     if (number == 0)
@@ -254,7 +256,7 @@ bool AccountBook::changePassword(const QString &custId, const QString &digest)
     secret.hash = hashDigest(digest, secret.salt);
     if (!m_store.setCustomerSecret(customer(custId)->CustId, secret.salt, secret.hash))
         return false;
-    m_secrets.insert(custId.toLower(), secret);
+    m_secrets.insert(IdKey(custId), secret);
     return true;
 }
 
@@ -293,7 +295,7 @@ QList<AccountBook::StoredMail> AccountBook::mail(const QString &custId, const QS
     QList<StoredMail> sent;
     for (qsizetype i = 0; i < m_customers.Count(); ++i) {
         const TCustomerItem &c = *m_customers.at(i);
-        if (custId != "*"_L1 && c.CustId.compare(custId, Qt::CaseInsensitive) != 0)
+        if (custId != "*"_L1 && !SameId(c.CustId, custId))
             continue;
         TMailItem mail;
         mail.dt = serverNow();

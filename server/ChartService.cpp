@@ -5,8 +5,10 @@
 #include "Market.h"
 #include "ServerClock.h"
 #include "ServerSession.h"
+#include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
 #include "foundation/USysDebugLog.h"
+#include "net/MessageCodes.h"
 
 #include <QtEndian>
 
@@ -51,7 +53,7 @@ void ChartService::onSession(ServerSession *session)
 QByteArray ChartService::answer(const QByteArray &request) const
 {
     if (request.size() != 4 + RequestSize ||
-        qFromLittleEndian<qint32>(request.constData()) != RequestCode)
+        qFromLittleEndian<qint32>(request.constData()) != MessageCodes::ChartBars)
         return {};
     const QByteArray record = request.mid(4);
     const QByteArray symbolBytes = record.mid(68, 12);
@@ -62,7 +64,7 @@ QByteArray ChartService::answer(const QByteArray &request) const
     const TProducts &products = m_market.products();
     for (qsizetype i = 0; i < products.Count(); ++i) {
         const TProductItem &p = *products.at(i);
-        if (p.DSymbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(p.DSymbol, symbol))
             continue;
         const quint32 now = quint32(ServerClock::unixNow(m_market.ServerZoneHours));
         reply +=

@@ -14,7 +14,6 @@ class ChartService final : public QObject
     Q_DISABLE_COPY_MOVE(ChartService)
 
 public:
-    static constexpr qint32 RequestCode = 100;
     static constexpr qsizetype RequestSize = 148;
 
     ChartService(Market &market, quint64 randomStart, QObject *parent = nullptr);

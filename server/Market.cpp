@@ -1,6 +1,7 @@
 #include "Market.h"
 
 #include "ServerClock.h"
+#include "foundation/SameId.h"
 #include "model/ModelMath.h"
 
 #include <QTimer>
@@ -100,7 +101,7 @@ void Market::produce(int count)
 bool Market::setPrice(const QString &symbol, double bid, QString &error)
 {
     for (qsizetype i = 0; i < m_products.Count(); ++i) {
-        if (m_products.at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(m_products.at(i)->Symbol, symbol))
             continue;
         if (!(bid > 0) || !std::isfinite(bid)) {
             error = u"price must be positive"_s;
@@ -174,7 +175,7 @@ QList<TTickData> Market::snapshot() const
 bool Market::lastTick(const QString &symbol, TTickData &tick) const
 {
     for (qsizetype i = 0; i < m_products.Count(); ++i)
-        if (m_products.at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0) {
+        if (SameId(m_products.at(i)->Symbol, symbol)) {
             tick = m_walks[i].last;
             return true;
         }
@@ -185,7 +186,7 @@ double Market::volatilityOf(const QString &symbol) const
 {
     for (qsizetype i = 0; i < m_products.Count(); ++i) {
         const TProductItem &p = *m_products.at(i);
-        if (p.Symbol.compare(symbol, Qt::CaseInsensitive) != 0)
+        if (!SameId(p.Symbol, symbol))
             continue;
         if (p.itype == TProductItem::Cross)
             return std::max(volatilityOf(p.CurrRefSymbol), volatilityOf(p.RefSymbol));

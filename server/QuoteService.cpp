@@ -3,6 +3,8 @@
 #include "FramedListener.h"
 #include "Market.h"
 #include "ServerSession.h"
+#include "net/FrameEncoder.h"
+#include "net/MessageCodes.h"
 
 #include <QtEndian>
 
@@ -29,7 +31,7 @@ QByteArray QuoteService::buildPayload(const TTickData *ticks, qsizetype count)
 {
     // Code, a 16-bit and an 8-bit value the terminal does not read, the records.
     QByteArray payload(5 + count * TTickData::RecordSize, '\0');
-    qToLittleEndian<quint16>(QuoteCode, payload.data());
+    qToLittleEndian<quint16>(MessageCodes::Quotes, payload.data());
     for (qsizetype i = 0; i < count; ++i)
         ticks[i].encodeTo(payload.data() + 5 + i * TTickData::RecordSize);
     return payload;
@@ -61,7 +63,7 @@ void QuoteService::broadcast(const QList<TTickData> &ticks)
     for (qsizetype from = 0; from < ticks.size(); from += MaxRecordsPerFrame) {
         const qsizetype n = std::min<qsizetype>(MaxRecordsPerFrame, ticks.size() - from);
         const QByteArray frame =
-            ServerSession::buildFrame(buildPayload(ticks.constData() + from, n), true);
+            EncodeFrame(buildPayload(ticks.constData() + from, n), true);
         const auto sessions = m_sessions;
         for (const QPointer<ServerSession> &session : sessions)
             if (session)

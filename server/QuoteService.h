@@ -18,7 +18,6 @@ class QuoteService final : public QObject
     Q_DISABLE_COPY_MOVE(QuoteService)
 
 public:
-    static constexpr quint16 QuoteCode = 401;
     static constexpr int MaxRecordsPerFrame = 200;
 
     QuoteService(Market &market, QObject *parent = nullptr);

@@ -8,6 +8,7 @@
 #include "TradeService.h"
 #include "TradingEngine.h"
 #include "model/UCustomers.h"
+#include "net/MessageCodes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,7 +103,7 @@ QString QvxServer::deposit(const QStringList &words)
         return u"error: unknown account %1"_s.arg(words.at(1));
     if (!m_book->book(*c, amount > 0 ? u"DP"_s : u"WH"_s, amount, QString(), u"operator"_s))
         return u"error: the deposit could not be stored"_s;
-    Q_EMIT m_engine->push(c->CustId, 301, c->encoded());
+    Q_EMIT m_engine->push(c->CustId, MessageCodes::Customer, c->encoded());
     return u"ok balance %1"_s.arg(c->Balance, 0, 'f', 2);
 }
 

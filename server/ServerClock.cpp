@@ -1,6 +1,6 @@
 #include "ServerClock.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 
 #include <QDateTime>
 

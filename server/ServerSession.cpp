@@ -1,8 +1,7 @@
 #include "ServerSession.h"
 
-#include "foundation/ToolsUtils.h"
 #include "foundation/USysDebugLog.h"
-#include "net/FrameSplitter.h"
+#include "net/FrameEncoder.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -39,26 +38,9 @@ void ServerSession::setIdleLimit(int ms)
     m_idle->setInterval(ms);
 }
 
-QByteArray ServerSession::buildFrame(const QByteArray &payload, bool compress)
-{
-    QByteArray frame = payload;
-    if (compress) {
-        // The receiver splits at every "SendOK": a compressed body that happens to
-        // contain it is made again at another level, which changes its bytes.
-        for (const int level : {2, 1, 3}) {
-            frame = payload;
-            CompressStream(frame, level);
-            if (!frame.contains(QByteArrayView(FrameSplitter::Marker, FrameSplitter::MarkerSize)))
-                break;
-        }
-    }
-    frame.append(FrameSplitter::Marker, FrameSplitter::MarkerSize);
-    return frame;
-}
-
 bool ServerSession::sendPayload(const QByteArray &payload)
 {
-    return sendFrame(buildFrame(payload, m_compress));
+    return sendFrame(EncodeFrame(payload, m_compress));
 }
 
 bool ServerSession::sendFrame(const QByteArray &frame)

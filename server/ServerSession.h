@@ -30,8 +30,6 @@ public:
     bool sendPayload(const QByteArray &payload);
     // Sends the bytes of an already built frame (one frame, many sessions).
     bool sendFrame(const QByteArray &frame);
-    // Builds the wire form of payload once, for sendFrame.
-    static QByteArray buildFrame(const QByteArray &payload, bool compress);
     void close();
     // Closes once what was sent has gone out.
     void closeAfterSending();

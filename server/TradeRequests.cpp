@@ -1,18 +1,20 @@
 // The account, query and order requests of the trading port.
 #include "AccountBook.h"
 #include "DecodeRecord.h"
-#include "ErrorIds.h"
 #include "Market.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
+#include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustFunds.h"
 #include "model/UMails.h"
+#include "net/ErrorIds.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -25,18 +27,13 @@ QString fixedText(const QByteArray &body, qsizetype offset, qsizetype width)
     return fromCp936(end < 0 ? field : field.left(end));
 }
 
-bool sameId(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // The records of a bill list that belong to custId (and symbol, when given).
 QByteArray billsOf(const TCustBills &bills, const QString &custId, const QString &symbol)
 {
     QByteArray out;
     for (qsizetype i = 0; i < bills.Count(); ++i) {
         const TCustBillItem &b = *bills.at(i);
-        if (sameId(b.CustId, custId) && (symbol.isEmpty() || sameId(b.Symbol, symbol)))
+        if (SameId(b.CustId, custId) && (symbol.isEmpty() || SameId(b.Symbol, symbol)))
             out += b.encoded();
     }
     return out;
@@ -58,10 +55,10 @@ void TradeService::handleAccount(ServerSession *session, quint32 correlation, qu
 {
     const QString idText = fromCp936(body);
     switch (code) {
-    case 2041:
+    case MessageCodes::SysParams:
         answer(session, correlation, code, m_book.sysParams().encoded());
         return;
-    case 2001:
+    case MessageCodes::Company:
         if (const TCompanyItem *comp = m_book.company(idText)) {
             TCompanyItem copy;
             comp->AssignTo(copy);
@@ -71,35 +68,35 @@ void TradeService::handleAccount(ServerSession *session, quint32 correlation, qu
             refuse(session, correlation, ErrorIds::Refused);
         }
         return;
-    case 2501: {
+    case MessageCodes::CompParams: {
         QByteArray out;
         const TCompParams &params = m_book.compParams();
         for (qsizetype i = 0; i < params.Count(); ++i)
-            if (sameId(params.at(i)->CompId, idText))
+            if (SameId(params.at(i)->CompId, idText))
                 out += params.at(i)->encoded();
         answer(session, correlation, code, out);
         return;
     }
-    case 301:
-        if (!sameId(idText, custId)) {
+    case MessageCodes::Customer:
+        if (!SameId(idText, custId)) {
             refuse(session, correlation, ErrorIds::InvalidAccount);
             return;
         }
         m_book.customer(custId)->Recalc();
         answer(session, correlation, code, m_book.customer(custId)->encoded());
         return;
-    case 2012:
+    case MessageCodes::Products:
         answer(session, correlation, code, m_market.products().encoded());
         return;
-    case 323:
-        if (sameId(idText, custId))
+    case MessageCodes::AccountRefresh:
+        if (SameId(idText, custId))
             pushAccount(session, custId);
         return;
-    case 6501:
+    case MessageCodes::PushStart:
         m_clients[session].pushStarted = true;
         deliverMails(custId);
         return;
-    case 20:
+    case MessageCodes::ChangePassword:
         handlePassword(session, correlation, body, custId);
         return;
     default:
@@ -111,51 +108,51 @@ void TradeService::pushAccount(ServerSession *session, const QString &custId)
 {
     const double now = m_book.serverNow();
     const auto push = [this, session](quint16 code, const QByteArray &body) {
-        session->sendPayload(buildPayload(0, code, body));
+        session->sendPayload(TradingPayload::build(0, code, body));
     };
-    push(6030, billsOf(m_engine.positions(), custId, {}));
-    push(6031, billsOf(m_engine.pending(), custId, {}));
-    push(6022, journalOf(m_store, ServerStore::Journal::History, custId, now - 1, now));
+    push(MessageCodes::PositionsFull, billsOf(m_engine.positions(), custId, {}));
+    push(MessageCodes::PendingFull, billsOf(m_engine.pending(), custId, {}));
+    push(MessageCodes::History, journalOf(m_store, ServerStore::Journal::History, custId, now - 1, now));
     TCustomerItem *c = m_book.customer(custId);
     c->Recalc();
-    push(301, c->encoded());
+    push(MessageCodes::Customer, c->encoded());
 }
 
 void TradeService::handlePassword(ServerSession *session, quint32 correlation,
                                   const QByteArray &body, const QString &custId)
 {
-    if (body.size() != 41 || !sameId(fixedText(body, 0, 20), custId) ||
+    if (body.size() != 41 || !SameId(fixedText(body, 0, 20), custId) ||
         !m_book.changePassword(custId, fixedText(body, 21, 20))) {
         refuse(session, correlation, ErrorIds::PasswordChangeFailed);
         return;
     }
-    answer(session, correlation, 101, {});
+    answer(session, correlation, MessageCodes::AnswerOk, {});
 }
 
 void TradeService::handleQuery(ServerSession *session, quint32 correlation, quint16 code,
                                const QByteArray &body, const QString &custId)
 {
-    if (code == 6021 || code == 6022) {
+    if (code == MessageCodes::Bills || code == MessageCodes::History) {
         TCustBill_Query query;
-        if (!decodeRecord(query, body) || !sameId(query.CustId, custId)) {
+        if (!decodeRecord(query, body) || !SameId(query.CustId, custId)) {
             refuse(session, correlation, ErrorIds::InvalidAccount);
             return;
         }
-        if (code == 6022) {
+        if (code == MessageCodes::History) {
             answer(session, correlation, code,
                    journalOf(m_store, ServerStore::Journal::History, custId, query.dtStart,
                              query.dtEnd));
         } else if (query.BillState == TCustBillItem::OpenPosition) {
-            answer(session, correlation, 6030, billsOf(m_engine.positions(), custId, query.Symbol));
+            answer(session, correlation, MessageCodes::PositionsFull, billsOf(m_engine.positions(), custId, query.Symbol));
         } else if (query.BillState == TCustBillItem::PendingOrder) {
-            answer(session, correlation, 6031, billsOf(m_engine.pending(), custId, query.Symbol));
+            answer(session, correlation, MessageCodes::PendingFull, billsOf(m_engine.pending(), custId, query.Symbol));
         } else {
             refuse(session, correlation, ErrorIds::InvalidOrder);
         }
         return;
     }
     TCustFund_Query query;
-    if (!decodeRecord(query, body) || !sameId(query.CustId, custId)) {
+    if (!decodeRecord(query, body) || !SameId(query.CustId, custId)) {
         refuse(session, correlation, ErrorIds::InvalidAccount);
         return;
     }
@@ -164,10 +161,10 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
                       [&funds, &query](qint64, const QByteArray &record) {
                           TCustFundItem item;
                           if (decodeRecord(item, record) &&
-                              (query.stype.isEmpty() || sameId(item.FUNDTYPE, query.stype)))
+                              (query.stype.isEmpty() || SameId(item.FUNDTYPE, query.stype)))
                               item.AssignTo(*funds.Add());
                       });
-    if (code == 6003) {
+    if (code == MessageCodes::Funds) {
         answer(session, correlation, code, funds.encoded());
         return;
     }
@@ -202,13 +199,13 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
     TradeResult result = TradeResult::refused(ErrorIds::InvalidOrder);
     if (decodeRecord(order, body)) {
         switch (code) {
-        case 5201:
+        case MessageCodes::OpenBill:
             result = m_engine.openBill(custId, order);
             break;
-        case 5202:
+        case MessageCodes::CloseBill:
             result = m_engine.closeBill(custId, order);
             break;
-        case 5203:
+        case MessageCodes::CancelBill:
             result = m_engine.cancelBill(custId, order);
             break;
         default:
@@ -216,7 +213,7 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
             break;
         }
     }
-    answer(session, correlation, 101, result.encoded());
+    answer(session, correlation, MessageCodes::AnswerOk, result.encoded());
 }
 
 void TradeService::deliverMails(const QString &custId)
@@ -235,5 +232,5 @@ void TradeService::deliverMails(const QString &custId)
                           out += mail.encoded();
                       });
     if (!out.isEmpty())
-        session->sendPayload(buildPayload(0, 6514, out));
+        session->sendPayload(TradingPayload::build(0, MessageCodes::Mails, out));
 }

@@ -2,27 +2,21 @@
 
 #include "AccountBook.h"
 #include "DecodeRecord.h"
-#include "ErrorIds.h"
 #include "FramedListener.h"
 #include "Market.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "TradingEngine.h"
+#include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
+#include "net/ErrorIds.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 
 #include <QTimer>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr quint16 Ping = 0xFFFF;
-constexpr quint16 LoginAnswer = 103;
-constexpr quint16 DoneAnswer = 101;
-constexpr quint16 TerminatePush = 108;
-
-} // namespace
 
 TradeService::TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine,
                            Market &market, QObject *parent)
@@ -45,21 +39,13 @@ int TradeService::port() const
     return m_listener->port();
 }
 
-QByteArray TradeService::buildPayload(quint32 correlation, quint16 code, const QByteArray &body)
-{
-    QByteArray payload(6, '\0');
-    qToLittleEndian<quint32>(correlation, payload.data());
-    qToLittleEndian<quint16>(code, payload.data() + 4);
-    return payload + body;
-}
-
 void TradeService::onSession(ServerSession *session)
 {
     m_clients.insert(session, Client());
     connect(session, &ServerSession::payloadReceived, this,
             [this, session](const QByteArray &payload) { onPayload(session, payload); });
     connect(session, &ServerSession::closed, this, [this, session] {
-        const QString custId = m_clients.take(session).custId.toLower();
+        const QString custId = IdKey(m_clients.take(session).custId);
         if (!custId.isEmpty() && m_online.value(custId) == session) {
             m_online.remove(custId);
             if (TCustomerItem *c = m_book.customer(custId)) {
@@ -73,15 +59,16 @@ void TradeService::onSession(ServerSession *session)
 
 void TradeService::onPayload(ServerSession *session, const QByteArray &payload)
 {
-    if (payload.size() < 6) {
+    TradingPayload message;
+    if (!TradingPayload::parse(payload, message)) {
         DebugLogFmt("Trading frame of %d bytes from %s: too short, connection closed",
                     qint64(payload.size()), session->peerText());
         session->close();
         return;
     }
-    const quint32 correlation = qFromLittleEndian<quint32>(payload.constData());
-    const quint16 code = qFromLittleEndian<quint16>(payload.constData() + 4);
-    const QByteArray body = payload.mid(6);
+    const quint32 correlation = message.correlation;
+    const quint16 code = message.code;
+    const QByteArray body = message.body;
     const int delay = m_stalls.value(code);
     if (delay <= 0) {
         handle(session, correlation, code, body);
@@ -98,14 +85,14 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
                           const QByteArray &body)
 {
     switch (code) {
-    case Ping:
-        answer(session, correlation, Ping, {});
+    case MessageCodes::Ping:
+        answer(session, correlation, MessageCodes::Ping, {});
         return;
-    case 306:
-    case 307:
+    case MessageCodes::Login:
+    case MessageCodes::ReLogin:
         handleLogin(session, correlation, body);
         return;
-    case 303:
+    case MessageCodes::NewAccount:
         handleRegister(session, correlation, body);
         return;
     default:
@@ -117,26 +104,26 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
         return;
     }
     switch (code) {
-    case 2041:
-    case 2001:
-    case 2501:
-    case 301:
-    case 2012:
-    case 323:
-    case 6501:
-    case 20:
+    case MessageCodes::SysParams:
+    case MessageCodes::Company:
+    case MessageCodes::CompParams:
+    case MessageCodes::Customer:
+    case MessageCodes::Products:
+    case MessageCodes::AccountRefresh:
+    case MessageCodes::PushStart:
+    case MessageCodes::ChangePassword:
         handleAccount(session, correlation, code, body, custId);
         return;
-    case 6021:
-    case 6022:
-    case 6003:
-    case 6001:
+    case MessageCodes::Bills:
+    case MessageCodes::History:
+    case MessageCodes::Funds:
+    case MessageCodes::FundSumms:
         handleQuery(session, correlation, code, body, custId);
         return;
-    case 5201:
-    case 5202:
-    case 5203:
-    case 5205:
+    case MessageCodes::OpenBill:
+    case MessageCodes::CloseBill:
+    case MessageCodes::CancelBill:
+    case MessageCodes::ModifyBill:
         handleTrade(session, correlation, code, body, custId);
         return;
     default:
@@ -158,11 +145,11 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, cons
         return;
     }
     TCustomerItem *c = m_book.customer(request.CustId);
-    const QString key = c->CustId.toLower();
+    const QString key = IdKey(c->CustId);
     // One session per account: the older one is told and ends.
     if (ServerSession *previous = m_online.value(key); previous && previous != session) {
         m_clients[previous].custId.clear();
-        previous->sendPayload(buildPayload(0, TerminatePush, {}));
+        previous->sendPayload(TradingPayload::build(0, MessageCodes::Terminate, {}));
         previous->closeAfterSending();
     }
     m_online.insert(key, session);
@@ -172,7 +159,7 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, cons
     c->IPLogin = session->peerText().section(u':', 0, -2);
     c->Recalc();
     m_book.saveCustomer(*c);
-    answer(session, correlation, LoginAnswer, c->encoded());
+    answer(session, correlation, MessageCodes::AnswerLogin, c->encoded());
 }
 
 void TradeService::handleRegister(ServerSession *session, quint32 correlation,
@@ -188,35 +175,35 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
         refuse(session, correlation, error);
         return;
     }
-    answer(session, correlation, DoneAnswer, request.encoded());
+    answer(session, correlation, MessageCodes::AnswerOk, request.encoded());
 }
 
 void TradeService::answer(ServerSession *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
-    session->sendPayload(buildPayload(correlation, code, body));
+    session->sendPayload(TradingPayload::build(correlation, code, body));
 }
 
 void TradeService::refuse(ServerSession *session, quint32 correlation, quint16 errorId)
 {
     QByteArray body(4, '\0');
     qToLittleEndian<qint32>(errorId, body.data());
-    answer(session, correlation, ErrorAnswer, body);
+    answer(session, correlation, MessageCodes::AnswerError, body);
 }
 
 ServerSession *TradeService::sessionOf(const QString &custId) const
 {
-    return m_online.value(custId.toLower());
+    return m_online.value(IdKey(custId));
 }
 
 void TradeService::onEnginePush(const QString &custId, quint16 code, const QByteArray &body)
 {
-    if (code == 6514) {
+    if (code == MessageCodes::Mails) {
         deliverMails(custId);
         return;
     }
     if (ServerSession *session = sessionOf(custId))
-        session->sendPayload(buildPayload(0, code, body));
+        session->sendPayload(TradingPayload::build(0, code, body));
 }
 
 bool TradeService::kick(const QString &custId)
@@ -224,9 +211,9 @@ bool TradeService::kick(const QString &custId)
     ServerSession *session = sessionOf(custId);
     if (!session)
         return false;
-    m_online.remove(custId.toLower());
+    m_online.remove(IdKey(custId));
     m_clients[session].custId.clear();
-    session->sendPayload(buildPayload(0, TerminatePush, {}));
+    session->sendPayload(TradingPayload::build(0, MessageCodes::Terminate, {}));
     session->closeAfterSending();
     return true;
 }

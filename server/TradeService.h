@@ -21,8 +21,6 @@ class TradeService final : public QObject
     Q_DISABLE_COPY_MOVE(TradeService)
 
 public:
-    static constexpr quint16 ErrorAnswer = 102;
-
     TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
                  QObject *parent = nullptr);
     ~TradeService() override;
@@ -37,9 +35,6 @@ public:
     // Pushes custId's undelivered mails when it is online.
     void deliverMails(const QString &custId);
     qsizetype sessionCount() const { return m_clients.size(); }
-
-    // The trading payload: correlation value, code, body.
-    static QByteArray buildPayload(quint32 correlation, quint16 code, const QByteArray &body);
 
 private:
     struct Client
@@ -73,6 +68,6 @@ private:
     Market &m_market;
     FramedListener *m_listener = nullptr;
     QHash<ServerSession *, Client> m_clients;
-    QHash<QString, ServerSession *> m_online; // key: the lower-case account id
+    QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
     QHash<quint16, int> m_stalls;
 };

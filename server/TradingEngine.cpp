@@ -2,10 +2,11 @@
 
 #include "AccountBook.h"
 #include "DecodeRecord.h"
-#include "ErrorIds.h"
+#include "OrderChecks.h"
 #include "ServerStore.h"
+#include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
 #include "model/ProductPriceBounds.h"
@@ -13,40 +14,13 @@
 #include "model/UCompanys.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "net/ErrorIds.h"
+#include "net/MessageCodes.h"
 
 #include <QSet>
-#include <QtEndian>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A small tolerance so that a price exactly on its bound passes.
-constexpr double PriceEpsilon = 1e-9;
-
-bool satisfies(const PriceBound &bound, double price)
-{
-    return bound.Comparison == PriceBound::GreaterEqual ? price >= bound.Price - PriceEpsilon
-                                                        : price <= bound.Price + PriceEpsilon;
-}
-
-double lotsOf(const TProductItem &product, qint32 amount)
-{
-    return product.DAmount > 0 ? double(amount) / product.DAmount : 0;
-}
-
-} // namespace
-
-QByteArray TradeResult::encoded() const
-{
-    QByteArray body(24, '\0');
-    const QByteArray id = toCp936(billId).left(19);
-    std::copy(id.begin(), id.end(), body.begin());
-    qToLittleEndian<quint16>(status, body.data() + 20);
-    qToLittleEndian<quint16>(errorId, body.data() + 22);
-    return body;
-}
 
 TradingEngine::TradingEngine(ServerStore &store, AccountBook &book, TProducts &products,
                              QObject *parent)
@@ -81,9 +55,9 @@ bool TradingEngine::load(QString &error)
     return ok;
 }
 
-int TradingEngine::maxDeviationPips(const TProductItem &product)
+double TradingEngine::LotsOf(const TProductItem &product, qint32 amount)
 {
-    return std::max(20, 4 * product.Pips);
+    return product.DAmount > 0 ? double(amount) / product.DAmount : 0;
 }
 
 int TradingEngine::forceSellLevel() const
@@ -103,7 +77,7 @@ double TradingEngine::commissionOf(const TCustomerItem &customer, const TProduct
                                    qint32 amount) const
 {
     const TCompParamItem *cp = m_book.compParams().FindCompParam(customer.CompId, product.Symbol);
-    return roundToCents((cp ? cp->Comm : product.Comm) * lotsOf(product, amount));
+    return roundToCents((cp ? cp->Comm : product.Comm) * LotsOf(product, amount));
 }
 
 QString TradingEngine::nextBillId(const TCustomerItem &customer)
@@ -113,68 +87,18 @@ QString TradingEngine::nextBillId(const TCustomerItem &customer)
     return prefix + u"%1"_s.arg(m_store.nextNumber(u"bill"_s), 9, 10, QChar(u'0'));
 }
 
-quint16 TradingEngine::checkStopLimit(const TProductItem &product, bool sell, double open,
-                                      double stop, double limit) const
-{
-    // A stop sits on the losing side of the open price, a limit on the winning
-    // side, each at least its number of points away.
-    const double stopGap = product.StopPips * product.dUnit;
-    const double limitGap = product.LimitPips * product.dUnit;
-    if (stop < 0 || limit < 0)
-        return ErrorIds::InvalidOrder;
-    if (stop > 0 &&
-        (sell ? stop < open + stopGap - PriceEpsilon : stop > open - stopGap + PriceEpsilon))
-        return ErrorIds::InvalidOrder;
-    if (limit > 0 &&
-        (sell ? limit > open - limitGap + PriceEpsilon : limit < open + limitGap - PriceEpsilon))
-        return ErrorIds::InvalidOrder;
-    return ErrorIds::None;
-}
-
-TradeResult TradingEngine::checkNewOrder(const TCustomerItem &customer, const TCustBillItem &order,
-                                         const TProductItem *p, bool market) const
-{
-    if (!p || p->State != 1 || p->CanTrade != 1 ||
-        !m_book.compParams().CanTradeSymbol(customer.CompId, p->Symbol))
-        return TradeResult::refused(ErrorIds::InvalidProduct);
-    if (p->Bid <= 0 || p->Ask <= 0)
-        return TradeResult::refused(ErrorIds::TradeImpossible);
-    if (order.itype != TCustBillItem::Sell && order.itype != TCustBillItem::Buy)
-        return TradeResult::refused(ErrorIds::UnknownTradeType);
-    if (order.Qty <= 0)
-        return TradeResult::refused(ErrorIds::InvalidQuantity);
-    if (order.Qty > MaxQty)
-        return TradeResult::refused(ErrorIds::LimitExceeded);
-    const bool sell = order.itype == TCustBillItem::Sell;
-    if (market) {
-        const double quote = QuotePrice(*p, sell);
-        if (order.Price > 0 &&
-            std::abs(order.Price - quote) > maxDeviationPips(*p) * p->dUnit + PriceEpsilon)
-            return TradeResult::refused(ErrorIds::PriceChanged);
-        if ((order.Stop > 0 && !satisfies(NewOrderStopLimitBound(*p, sell, true), order.Stop)) ||
-            (order.Limit > 0 && !satisfies(NewOrderStopLimitBound(*p, sell, false), order.Limit)))
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-        return TradeResult::done(QString());
-    }
-    const double open = order.OpenPrice;
-    if (open <= 0 || !satisfies(PendingPriceBound(*p, sell, order.stype == "ES"_L1), open))
-        return TradeResult::refused(ErrorIds::InvalidOrder);
-    const quint16 error = checkStopLimit(*p, sell, open, order.Stop, order.Limit);
-    return error ? TradeResult::refused(error) : TradeResult::done(QString());
-}
-
 TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &order)
 {
     TCustomerItem *c = m_book.customer(custId);
-    if (!c || order.CustId.compare(custId, Qt::CaseInsensitive) != 0)
+    if (!c || !SameId(order.CustId, custId))
         return TradeResult::refused(ErrorIds::InvalidAccount);
     const bool market = order.stype == "MO"_L1;
     if (!market && order.stype != "EL"_L1 && order.stype != "ES"_L1)
         return TradeResult::refused(ErrorIds::UnknownTradeType);
     TProductItem *p = m_products.FindProduct(order.Symbol);
-    const TradeResult check = checkNewOrder(*c, order, p, market);
-    if (!check.ok())
-        return check;
+    const bool tradable = p && m_book.compParams().CanTradeSymbol(c->CompId, p->Symbol);
+    if (const quint16 error = OrderChecks::NewOrder(order, p, tradable, market))
+        return TradeResult::refused(error);
     // The contract size of one quantity step, as the order dialog makes it.
     const qint32 unitSize = qint32(c->UnitSize / 100000.0 * p->DAmount + 1e-9);
     if (unitSize <= 0)
@@ -214,7 +138,7 @@ TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &
     added->FId = int(m_store.nextNumber(u"billrow"_s));
     m_store.put(ServerStore::Keyed::Bills, added->BillId, added->encoded());
     log(*added, market ? u"开仓"_s : u"委托"_s, added->OpenPrice);
-    pushBill(market ? 5105 : 5106, *added);
+    pushBill(market ? MessageCodes::PositionsDelta : MessageCodes::PendingDelta, *added);
     pushCustomer(c->CustId);
     const QString id = added->BillId;
     if (market)
@@ -230,7 +154,7 @@ TradeResult TradingEngine::closeBill(const QString &custId, const TCustBillItem 
     TCustBillItem *bill = m_positions.FindBill(id);
     if (!bill)
         return TradeResult::refused(ErrorIds::OrderClosed);
-    if (bill->CustId.compare(custId, Qt::CaseInsensitive) != 0)
+    if (!SameId(bill->CustId, custId))
         return TradeResult::refused(ErrorIds::InvalidAccount);
     const TProductItem *p = m_products.FindProduct(bill->Symbol);
     if (!p || p->Bid <= 0)
@@ -240,7 +164,7 @@ TradeResult TradingEngine::closeBill(const QString &custId, const TCustBillItem 
         return TradeResult::refused(ErrorIds::InvalidQuantity);
     const double quote = QuotePrice(*p, bill->isBuy());
     if (order.ClosePrice > 0 &&
-        std::abs(order.ClosePrice - quote) > maxDeviationPips(*p) * p->dUnit + PriceEpsilon)
+        std::abs(order.ClosePrice - quote) > OrderChecks::MaxDeviationPips(*p) * p->dUnit + OrderChecks::PriceEpsilon)
         return TradeResult::refused(ErrorIds::PriceChanged);
     const QString billId = bill->BillId;
     closePart(*bill, order.Qty == 0 ? open : order.Qty, u"平仓"_s);
@@ -256,13 +180,13 @@ TradeResult TradingEngine::cancelBill(const QString &custId, const TCustBillItem
         return TradeResult::refused(ErrorIds::OrderGone);
     TCustBillItem bill;
     m_pending.at(row)->AssignTo(bill);
-    if (bill.CustId.compare(custId, Qt::CaseInsensitive) != 0)
+    if (!SameId(bill.CustId, custId))
         return TradeResult::refused(ErrorIds::InvalidAccount);
     m_pending.Delete(row);
     bill.State = CancelledState;
     m_store.remove(ServerStore::Keyed::Bills, bill.BillId);
     log(bill, u"撤单"_s, bill.OpenPrice);
-    pushBill(5106, bill);
+    pushBill(MessageCodes::PendingDelta, bill);
     pushCustomer(bill.CustId);
     return TradeResult::done(bill.BillId);
 }
@@ -276,7 +200,7 @@ TradeResult TradingEngine::modifyBill(const QString &custId, const TCustBillItem
     TCustBillItem *bill = list.FindBill(order.BillId);
     if (!bill)
         return TradeResult::refused(ErrorIds::OrderGone);
-    if (bill->CustId.compare(custId, Qt::CaseInsensitive) != 0)
+    if (!SameId(bill->CustId, custId))
         return TradeResult::refused(ErrorIds::InvalidAccount);
     const TProductItem *p = m_products.FindProduct(bill->Symbol);
     if (!p || p->Bid <= 0)
@@ -285,17 +209,17 @@ TradeResult TradingEngine::modifyBill(const QString &custId, const TCustBillItem
     double open = bill->OpenPrice;
     if (isPosition) {
         if ((order.Stop > 0 && order.Stop != bill->Stop &&
-             !satisfies(PositionStopLimitBound(*p, sell, true), order.Stop)) ||
+             !OrderChecks::Satisfies(PositionStopLimitBound(*p, sell, true), order.Stop)) ||
             (order.Limit > 0 && order.Limit != bill->Limit &&
-             !satisfies(PositionStopLimitBound(*p, sell, false), order.Limit)) ||
+             !OrderChecks::Satisfies(PositionStopLimitBound(*p, sell, false), order.Limit)) ||
             order.Stop < 0 || order.Limit < 0)
             return TradeResult::refused(ErrorIds::InvalidOrder);
     } else {
         if (order.OpenPrice > 0)
             open = order.OpenPrice;
-        if (!satisfies(PendingPriceBound(*p, sell, bill->stype == "ES"_L1), open))
+        if (!OrderChecks::Satisfies(PendingPriceBound(*p, sell, bill->stype == "ES"_L1), open))
             return TradeResult::refused(ErrorIds::InvalidOrder);
-        if (const quint16 error = checkStopLimit(*p, sell, open, order.Stop, order.Limit))
+        if (const quint16 error = OrderChecks::StopLimit(*p, sell, open, order.Stop, order.Limit))
             return TradeResult::refused(error);
     }
     bill->OpenPrice = open;
@@ -304,7 +228,7 @@ TradeResult TradingEngine::modifyBill(const QString &custId, const TCustBillItem
     list.Revalue(*bill);
     m_store.put(ServerStore::Keyed::Bills, bill->BillId, bill->encoded());
     log(*bill, u"修改"_s, open);
-    pushBill(isPosition ? 5105 : 5106, *bill);
+    pushBill(isPosition ? MessageCodes::PositionsDelta : MessageCodes::PendingDelta, *bill);
     return TradeResult::done(bill->BillId);
 }
 
@@ -370,8 +294,8 @@ void TradingEngine::closePart(TCustBillItem &bill, qint32 qty, const QString &re
     m_store.rewrite(ServerStore::Journal::History, row, h.encoded());
     m_book.book(*c, u"PL"_s, h.Netpl, copy.BillId, reason);
     log(copy, reason, closePrice);
-    pushBill(5105, copy);
-    Q_EMIT push(c->CustId, 5108, h.encoded());
+    pushBill(MessageCodes::PositionsDelta, copy);
+    Q_EMIT push(c->CustId, MessageCodes::HistoryDelta, h.encoded());
     pushCustomer(c->CustId);
 }
 
@@ -391,7 +315,7 @@ void TradingEngine::fillPending(TCustBillItem &order, const TProductItem &produc
         bill.State = CancelledState;
         m_store.remove(ServerStore::Keyed::Bills, bill.BillId);
         log(bill, u"保证金不足，委托取消"_s, bill.OpenPrice);
-        pushBill(5106, bill);
+        pushBill(MessageCodes::PendingDelta, bill);
         return;
     }
     bill.State = TCustBillItem::OpenPosition;
@@ -402,168 +326,8 @@ void TradingEngine::fillPending(TCustBillItem &order, const TProductItem &produc
     m_store.put(ServerStore::Keyed::Bills, added->BillId, added->encoded());
     log(*added, u"委托成交"_s, added->OpenPrice);
     // The pending list drops it (State 1), the positions take it.
-    pushBill(5106, *added);
-    pushBill(5105, *added);
+    pushBill(MessageCodes::PendingDelta, *added);
+    pushBill(MessageCodes::PositionsDelta, *added);
     pushCustomer(c->CustId);
 }
 
-void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
-{
-    // Triggers are checked against each quote of the batch, so a level crossed
-    // and left again within one batch still counts; fills and closes then take
-    // the current market price.
-    QSet<QString> symbols;
-    for (const TTickData &tick : ticks) {
-        m_positions.ApplyTick(tick);
-        m_pending.UpdateTick(tick);
-        const QString symbol = tick.symbolText();
-        checkTriggers(symbol, tick.Bid, tick.Ask);
-        symbols.insert(symbol);
-    }
-    QSet<QString> customers;
-    for (const QString &symbol : symbols)
-        m_positions.ForEachBillOfSymbol(symbol, [&customers](const TCustBillItem &bill) {
-            customers.insert(bill.CustId.toLower());
-        });
-    for (const QString &custId : customers)
-        checkStopOut(custId);
-}
-
-void TradingEngine::checkTriggers(const QString &symbol, double bid, double ask)
-{
-    const TProductItem *p = m_products.FindProduct(symbol);
-    if (!p || p->Bid <= 0)
-        return;
-    // Ids first: filling and closing change the lists being walked.
-    QStringList fills;
-    m_pending.ForEachBillOfSymbol(symbol, [&](const TCustBillItem &order) {
-        const double market = order.isBuy() ? ask : bid;
-        const bool limit = order.stype == "EL"_L1;
-        const bool reached = order.isBuy() == limit ? market <= order.OpenPrice + PriceEpsilon
-                                                    : market >= order.OpenPrice - PriceEpsilon;
-        if (reached)
-            fills.append(order.BillId);
-    });
-    for (const QString &id : fills)
-        if (TCustBillItem *order = m_pending.FindBill(id))
-            fillPending(*order, *p);
-    QList<QPair<QString, QString>> closes;
-    m_positions.ForEachBillOfSymbol(symbol, [&](const TCustBillItem &bill) {
-        const bool buy = bill.isBuy();
-        const double market = buy ? bid : ask;
-        if (bill.Stop > 0 &&
-            (buy ? market <= bill.Stop + PriceEpsilon : market >= bill.Stop - PriceEpsilon))
-            closes.append({bill.BillId, u"止损平仓"_s});
-        else if (bill.Limit > 0 &&
-                 (buy ? market >= bill.Limit - PriceEpsilon : market <= bill.Limit + PriceEpsilon))
-            closes.append({bill.BillId, u"止盈平仓"_s});
-    });
-    for (const auto &[id, reason] : closes)
-        if (TCustBillItem *bill = m_positions.FindBill(id))
-            closePart(*bill, bill->Qty - bill->CloseQty, reason);
-}
-
-void TradingEngine::checkStopOut(const QString &custId)
-{
-    TCustomerItem *c = m_book.customer(custId);
-    if (!c)
-        return;
-    const int level = forceSellLevel();
-    bool closed = false;
-    for (c->Recalc(); c->usedMrg > 0 && c->RiskRatio() < level; c->Recalc()) {
-        // The position losing most goes first.
-        TCustBillItem *worst = nullptr;
-        for (qsizetype i = 0; i < m_positions.Count(); ++i) {
-            TCustBillItem *b = m_positions.at(i);
-            if (b->CustId.compare(c->CustId, Qt::CaseInsensitive) == 0 &&
-                (!worst || b->MTMpl < worst->MTMpl))
-                worst = b;
-        }
-        if (!worst)
-            break;
-        closePart(*worst, worst->Qty - worst->CloseQty, u"强制平仓"_s);
-        closed = true;
-    }
-    if (!closed)
-        return;
-    const QString text = u"您的账户风险率低于 %1%，系统已强制平仓。"_s.arg(level);
-    for (const AccountBook::StoredMail &mail : m_book.mail(c->CustId, u"强制平仓通知"_s, text))
-        Q_EMIT push(mail.custId, 6514, mail.record);
-}
-
-void TradingEngine::rollover()
-{
-    QSet<QString> customers;
-    for (qsizetype i = 0; i < m_positions.Count(); ++i) {
-        TCustBillItem &bill = *m_positions.at(i);
-        const TProductItem *p = m_products.FindProduct(bill.Symbol);
-        const TCustomerItem *c = m_book.customer(bill.CustId);
-        if (!p || !c)
-            continue;
-        const TCompParamItem *cp = m_book.compParams().FindCompParam(c->CompId, p->Symbol);
-        const double perLot =
-            bill.isBuy() ? (cp ? cp->PrmBuy : p->PrmBuy) : (cp ? cp->PrmSell : p->PrmSell);
-        const double premium = roundToCents(perLot * lotsOf(*p, bill.Amount - bill.CloseAmount));
-        if (premium == 0)
-            continue;
-        bill.Prms = roundToCents(bill.Prms + premium);
-        m_store.put(ServerStore::Keyed::Bills, bill.BillId, bill.encoded());
-        log(bill, u"隔夜仓息"_s, premium);
-        pushBill(5105, bill);
-        customers.insert(bill.CustId.toLower());
-    }
-    m_positions.InvalidateIndex();
-    for (const QString &custId : customers) {
-        pushCustomer(custId);
-        checkStopOut(custId);
-    }
-}
-
-void TradingEngine::rolloverIfDue()
-{
-    const qint64 day = qint64(std::floor(m_book.serverNow()));
-    const qint64 last = m_store.value(u"rollover_day"_s, 0);
-    if (last == 0) {
-        m_store.setValue(u"rollover_day"_s, day);
-        return;
-    }
-    if (day <= last)
-        return;
-    m_store.setValue(u"rollover_day"_s, day);
-    rollover();
-}
-
-void TradingEngine::log(const TCustBillItem &bill, const QString &message, double price)
-{
-    TCustTradeLogItem entry;
-    entry.BILLID = bill.BillId;
-    entry.CUSTID = bill.CustId;
-    entry.SYMBOL = bill.Symbol;
-    entry.ITYPE = bill.itype;
-    entry.STYPE = bill.stype;
-    entry.MESSAGE = message;
-    entry.PRICE = price;
-    entry.AMOUNT = bill.Amount - bill.CloseAmount;
-    entry.DTOPEN = m_book.serverNow();
-    entry.CustName = bill.CustName;
-    entry.CompId = bill.CompId;
-    const qint64 row =
-        m_store.append(ServerStore::Journal::TradeLogs, bill.CustId, entry.DTOPEN, {});
-    entry.FID = int(row);
-    m_store.rewrite(ServerStore::Journal::TradeLogs, row, entry.encoded());
-}
-
-void TradingEngine::pushBill(quint16 code, const TCustBillItem &bill)
-{
-    Q_EMIT push(bill.CustId, code, bill.encoded());
-}
-
-void TradingEngine::pushCustomer(const QString &custId)
-{
-    TCustomerItem *c = m_book.customer(custId);
-    if (!c)
-        return;
-    c->Recalc();
-    m_book.saveCustomer(*c);
-    Q_EMIT push(c->CustId, 301, c->encoded());
-}

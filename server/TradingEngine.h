@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/UCustBillItem.h"
+#include "net/TradeResult.h"
 #include "quotes/TTickData.h"
 
 #include <QList>
@@ -11,22 +12,6 @@ class ServerStore;
 class TCustomerItem;
 class TProductItem;
 class TProducts;
-
-// The answer body of the four order operations: 24 bytes.
-struct TradeResult
-{
-    static constexpr quint16 Done = 5001;
-    static constexpr quint16 Refused = 5002;
-
-    QString billId;
-    quint16 status = Refused;
-    quint16 errorId = 0;
-
-    static TradeResult done(const QString &billId) { return {billId, Done, 0}; }
-    static TradeResult refused(quint16 errorId) { return {QString(), Refused, errorId}; }
-    bool ok() const { return status == Done; }
-    QByteArray encoded() const;
-};
 
 // Order execution: market and pending orders, closes (whole or part), changes
 // and cancels, stop-loss and take-profit, stop-out and the daily premium. The
@@ -39,7 +24,6 @@ class TradingEngine final : public QObject
     Q_DISABLE_COPY_MOVE(TradingEngine)
 
 public:
-    static constexpr qint32 MaxQty = 1000;
     static constexpr int ClosedState = 3;
     static constexpr int CancelledState = 4;
 
@@ -63,18 +47,13 @@ public:
     void rollover();
     // Rolls over when the server's day changed since the last rollover.
     void rolloverIfDue();
-    // How far, in points, a market order's price may be from the market.
-    static int maxDeviationPips(const TProductItem &product);
 
 Q_SIGNALS:
-    // A message for custId's session: 5105, 5106, 5108, 301 or 6514.
+    // A message for custId's session: PositionsDelta, PendingDelta, HistoryDelta,
+    // Customer or Mails.
     void push(const QString &custId, quint16 code, const QByteArray &body);
 
 private:
-    TradeResult checkNewOrder(const TCustomerItem &customer, const TCustBillItem &order,
-                              const TProductItem *product, bool market) const;
-    quint16 checkStopLimit(const TProductItem &product, bool sell, double open, double stop,
-                           double limit) const;
     void fillPending(TCustBillItem &order, const TProductItem &product);
     void closePart(TCustBillItem &bill, qint32 qty, const QString &reason);
     void checkTriggers(const QString &symbol, double bid, double ask);
@@ -88,6 +67,8 @@ private:
     void pushBill(quint16 code, const TCustBillItem &bill);
     void pushCustomer(const QString &custId);
     int forceSellLevel() const;
+    // The lots an amount of product makes (0 without a contract size).
+    static double LotsOf(const TProductItem &product, qint32 amount);
 
     ServerStore &m_store;
     AccountBook &m_book;

@@ -2,7 +2,7 @@
 // the same bodies, and request round trips on loopback against a raw socket echo
 // of the same bytes.
 #include "BenchRatio.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "net/FrameDecoder.h"
 #include "net/NetWait.h"
 #include "net/UIPTrading.h"

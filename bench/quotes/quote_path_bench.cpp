@@ -12,7 +12,6 @@
 #include "quotes/UTickUpdateObserver.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +48,6 @@ struct Book
     TCustBillSumms summs;
     TCustomerItem customer;
     TTickUpdateObserver window;
-    QTcpServer server;
     TTickContainer store;
 
     Book(int total, int onQuoted)
@@ -79,12 +77,9 @@ struct Book
         window.OnTick = [this](TTickUpdateObserver *, const TTickData &) {
             customer.RecalcIfChanged();
         };
-        for (TCollectionEx *o : std::initializer_list<TCollectionEx *>{&products, &positions,
+        for (TTickObserver *o : std::initializer_list<TTickObserver *>{&products, &positions,
                                                                        &pending, &summs, &window})
             store.AddObserver(o);
-        server.listen(QHostAddress::LocalHost, 0);
-        store.Host = u"127.0.0.1"_s;
-        store.TickPort = server.serverPort();
         store.SetActive(true);
     }
 
@@ -110,7 +105,7 @@ void BM_QuotePath(benchmark::State &state)
     const QByteArray records[2] = {quoteRecord(0), quoteRecord(1)};
     int which = 0;
     for (auto _ : state) {
-        book.store.ProcessFrame(TTickContainer::QuoteCode, records[which]);
+        book.store.ProcessFrame(records[which]);
         which ^= 1;
     }
     benchmark::DoNotOptimize(book.customer.Equity);
@@ -134,7 +129,7 @@ BENCHMARK(BM_DecodeAndProduct);
 bool pathReachesTheAccount()
 {
     Book book(1000, 50);
-    book.store.ProcessFrame(TTickContainer::QuoteCode, quoteRecord(0));
+    book.store.ProcessFrame(quoteRecord(0));
     return book.store.Active() && book.customer.Changed && book.customer.OpenTrades == 1000 &&
            book.positions.at(0)->ClosePrice != 0;
 }

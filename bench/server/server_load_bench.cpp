@@ -5,7 +5,7 @@
 // trip on the same connections: framing and transport without the order work.
 #include "BenchRatio.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "net/FrameDecoder.h"

@@ -1,7 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/UAppDM.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 #include "model/UCustomers.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"

@@ -1,6 +1,7 @@
 #include "app/UAppDM.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
 #include "launcher/USoftDistribution.h"
@@ -13,8 +14,11 @@
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
+#include "net/ErrorIds.h"
+#include "net/MessageCodes.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "quotes/TickObserver.h"
 #include "quotes/UTickContainer.h"
 
 #include <QElapsedTimer>
@@ -26,11 +30,25 @@ int CachedNetLine = 0;
 
 namespace {
 
-constexpr int NoAnswer = 10002;
-constexpr int NoSuchAccount = 20003;
+constexpr int NoAnswer = ErrorIds::NoAnswer;
 const QString LoginFailed = u"帐号或密码错误，登录失败."_s;
 
 } // namespace
+
+// The last data observer: recomputes the account from the revalued bills.
+class TAppDM::AccountObserver final : public TTickObserver
+{
+public:
+    explicit AccountObserver(TAppDM &dm) : m_dm(dm) {}
+    void UpdateTick(const TTickData &) override
+    {
+        if (m_dm.Customer->RecalcIfChanged())
+            Q_EMIT m_dm.accountChanged();
+    }
+
+private:
+    TAppDM &m_dm;
+};
 
 int PickLine(bool aAnswered, qint64 aMs, bool bAnswered, qint64 bMs)
 {
@@ -47,7 +65,6 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     Distribution = std::make_unique<TSoftDistribution>();
     if (!Distribution->Load(JoinPath({dir, u"Distribution.dst"_s})))
         DistributionError = Distribution->errorString();
-    ReplaceLauncher(dir);
 
     ClientConfig = std::make_unique<TClientConfig>();
     Resources = std::make_unique<TSYSResources>();
@@ -71,23 +88,33 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     Histories = std::make_unique<TCustHistorys>();
     Mails = std::make_unique<TMails>();
     Ticks = std::make_unique<TTickContainer>();
-    Trading = std::make_unique<TClientTrading>();
-    Trading->Config = ClientConfig.get();
-    Trading->CompParams = CompParams.get();
-    Trading->Products = Products.get();
-    Trading->Company = Company.get();
-    Trading->Customer = Customer.get();
-    Trading->SysParams = SysParams.get();
-    Trading->Resources = Resources.get();
-    Trading->Ticks = Ticks.get();
-    Trading->Positions = Positions.get();
-    Trading->PendingOrders = PendingOrders.get();
-    Trading->Summs = BillSumms.get();
-    Trading->TradeLogs = TradeLogs.get();
-    Trading->Historys = Histories.get();
-    Trading->Mails = Mails.get();
+    QuoteClient = std::make_unique<TIPClientX>();
+    QuoteClient->Compress = true;
+    QuoteClient->AutoReconnect = true;
+    connect(QuoteClient.get(), &TIPClientX::OnRecvDataX, this,
+            [this](const QString &, const QByteArray &data, int code, int) {
+                if (code == MessageCodes::Quotes)
+                    Ticks->ProcessFrame(data);
+            });
+    m_accountObserver = std::make_unique<AccountObserver>(*this);
+    TClientTrading::Collaborators shared;
+    shared.Config = ClientConfig.get();
+    shared.CompParams = CompParams.get();
+    shared.Products = Products.get();
+    shared.Company = Company.get();
+    shared.Customer = Customer.get();
+    shared.SysParams = SysParams.get();
+    shared.Resources = Resources.get();
+    shared.Positions = Positions.get();
+    shared.PendingOrders = PendingOrders.get();
+    shared.Summs = BillSumms.get();
+    shared.TradeLogs = TradeLogs.get();
+    shared.Historys = Histories.get();
+    shared.Mails = Mails.get();
+    Trading = std::make_unique<TClientTrading>(shared);
     Trading->RequestTimeout = RequestTimeoutMs;
     connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::OnTerminate);
+    connect(Trading.get(), &TClientTrading::OnProductsChanged, this, &TAppDM::registerSymbols);
     Customer->SetBillLists(Positions.get(), PendingOrders.get());
 
     LoadConfig(*ClientConfig, Mode, dir);
@@ -106,7 +133,9 @@ TAppDM::~TAppDM()
 {
     if (Mode.DesignMode)
         Resources->SaveToFile();
+    QuoteClient.reset();
     Ticks.reset();
+    m_accountObserver.reset();
     Distribution.reset();
     Trading.reset();
     ClientConfig.reset();
@@ -149,12 +178,8 @@ bool TAppDM::ProbeHost(const QString &host, int port, qint64 &elapsedMs)
 {
     TIPClientTrading probe;
     probe.Compress = true;
+    probe.SetEndpoint(ClientConfig->TradeConnection());
     probe.Timeout = ProbeTimeoutMs;
-    probe.ProxyKind = quint8(ClientConfig->ProxyIs);
-    probe.ProxyHost = ClientConfig->ProxyHost;
-    probe.ProxyPort = ClientConfig->ProxyPort;
-    probe.ProxyUser = ClientConfig->ProxyUser;
-    probe.ProxyPassword = ClientConfig->ProxyPassword;
     return probe.TestServer(host, port, elapsedMs);
 }
 
@@ -263,7 +288,7 @@ bool TAppDM::ConnectAndLogin(const QString &custId, const QString &password, qui
         for (int number = 3; !ok && number <= ServerCount; ++number) {
             if (!server(number).configured())
                 continue;
-            if (errorId != NoSuchAccount && errorId != NoAnswer)
+            if (errorId != ErrorIds::AccountUnknown && errorId != NoAnswer)
                 break;
             ok = loginOn(number, line, errorId);
             serverNumber = number;
@@ -334,7 +359,7 @@ bool TAppDM::LoadAccountData(QString &errorText, const StepsCallback &onBegin,
         if (!ok) {
             // A step that gives no text of its own still tells the user something.
             errorText = !stepError.isEmpty()             ? stepError
-                        : Trading->LastRequestAnswered() ? Trading->ErrorText(10001)
+                        : Trading->LastRequestAnswered() ? Trading->ErrorText(ErrorIds::Undecodable)
                                                          : Trading->ErrorText(NoAnswer);
             return false;
         }
@@ -355,11 +380,27 @@ void TAppDM::pruneProducts()
     }
 }
 
+void TAppDM::registerSymbols()
+{
+    QMutexLocker locker(&Products->mutex());
+    for (qsizetype i = 0; i < Products->Count(); ++i) {
+        const TProductItem *p = Products->at(i);
+        Ticks->AddSymbol(p->Symbol, p->DSymbol, p->dUnit, p->Pips);
+    }
+}
+
 void TAppDM::ConnectQuotes(bool active)
 {
-    if (active)
-        Ticks->SetConnection(*ClientConfig);
     Ticks->SetActive(active);
+    if (!active) {
+        QuoteClient->SetConnected(false);
+        return;
+    }
+    if (QuoteClient->IsConnected())
+        return;
+    QuoteClient->SetEndpoint(ClientConfig->QuoteConnection());
+    // A failed connect is retried by the client's own reconnection.
+    QuoteClient->SetConnected(true);
 }
 
 void TAppDM::RegisterQuoteObservers()
@@ -368,6 +409,7 @@ void TAppDM::RegisterQuoteObservers()
     Ticks->AddObserver(Positions.get());
     Ticks->AddObserver(PendingOrders.get());
     Ticks->AddObserver(BillSumms.get());
+    Ticks->AddObserver(m_accountObserver.get());
 }
 
 void TAppDM::RefreshAccount()

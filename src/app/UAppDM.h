@@ -9,6 +9,7 @@
 
 class TClientConfig;
 class TClientTrading;
+class TIPClientX;
 class TCompanyItem;
 class TCompParams;
 class TCustBills;
@@ -47,8 +48,9 @@ public:
     static constexpr int LoadTries = 3;
     static constexpr int ServerCount = 5;
 
-    // DataModuleCreate: reads the descriptor in dir, replaces the launcher, builds
-    // and wires the members, loads the configuration and the language table.
+    // DataModuleCreate: reads the descriptor in dir, builds and wires the members,
+    // loads the configuration and the language table. It leaves the launcher alone:
+    // the terminal's start-up replaces it, qvxcli never does.
     TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent = nullptr);
     // DataModuleDestroy: the quote stream stops first, the trading channel before
     // the records it writes into; in design mode the language table is saved.
@@ -74,6 +76,7 @@ public:
     std::unique_ptr<TCustHistorys> Histories;
     std::unique_ptr<TMails> Mails;
     std::unique_ptr<TTickContainer> Ticks;
+    std::unique_ptr<TIPClientX> QuoteClient; // the quote stream, feeding Ticks
     std::unique_ptr<TClientTrading> Trading;
 
     // accountType: 0 practice, 1 live. netLine: 0 automatic, 1 A, 2 B on entry;
@@ -87,7 +90,13 @@ public:
                          const DoneCallback &onDone = {}, const StepsCallback &onProgress = {});
 
     bool ConnectPracticeServer(QString &errorText);
+    // true: connects the quote stream (waiting for the connect; failures are left to
+    // its reconnection) and lets the store pass quotes on; false: stops both.
     void ConnectQuotes(bool active);
+    // Registers the quote observers in the order each relies on: products (prices
+    // and rates), open positions (revalued at those prices), pending orders,
+    // summaries (sums of the revalued positions), then the account (recomputed from
+    // all of them; raises accountChanged). Windows register after these.
     void RegisterQuoteObservers();
     void RefreshAccount();
 
@@ -100,6 +109,9 @@ public:
 Q_SIGNALS:
     // The server ended the login; raised once no request waits any more.
     void OnTerminate();
+    // A quote changed one of the account's figures (equity, margins, risk ratio);
+    // raised once per such quote, after every data observer ran.
+    void accountChanged();
 
 private:
     struct Server
@@ -116,4 +128,8 @@ private:
     bool loginOn(int number, int line, int &errorId);
     QString loginErrorText(int errorId);
     void pruneProducts();
+    void registerSymbols();
+
+    class AccountObserver;
+    std::unique_ptr<AccountObserver> m_accountObserver;
 };

@@ -1,7 +1,9 @@
 #include "app/UStartup.h"
 
 #include "foundation/IniFile.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/Platform.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
 

@@ -1,6 +1,6 @@
 #include "app/TerminalApplication.h"
 #include "app/UStartup.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
 

@@ -2,7 +2,8 @@
 
 #include "charts/ChartPeriods.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
+#include "net/MessageCodes.h"
 #include "net/UIPServer.h"
 #include "quotes/TTickData.h"
 
@@ -90,19 +91,13 @@ int TChartDataContainer::Period() const
 void TChartDataContainer::RequestBars()
 {
     for (int round = 0; round < ConnectRounds && !m_client->IsConnected(); ++round) {
-        m_client->Host = Host;
-        m_client->Port = Port;
-        m_client->ProxyKind = ProxyKind;
-        m_client->ProxyHost = ProxyHost;
-        m_client->ProxyPort = ProxyPort;
-        m_client->ProxyUser = ProxyUser;
-        m_client->ProxyPassword = ProxyPassword;
+        m_client->SetEndpoint(Connection);
         m_client->SetConnected(true);
     }
     if (!m_client->IsConnected())
         return;
     QByteArray message(4, '\0');
-    qToLittleEndian<qint32>(RequestCode, message.data());
+    qToLittleEndian<qint32>(MessageCodes::ChartBars, message.data());
     QByteArray record = m_request;
     std::memset(record.data() + 96, 0, 8); // the words at 96 and 100 go out cleared
     m_client->SendFrame(message + record);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/ConnectionSettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -41,20 +43,13 @@ class TChartDataContainer final : public QObject
 public:
     static constexpr qsizetype RequestSize = 148;
     static constexpr qsizetype BarRecordSize = 44;
-    static constexpr int RequestCode = 100;
     static constexpr int ConnectRounds = 4;
 
     explicit TChartDataContainer(QObject *parent = nullptr);
     ~TChartDataContainer() override;
 
-    // Connection settings, from the client configuration.
-    QString Host;
-    int Port = 4792;
-    quint8 ProxyKind = 0;
-    QString ProxyHost;
-    int ProxyPort = 1080;
-    QString ProxyUser;
-    QString ProxyPassword;
+    // The chart data server, from the client configuration.
+    ConnectionSettings Connection;
 
     // The product's Symbol: live quotes are matched against it.
     QString SymbolCode;

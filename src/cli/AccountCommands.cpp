@@ -2,12 +2,14 @@
 #include "app/Registration.h"
 #include "app/UAppDM.h"
 #include "cli/CommandContext.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsTime.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 
@@ -59,7 +61,7 @@ int cmdRefresh(CommandContext &c)
                      [&] { changed = true; });
     dm.RefreshAccount();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return changed; }))
-        return c.fail(ClientSession::Usage, dm.Trading->ErrorText(10002));
+        return c.fail(ClientSession::Unreachable, dm.Trading->ErrorText(ErrorIds::NoAnswer));
     c.print(*dm.Customer, {{u"RiskRatio"_s, dm.Customer->RiskRatio()}});
     return ClientSession::Ok;
 }
@@ -91,8 +93,10 @@ int cmdFunds(CommandContext &c)
     }
     if (!ok)
         return c.fail(dm.Trading->LastRequestAnswered() ? ClientSession::Refused
-                                                        : ClientSession::Usage,
-                      dm.Trading->ErrorText(dm.Trading->LastRequestAnswered() ? 10001 : 10002));
+                                                        : ClientSession::Unreachable,
+                      dm.Trading->ErrorText(dm.Trading->LastRequestAnswered()
+                                                ? ErrorIds::Undecodable
+                                                : ErrorIds::NoAnswer));
     return ClientSession::Ok;
 }
 
@@ -105,7 +109,7 @@ int cmdPing(CommandContext &c)
         return c.fail(ClientSession::Usage, u"ping needs --host H --port P"_s);
     qint64 elapsed = 0;
     if (!c.session.dm().ProbeHost(host, port, elapsed))
-        return c.fail(ClientSession::Usage, u"%1:%2 did not answer"_s.arg(host).arg(port));
+        return c.fail(ClientSession::Unreachable, u"%1:%2 did not answer"_s.arg(host).arg(port));
     c.print(QJsonObject{{u"Host"_s, host}, {u"Port"_s, port}, {u"Milliseconds"_s, elapsed}});
     return ClientSession::Ok;
 }
@@ -127,7 +131,7 @@ int cmdRegister(CommandContext &c)
     QString newId;
     QString text;
     if (!RegisterPracticeAccount(dm, fields, newId, text))
-        return c.fail(dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Usage,
+        return c.fail(dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Unreachable,
                       text);
     c.print(QJsonObject{{u"CustId"_s, newId}});
     return ClientSession::Ok;

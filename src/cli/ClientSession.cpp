@@ -2,7 +2,7 @@
 
 #include "app/UAppDM.h"
 #include "cli/CliArgs.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
@@ -16,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int NoAnswer = 10002;
 
 // Reads a line from the terminal without echoing it.
 QString promptPassword()
@@ -135,8 +133,8 @@ int ClientSession::login(QString &error, bool load)
     }
     const quint8 accountType = m_args.flag(u"live"_s) ? 1 : 0;
     if (!m_dm->ConnectAndLogin(user, password(), accountType, m_line, m_server, error))
-        return m_dm->Trading->IsConnected() ? Refused : Usage;
+        return m_dm->Trading->IsConnected() ? Refused : Unreachable;
     if (load && !m_dm->LoadAccountData(error))
-        return m_dm->Trading->LastRequestAnswered() ? Refused : Usage;
+        return m_dm->Trading->LastRequestAnswered() ? Refused : Unreachable;
     return Ok;
 }

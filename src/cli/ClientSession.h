@@ -16,8 +16,9 @@ public:
     enum Exit
     {
         Ok = 0,
-        Refused = 1,
-        Usage = 2
+        Refused = 1,     // the server said no
+        Usage = 2,       // bad options or input
+        Unreachable = 2, // no connection, or no answer in time: same code, other reason
     };
 
     explicit ClientSession(const CliArgs &args);
@@ -26,7 +27,7 @@ public:
     // Sets up the data module; false with a usage error.
     bool open(QString &error);
     // Logs in (and loads the account unless told not to). On failure returns the
-    // exit code: Refused when the server said no, Usage when it could not be reached.
+    // exit code: Refused when the server said no, else Unreachable.
     int login(QString &error, bool load = true);
 
     TAppDM &dm() const { return *m_dm; }

@@ -4,7 +4,8 @@
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
+#include "foundation/ToolsText.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -7,6 +7,7 @@
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
+#include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
@@ -80,8 +81,6 @@ int cmdQuotes(CommandContext &c)
             return;
         if (count > 0 && printed >= count)
             return;
-        if (watch)
-            dm.Customer->Recalc();
         c.print(watch ? accountJson(dm, tick) : quoteJson(tick));
         ++printed;
     };
@@ -94,7 +93,7 @@ int cmdQuotes(CommandContext &c)
     dm.Ticks->RemoveObserver(&observer);
     dm.ConnectQuotes(false);
     if (printed == 0 && count > 0)
-        return c.fail(ClientSession::Usage, u"no quotes arrived"_s);
+        return c.fail(ClientSession::Unreachable, u"no quotes arrived"_s);
     return ClientSession::Ok;
 }
 
@@ -111,14 +110,7 @@ int cmdBars(CommandContext &c)
         return c.fail(ClientSession::Usage,
                       u"bars --symbol S --period M1|M5|M15|M30|H1|H4|D1|W1|MN [--csv]"_s);
     TChartDataContainer store;
-    const TClientConfig &config = *dm.ClientConfig;
-    store.Host = config.TickCenter_Host;
-    store.Port = config.TickCenter_Port;
-    store.ProxyKind = quint8(config.ProxyIs);
-    store.ProxyHost = config.ProxyHost;
-    store.ProxyPort = config.ProxyPort;
-    store.ProxyUser = config.ProxyUser;
-    store.ProxyPassword = config.ProxyPassword;
+    store.Connection = dm.ClientConfig->ChartConnection();
     store.SymbolCode = product->Symbol;
     store.SetRequest(TChartDataContainer::MakeRequest(product->DSymbol, period, product->Digit,
                                                       dm.SysParams->ServerTimeZone()));
@@ -126,7 +118,7 @@ int cmdBars(CommandContext &c)
     QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { replied = true; });
     store.RequestBars();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return replied; }))
-        return c.fail(ClientSession::Usage, dm.Trading->ErrorText(10002));
+        return c.fail(ClientSession::Unreachable, dm.Trading->ErrorText(ErrorIds::NoAnswer));
     const bool csv = c.args.flag(u"csv"_s);
     if (csv)
         c.out << u"time,open,high,low,close\n"_s;

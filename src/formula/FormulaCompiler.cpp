@@ -3,7 +3,7 @@
 #include "formula/FormulaSyntax.h"
 #include "formula/FormulaTexts.h"
 #include "formula/TFunclist.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 
 using namespace Qt::StringLiterals;
 using namespace FormulaSyntax;

@@ -1,6 +1,6 @@
 #include "formula/TIndicators.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 
 #include <QRegularExpression>
 

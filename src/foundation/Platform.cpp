@@ -1,5 +1,6 @@
+#include "foundation/Platform.h"
+
 // Process lookup and the executable's own path: the one Linux-specific file.
-#include "foundation/ToolsUtils.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ QString ExeFileName()
     return QFileInfo(u"/proc/self/exe"_s).canonicalFilePath();
 }
 
-pid_t FindProcessByName(const QString &exePath)
+qint64 FindProcessByName(const QString &exePath)
 {
     const QString wanted = QFileInfo(exePath).canonicalFilePath();
     if (wanted.isEmpty())
@@ -79,7 +80,7 @@ pid_t FindProcessByName(const QString &exePath)
 
 bool KillProcessByName(const QString &exePath)
 {
-    const pid_t pid = FindProcessByName(exePath);
+    const pid_t pid = pid_t(FindProcessByName(exePath));
     if (pid == 0)
         return true;
     ::kill(pid, SIGTERM);

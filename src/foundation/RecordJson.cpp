@@ -1,6 +1,6 @@
 #include "foundation/RecordJson.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 #include "foundation/UCollectionEx.h"
 
 #include <QMutexLocker>

@@ -1,6 +1,8 @@
+#include "foundation/ToolsMisc.h"
+
 #include "foundation/IniFile.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>

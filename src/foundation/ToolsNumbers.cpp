@@ -1,4 +1,6 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
+
+#include "foundation/ToolsText.h"
 
 #include <algorithm>
 #include <cmath>

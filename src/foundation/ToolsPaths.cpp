@@ -1,4 +1,6 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
+
+#include "foundation/Platform.h"
 
 #include <QFileInfo>
 

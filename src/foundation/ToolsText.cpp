@@ -1,4 +1,4 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsText.h"
 
 QString TrimText(const QString &text)
 {

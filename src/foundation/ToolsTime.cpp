@@ -1,4 +1,4 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/SecretStore.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/USerializer.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +31,34 @@ const PropertyTable &TClientConfig::properties() const
         QVX_FIELD(TClientConfig, ProxyPassword),
     });
     return table;
+}
+
+ConnectionSettings TClientConfig::connection(const QString &host, int port) const
+{
+    ConnectionSettings s;
+    s.Host = host;
+    s.Port = port;
+    s.ProxyKind = quint8(ProxyIs);
+    s.ProxyHost = ProxyHost;
+    s.ProxyPort = ProxyPort;
+    s.ProxyUser = ProxyUser;
+    s.ProxyPassword = ProxyPassword;
+    return s;
+}
+
+ConnectionSettings TClientConfig::TradeConnection() const
+{
+    return connection(QVX_Host, Trade_Port);
+}
+
+ConnectionSettings TClientConfig::QuoteConnection() const
+{
+    return connection(QVX_Host, Tick_Port);
+}
+
+ConnectionSettings TClientConfig::ChartConnection() const
+{
+    return connection(TickCenter_Host, TickCenter_Port);
 }
 
 void TClientConfig::Load(bool debugMode, const QString &dir)

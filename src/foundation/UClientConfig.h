@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ConnectionSettings.h"
 #include "foundation/PropertyTable.h"
 
 #include <QString>
@@ -32,6 +33,11 @@ public:
 
     const PropertyTable &properties() const override;
 
+    // The trading, quote and chart data servers with this configuration's proxy.
+    ConnectionSettings TradeConnection() const;
+    ConnectionSettings QuoteConnection() const;
+    ConnectionSettings ChartConnection() const;
+
     // Reads CntConfig.ini (debug mode only) and user.cfg from dir, then fills the
     // defaults. Missing files are not errors.
     void Load(bool debugMode, const QString &dir);
@@ -43,6 +49,7 @@ public:
 private:
     void loadUserFile(const QString &fileName);
     void applyDefaults();
+    ConnectionSettings connection(const QString &host, int port) const;
 
     QString m_error;
 };

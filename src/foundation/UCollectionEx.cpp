@@ -57,12 +57,6 @@ bool TCollectionItemEx::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype 
     return true;
 }
 
-bool TCollectionItemEx::SaveToStream(QIODevice &stream) const
-{
-    const QByteArray bytes = encoded();
-    return stream.write(bytes) == bytes.size();
-}
-
 TCollectionEx::~TCollectionEx() = default;
 
 TCollectionItemEx *TCollectionEx::Add()
@@ -179,7 +173,6 @@ bool TCollectionEx::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &use
     return true;
 }
 
-void TCollectionEx::UpdateTick(const TTickData &) {}
 
 bool TCollectionDBEx::SaveToDataSet(MemTable &table) const
 {

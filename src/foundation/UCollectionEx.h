@@ -9,7 +9,6 @@
 
 class MemTable;
 class QIODevice;
-struct TTickData; // the 45-byte quote record of the quote store
 
 // A record: its published properties are its wire and file format.
 class TCollectionItemEx : public PublishedObject
@@ -24,8 +23,6 @@ public:
     virtual bool ReadObjectFromBuf(const char *buffer, qsizetype length, qsizetype &used);
     // Encodes this record into buffer when it fits in maxLength bytes.
     virtual bool WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &used) const;
-    // Appends this record's encoding at the stream's current position.
-    virtual bool SaveToStream(QIODevice &stream) const;
 
     QByteArray encoded() const;
 };
@@ -48,8 +45,6 @@ public:
     TCollectionEx &operator=(const TCollectionEx &) = delete;
 
     QString FileName;
-    // The collection also wants quotes whose bid did not change.
-    bool WantRepeats = false;
 
     qsizetype Count() const { return qsizetype(m_items.size()); }
     TCollectionItemEx *Item(qsizetype index) const { return m_items.at(size_t(index)).get(); }
@@ -58,8 +53,6 @@ public:
     void Delete(qsizetype index);
     void Clear();
 
-    void Lock() const { m_lock.lock(); }
-    void Unlock() const { m_lock.unlock(); }
     QRecursiveMutex &mutex() const { return m_lock; }
 
     // Appends the records decoded from the file; a failing record is dropped and
@@ -73,8 +66,6 @@ public:
                              bool clearFirst);
     // Encodes all records into buffer; refuses more than MaxWriteCount records.
     virtual bool WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &used) const;
-    // Called by the quote store for every quote when the collection observes it.
-    virtual void UpdateTick(const TTickData &tick);
 
     QByteArray encoded() const;
     // Appends the records decoded from bytes, as the file loader does.

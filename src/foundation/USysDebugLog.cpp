@@ -1,7 +1,7 @@
 #include "foundation/USysDebugLog.h"
 
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/Platform.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "launcher/MainProgram.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "launcher/USoftDistribution.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "launcher/UUpdateClient.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/USysDebugLog.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/LauncherTexts.h"

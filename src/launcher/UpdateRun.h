@@ -40,9 +40,6 @@ public:
     // Ends a running Run() (from an event it handles) as Stopped.
     void Stop();
 
-    const TUpdateItems &Items() const { return m_items; }
-    // The size of the file asked for last: the progress maximum.
-    qint64 ProgressMax() const { return m_progressMax; }
 
 Q_SIGNALS:
     void statusChanged(const QString &text);

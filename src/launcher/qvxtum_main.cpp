@@ -1,4 +1,4 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/USysDebugLog.h"
 #include "launcher/LauncherSettings.h"
 #include "launcher/UUpdateClient.h"

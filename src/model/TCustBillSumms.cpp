@@ -1,6 +1,6 @@
 #include "model/TCustBillSumms.h"
 
-#include "model/SameId.h"
+#include "foundation/SameId.h"
 #include "model/UCustBillItem.h"
 #include "quotes/TTickData.h"
 

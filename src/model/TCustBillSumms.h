@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "quotes/TickObserver.h"
 
 #include <QString>
 
@@ -24,7 +25,8 @@ public:
 };
 
 // One summary per (symbol, side) of the open positions.
-class TCustBillSumms final : public TCollectionOf<TCustBillSumm, TCollectionDBEx>
+class TCustBillSumms final : public TCollectionOf<TCustBillSumm, TCollectionDBEx>,
+                             public TTickObserver
 {
 public:
     TCustBills *Positions = nullptr; // not owned

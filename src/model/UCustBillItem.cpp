@@ -2,7 +2,7 @@
 
 #include "foundation/MemTable.h"
 #include "model/ReportLayouts.h"
-#include "model/SameId.h"
+#include "foundation/SameId.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
 

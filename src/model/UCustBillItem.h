@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "quotes/TickObserver.h"
 
 #include <QHash>
 #include <QList>
@@ -106,7 +107,7 @@ struct BillTotals
 // costs in proportion to the bills of its symbol. The index notices bills that
 // are added, removed or merged; code that edits a bill's Symbol, amounts,
 // margin or charges in place calls InvalidateIndex().
-class TCustBills final : public TCollectionOf<TCustBillItem, TCollectionDBEx>
+class TCustBills final : public TCollectionOf<TCustBillItem, TCollectionDBEx>, public TTickObserver
 {
 public:
     enum ListKind

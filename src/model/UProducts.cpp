@@ -2,7 +2,7 @@
 
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
-#include "model/SameId.h"
+#include "foundation/SameId.h"
 #include "quotes/QuoteClock.h"
 #include "quotes/TTickData.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "quotes/TickObserver.h"
 
 #include <QString>
 
@@ -85,7 +86,7 @@ protected:
     const char *className() const override { return "TCompParams"; }
 };
 
-class TProducts final : public TCollectionOf<TProductItem, TCollectionDBEx>
+class TProducts final : public TCollectionOf<TProductItem, TCollectionDBEx>, public TTickObserver
 {
 public:
     TCompParams *CompParams = nullptr; // not owned

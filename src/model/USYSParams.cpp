@@ -1,7 +1,7 @@
 #include "model/USYSParams.h"
 
-#include "foundation/ToolsUtils.h"
-#include "model/SameId.h"
+#include "foundation/ToolsTime.h"
+#include "foundation/SameId.h"
 
 #include <QMutexLocker>
 

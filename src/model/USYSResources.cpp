@@ -1,9 +1,9 @@
 #include "model/USYSResources.h"
 
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "model/LangSource.h"
-#include "model/SameId.h"
+#include "foundation/SameId.h"
 
 #include <QFileInfo>
 #include <QSet>

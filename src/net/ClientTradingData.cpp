@@ -9,41 +9,13 @@
 #include "model/UMails.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
+#include "net/MessageCodes.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
-#include "quotes/UTickContainer.h"
-
-#include <QMutexLocker>
-#include <initializer_list>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int NoAnswer = 10002;
-constexpr int Undecodable = 10001;
-
-enum Push : int
-{
-    Terminate = 108,
-    CustomerPush = 301,
-    CompanyPush = 2001,
-    ProductsPush = 2012,
-    SysParamsPush = 2041,
-    PositionsDelta = 5105,
-    PendingDelta = 5106,
-    HistoryDelta = 5108,
-    HistoryFull = 6022,
-    PositionsFull = 6030,
-    PendingFull = 6031,
-    MailsPush = 6514,
-    RawPush = 6600,
-};
-
-bool oneOf(int code, std::initializer_list<int> codes)
-{
-    return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
 
 bool readAll(TCollectionEx &list, const QByteArray &body, bool clearFirst)
 {
@@ -73,89 +45,53 @@ bool TClientTrading::applyProducts(const QByteArray &body, TProducts &products)
 {
     if (!readAll(products, body, true))
         return false;
-    if (Ticks) {
-        QMutexLocker locker(&products.mutex());
-        for (qsizetype i = 0; i < products.Count(); ++i) {
-            const TProductItem *p = products.at(i);
-            Ticks->AddSymbol(p->Symbol, p->DSymbol, p->dUnit, p->Pips);
-        }
-    }
     Q_EMIT OnProductsChanged();
     return true;
 }
 
 bool TClientTrading::GetSysParams(TSYSParams &params, QString &message)
 {
-    const Answer answer = request(2041, QByteArray());
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
-        return false;
-    }
-    if (answer.code != 2041)
-        return false;
-    if (!readAll(params, answer.body, true)) {
-        message = ErrorText(Undecodable);
-        return false;
-    }
-    return true;
+    const auto body = exchange(MessageCodes::SysParams, QByteArray(), {MessageCodes::SysParams},
+                               &message, OtherCode::Silent);
+    return body && decoded(readAll(params, *body, true), &message);
 }
 
 bool TClientTrading::GetCompany(const QString &compId, TCompanyItem &company, QString &message)
 {
-    const Answer answer = request(2001, toCp936(compId));
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
-        return false;
-    }
-    if (answer.code != 2001)
-        return false;
-    if (!applyCompany(answer.body, company)) {
-        message = ErrorText(Undecodable);
-        return false;
-    }
-    return true;
+    const auto body = exchange(MessageCodes::Company, toCp936(compId), {MessageCodes::Company},
+                               &message, OtherCode::Silent);
+    return body && decoded(applyCompany(*body, company), &message);
 }
 
 bool TClientTrading::GetCompParams(const QString &compId, TCompParams &params)
 {
-    const Answer answer = request(2501, toCp936(compId));
-    return answer.received && answer.code == 2501 && readAll(params, answer.body, true);
+    const auto body = exchange(MessageCodes::CompParams, toCp936(compId),
+                               {MessageCodes::CompParams}, nullptr, OtherCode::Silent);
+    return body && readAll(params, *body, true);
 }
 
 bool TClientTrading::GetCustomer(const QString &custId, TCustomerItem &customer, QString &message)
 {
-    const Answer answer = request(301, toCp936(custId));
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
-        return false;
-    }
-    if (answer.code != 301 || !applyCustomer(answer.body, customer)) {
-        message = ErrorText(Undecodable);
-        return false;
-    }
-    return true;
+    const auto body = exchange(MessageCodes::Customer, toCp936(custId), {MessageCodes::Customer},
+                               &message, OtherCode::Undecodable);
+    return body && decoded(applyCustomer(*body, customer), &message);
 }
 
 bool TClientTrading::GetProducts(TProducts &products, QString &message)
 {
-    const Answer answer = request(2012, QByteArray());
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
-        return false;
-    }
-    if (answer.code != 2012 || !applyProducts(answer.body, products)) {
-        message = ErrorText(Undecodable);
-        return false;
-    }
-    return true;
+    const auto body = exchange(MessageCodes::Products, QByteArray(), {MessageCodes::Products},
+                               &message, OtherCode::Undecodable);
+    return body && decoded(applyProducts(*body, products), &message);
 }
 
 bool TClientTrading::QueryBills(const TCustBill_Query &query, TCustBills &bills)
 {
     bills.Clear();
-    const Answer answer = request(6021, query.encoded());
-    return answer.received && oneOf(answer.code, {6021, 106, 6030, 6031}) &&
-           readAll(bills, answer.body, false);
+    const auto body = exchange(MessageCodes::Bills, query.encoded(),
+                               {MessageCodes::Bills, MessageCodes::AnswerAny,
+                                MessageCodes::PositionsFull, MessageCodes::PendingFull},
+                               nullptr, OtherCode::Silent);
+    return body && readAll(bills, *body, false);
 }
 
 bool TClientTrading::GetBills(const QString &custId, int billState, TCustBills &bills)
@@ -171,8 +107,9 @@ bool TClientTrading::GetBills(const QString &custId, int billState, TCustBills &
 bool TClientTrading::QueryHistory(const TCustBill_Query &query, TCustHistorys &historys)
 {
     historys.Clear();
-    const Answer answer = request(6022, query.encoded());
-    return answer.received && answer.code == 6022 && readAll(historys, answer.body, false);
+    const auto body = exchange(MessageCodes::History, query.encoded(), {MessageCodes::History},
+                               nullptr, OtherCode::Silent);
+    return body && readAll(historys, *body, false);
 }
 
 bool TClientTrading::GetHistory(const QString &custId, TCustHistorys &historys)
@@ -182,7 +119,7 @@ bool TClientTrading::GetHistory(const QString &custId, TCustHistorys &historys)
     query.CustId = custId;
     query.CustiType = -1;
     query.subCust = 1;
-    const double now = SysParams ? SysParams->ServerNow() : 0;
+    const double now = m_shared.SysParams ? m_shared.SysParams->ServerNow() : 0;
     query.dtStart = now - 1;
     query.dtEnd = now;
     return QueryHistory(query, historys);
@@ -191,21 +128,25 @@ bool TClientTrading::GetHistory(const QString &custId, TCustHistorys &historys)
 bool TClientTrading::QueryFunds(const TCustFund_Query &query, TCustFunds &funds)
 {
     funds.Clear();
-    const Answer answer = request(6003, query.encoded());
-    return answer.received && oneOf(answer.code, {6003, 106}) && readAll(funds, answer.body, true);
+    const auto body = exchange(MessageCodes::Funds, query.encoded(),
+                               {MessageCodes::Funds, MessageCodes::AnswerAny}, nullptr,
+                               OtherCode::Silent);
+    return body && readAll(funds, *body, true);
 }
 
 bool TClientTrading::QueryFundSumms(const TCustFund_Query &query, TCustFundSumms &summs)
 {
     summs.Clear();
-    const Answer answer = request(6001, query.encoded());
-    return answer.received && oneOf(answer.code, {6001, 106}) && readAll(summs, answer.body, false);
+    const auto body = exchange(MessageCodes::FundSumms, query.encoded(),
+                               {MessageCodes::FundSumms, MessageCodes::AnswerAny}, nullptr,
+                               OtherCode::Silent);
+    return body && readAll(summs, *body, false);
 }
 
 void TClientTrading::rebuildSumms()
 {
-    if (Summs)
-        Summs->Rebuild();
+    if (m_shared.Summs)
+        m_shared.Summs->Rebuild();
 }
 
 // Incremental lists are decoded apart and merged only when the whole body decoded.
@@ -230,63 +171,73 @@ void TClientTrading::replaceOrAppend(TCollectionEx &list, const QByteArray &body
     readAll(list, body, replace);
 }
 
-void TClientTrading::handlePush(int code, const QByteArray &body)
+void TClientTrading::handleBillPush(int code, const QByteArray &body)
 {
+    const Collaborators &s = m_shared;
     switch (code) {
-    case Terminate:
-        requestTerminate();
-        break;
-    case CustomerPush:
-        if (Customer)
-            applyCustomer(body, *Customer);
-        break;
-    case CompanyPush:
-        if (Company)
-            applyCompany(body, *Company);
-        break;
-    case ProductsPush:
-        if (Products)
-            applyProducts(body, *Products);
-        break;
-    case SysParamsPush:
-        if (SysParams)
-            readAll(*SysParams, body, true);
-        break;
-    case PositionsDelta:
-    case PositionsFull:
-        if (!Positions)
-            break;
-        if (code == PositionsFull) {
-            replaceOrAppend(*Positions, body, true);
+    case MessageCodes::PositionsFull:
+        if (s.Positions) {
+            replaceOrAppend(*s.Positions, body, true);
             rebuildSumms();
             Q_EMIT OnPositionsChanged();
-        } else {
-            mergeBills(body, *Positions, true, false);
         }
         break;
-    case PendingDelta:
-    case PendingFull:
-        if (PendingOrders)
-            mergeBills(body, *PendingOrders, false, code == PendingFull);
+    case MessageCodes::PositionsDelta:
+        if (s.Positions)
+            mergeBills(body, *s.Positions, true, false);
         break;
-    case HistoryDelta:
-    case HistoryFull:
-        if (Historys) {
-            replaceOrAppend(*Historys, body, code == HistoryFull);
+    case MessageCodes::PendingDelta:
+    case MessageCodes::PendingFull:
+        if (s.PendingOrders)
+            mergeBills(body, *s.PendingOrders, false, code == MessageCodes::PendingFull);
+        break;
+    case MessageCodes::HistoryDelta:
+    case MessageCodes::History:
+        if (s.Historys) {
+            replaceOrAppend(*s.Historys, body, code == MessageCodes::History);
             Q_EMIT OnHistoryChanged();
         }
         break;
-    case MailsPush:
-        if (Mails) {
-            replaceOrAppend(*Mails, body, false);
+    default:
+        break;
+    }
+}
+
+void TClientTrading::handlePush(int code, const QByteArray &body)
+{
+    const Collaborators &s = m_shared;
+    switch (code) {
+    case MessageCodes::Terminate:
+        requestTerminate();
+        break;
+    case MessageCodes::Customer:
+        if (s.Customer)
+            applyCustomer(body, *s.Customer);
+        break;
+    case MessageCodes::Company:
+        if (s.Company)
+            applyCompany(body, *s.Company);
+        break;
+    case MessageCodes::Products:
+        if (s.Products)
+            applyProducts(body, *s.Products);
+        break;
+    case MessageCodes::SysParams:
+        if (s.SysParams)
+            readAll(*s.SysParams, body, true);
+        break;
+    case MessageCodes::Mails:
+        if (s.Mails) {
+            replaceOrAppend(*s.Mails, body, false);
             Q_EMIT OnMailsChanged();
         }
         break;
-    case RawPush:
+    case MessageCodes::RawPush:
         if (OnRawPush)
             OnRawPush(body);
         break;
     default:
+        handleBillPush(code, body);
         break;
     }
 }
@@ -294,9 +245,9 @@ void TClientTrading::handlePush(int code, const QByteArray &body)
 void TClientTrading::onConnected()
 {
     // Restores the login after the channel reconnected by itself.
-    if (LoginKind == 1 && Customer && Customer->bOnline == 1) {
+    if (LoginKind == 1 && m_shared.Customer && m_shared.Customer->bOnline == 1) {
         QString ignored;
-        ReLogin(*Customer, ignored);
+        ReLogin(*m_shared.Customer, ignored);
     }
 }
 

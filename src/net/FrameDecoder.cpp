@@ -1,6 +1,6 @@
 #include "net/FrameDecoder.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "foundation/USysDebugLog.h"
 
 void FrameDecoder::append(QByteArrayView bytes)

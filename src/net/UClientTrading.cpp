@@ -1,52 +1,23 @@
 #include "net/UClientTrading.h"
 
+#include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
 #include "foundation/UClientConfig.h"
-#include "model/TCustHistorys.h"
-#include "model/UCompanys.h"
 #include "model/UCustBillItem.h"
-#include "model/UCustFunds.h"
 #include "model/UCustomers.h"
-#include "model/UProducts.h"
-#include "model/USYSParams.h"
 #include "model/USYSResources.h"
+#include "net/ErrorIds.h"
+#include "net/MessageCodes.h"
+#include "net/TradeResult.h"
 #include "net/UIPTrading.h"
 
-#include <QMutexLocker>
 #include <QtEndian>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Code : int
-{
-    ChangePasswordCode = 20,
-    AnswerOk = 101,
-    AnswerLogin = 103,
-    AnswerAny = 106,
-    CustomerCode = 301,
-    NewAccountCode = 303,
-    LoginCode = 306,
-    ReLoginCode = 307,
-    RefreshCode = 323,
-    CompanyCode = 2001,
-    ProductsCode = 2012,
-    SysParamsCode = 2041,
-    CompParamsCode = 2501,
-    FundSummsCode = 6001,
-    FundsCode = 6003,
-    BillsCode = 6021,
-    HistoryCode = 6022,
-    BillsFullCode = 6030,
-    PendingFullCode = 6031,
-    PushStartCode = 6501,
-};
-
-constexpr int NoAnswer = 10002;
-constexpr int Undecodable = 10001;
-constexpr int TooLarge = 10003;
-constexpr int TradeUnknown = 30000;
 constexpr qsizetype FieldBytes = 20; // 19 bytes and a terminator
 
 // The record's encoding when it fits the request buffer.
@@ -65,8 +36,8 @@ QByteArray fixedField(const QByteArray &value)
 
 } // namespace
 
-TClientTrading::TClientTrading(QObject *parent)
-    : QObject(parent), m_channel(new TIPClientTrading(this))
+TClientTrading::TClientTrading(const Collaborators &shared, QObject *parent)
+    : QObject(parent), m_shared(shared), m_channel(new TIPClientTrading(this))
 {
     m_channel->Compress = true;
     m_channel->AutoReconnect = true;
@@ -83,16 +54,9 @@ void TClientTrading::SetActive(bool active)
     m_channel->SetConnected(false);
     if (!active)
         return;
+    if (m_shared.Config)
+        m_channel->SetEndpoint(m_shared.Config->TradeConnection());
     m_channel->Timeout = RequestTimeout;
-    if (Config) {
-        m_channel->Host = Config->QVX_Host;
-        m_channel->Port = Config->Trade_Port;
-        m_channel->ProxyKind = quint8(Config->ProxyIs);
-        m_channel->ProxyHost = Config->ProxyHost;
-        m_channel->ProxyPort = Config->ProxyPort;
-        m_channel->ProxyUser = Config->ProxyUser;
-        m_channel->ProxyPassword = Config->ProxyPassword;
-    }
     m_channel->SetConnected(true);
 }
 
@@ -113,6 +77,33 @@ TClientTrading::Answer TClientTrading::request(int code, const QByteArray &body)
     return answer;
 }
 
+std::optional<QByteArray> TClientTrading::exchange(int code, const QByteArray &body,
+                                                   std::initializer_list<int> accepted,
+                                                   QString *message, OtherCode other,
+                                                   const QString &fallback)
+{
+    Answer answer = request(code, body);
+    if (!answer.received) {
+        if (message)
+            *message = ErrorText(ErrorIds::NoAnswer);
+        return std::nullopt;
+    }
+    if (std::find(accepted.begin(), accepted.end(), answer.code) != accepted.end())
+        return std::move(answer.body);
+    if (message && other == OtherCode::Undecodable)
+        *message = ErrorText(ErrorIds::Undecodable);
+    else if (message && other == OtherCode::BodyError)
+        *message = ErrorText(bodyErrorId(answer.body), fallback);
+    return std::nullopt;
+}
+
+bool TClientTrading::decoded(bool ok, QString *message)
+{
+    if (!ok && message)
+        *message = ErrorText(ErrorIds::Undecodable);
+    return ok;
+}
+
 bool TClientTrading::post(int code, const QByteArray &body)
 {
     return m_channel->Post(code, body);
@@ -121,12 +112,12 @@ bool TClientTrading::post(int code, const QByteArray &body)
 int TClientTrading::bodyErrorId(const QByteArray &body) const
 {
     // An error answer without an identifier counts as an unknown error.
-    return body.size() >= 4 ? qFromLittleEndian<qint32>(body.constData()) : Undecodable;
+    return body.size() >= 4 ? qFromLittleEndian<qint32>(body.constData()) : ErrorIds::Undecodable;
 }
 
 QString TClientTrading::text(const QString &classId, const QString &resId, const QString &fallback)
 {
-    return Resources ? Resources->GetText(classId, resId, fallback) : fallback;
+    return m_shared.Resources ? m_shared.Resources->GetText(classId, resId, fallback) : fallback;
 }
 
 QString TClientTrading::ErrorText(int id, const QString &fallback)
@@ -137,7 +128,8 @@ QString TClientTrading::ErrorText(int id, const QString &fallback)
         defaultText = entry->Resource;
     else if (defaultText.isEmpty())
         defaultText = QString::number(id);
-    return Resources ? Resources->GetTextById(QString(), id, defaultText) : defaultText;
+    return m_shared.Resources ? m_shared.Resources->GetTextById(QString(), id, defaultText)
+                              : defaultText;
 }
 
 bool TClientTrading::Login(TCustomerItem &customer, int &errorId)
@@ -145,16 +137,16 @@ bool TClientTrading::Login(TCustomerItem &customer, int &errorId)
     errorId = 0;
     QByteArray body;
     if (!encode(customer, body)) {
-        errorId = TooLarge;
+        errorId = ErrorIds::TooLarge;
         return false;
     }
     for (int attempt = 0; attempt < LoginTries; ++attempt) {
-        const Answer answer = request(LoginCode, body);
+        const Answer answer = request(MessageCodes::Login, body);
         if (!answer.received) {
-            errorId = NoAnswer;
+            errorId = ErrorIds::NoAnswer;
             continue;
         }
-        if (answer.code != AnswerLogin) {
+        if (answer.code != MessageCodes::AnswerLogin) {
             errorId = bodyErrorId(answer.body);
             return false;
         }
@@ -168,18 +160,9 @@ bool TClientTrading::Login(TCustomerItem &customer, int &errorId)
 bool TClientTrading::ReLogin(TCustomerItem &customer, QString &message)
 {
     QByteArray body;
-    if (!encode(customer, body))
-        return false;
-    const Answer answer = request(ReLoginCode, body);
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
-        return false;
-    }
-    if (answer.code != AnswerLogin) {
-        message = ErrorText(bodyErrorId(answer.body), u"帐号或密码错误，登录失败."_s);
-        return false;
-    }
-    return true;
+    return encode(customer, body) &&
+           exchange(MessageCodes::ReLogin, body, {MessageCodes::AnswerLogin}, &message,
+                    OtherCode::BodyError, u"帐号或密码错误，登录失败."_s);
 }
 
 bool TClientTrading::NewAccount(TCustomerItem &customer, QString &message)
@@ -187,18 +170,13 @@ bool TClientTrading::NewAccount(TCustomerItem &customer, QString &message)
     QByteArray body;
     if (!encode(customer, body))
         return false;
-    const Answer answer = request(NewAccountCode, body);
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
+    const auto answer = exchange(MessageCodes::NewAccount, body, {MessageCodes::AnswerOk},
+                                 &message, OtherCode::BodyError, u"新建账户未知错误."_s);
+    if (!answer)
         return false;
-    }
-    if (answer.code != AnswerOk) {
-        message = ErrorText(bodyErrorId(answer.body), u"新建账户未知错误."_s);
-        return false;
-    }
     qsizetype used = 0;
-    if (!customer.ReadObjectFromBuf(answer.body.constData(), answer.body.size(), used)) {
-        message = ErrorText(TooLarge);
+    if (!customer.ReadObjectFromBuf(answer->constData(), answer->size(), used)) {
+        message = ErrorText(ErrorIds::TooLarge);
         return false;
     }
     return true;
@@ -206,12 +184,12 @@ bool TClientTrading::NewAccount(TCustomerItem &customer, QString &message)
 
 bool TClientTrading::RequestAccountRefresh(const QString &custId)
 {
-    return post(RefreshCode, toCp936(custId));
+    return post(MessageCodes::AccountRefresh, toCp936(custId));
 }
 
 bool TClientTrading::RequestPushStart()
 {
-    return post(PushStartCode, QByteArray());
+    return post(MessageCodes::PushStart, QByteArray());
 }
 
 bool TClientTrading::ChangePassword(const QString &custId, int kind, const QString &newDigest,
@@ -225,70 +203,59 @@ bool TClientTrading::ChangePassword(const QString &custId, int kind, const QStri
         return false;
     }
     const QByteArray body = fixedField(id) + char(kind) + fixedField(digest);
-    const Answer answer = request(ChangePasswordCode, body);
-    if (!answer.received) {
-        message = ErrorText(NoAnswer);
+    if (!exchange(MessageCodes::ChangePassword, body, {MessageCodes::AnswerOk}, &message,
+                  OtherCode::BodyError, u"修改密码失败"_s))
         return false;
-    }
-    if (answer.code != AnswerOk) {
-        message = ErrorText(bodyErrorId(answer.body), u"修改密码失败"_s);
-        return false;
-    }
     // The re-login after a reconnect must send the new digest.
-    if (Customer && Customer->CustId.compare(custId, Qt::CaseInsensitive) == 0)
-        Customer->password = newDigest;
+    if (m_shared.Customer && SameId(m_shared.Customer->CustId, custId))
+        m_shared.Customer->password = newDigest;
     return true;
 }
 
 bool TClientTrading::trade(int code, const TCustBillItem &bill, QString &message, QString *billId)
 {
-    constexpr qsizetype ResultSize = 24;
-    constexpr int Done = 5001;
     QByteArray body;
     if (!encode(bill, body)) {
-        message = ErrorText(TooLarge);
+        message = ErrorText(ErrorIds::TooLarge);
         return false;
     }
     const Answer answer = request(code, body);
     if (!answer.received) {
-        message = ErrorText(NoAnswer);
+        message = ErrorText(ErrorIds::NoAnswer);
         return false;
     }
-    const bool complete = answer.body.size() == ResultSize;
-    const int errorId =
-        complete ? qFromLittleEndian<quint16>(answer.body.constData() + 22) : TradeUnknown;
-    if (answer.code != AnswerOk || !complete) {
+    TradeResult result;
+    const bool complete = TradeResult::decode(answer.body, result);
+    const int errorId = complete ? result.errorId : ErrorIds::TradeUnknown;
+    if (answer.code != MessageCodes::AnswerOk || !complete) {
         message = ErrorText(errorId, u"交易发生未知错误."_s);
         return false;
     }
-    if (qFromLittleEndian<quint16>(answer.body.constData() + 20) != Done) {
+    if (!result.ok()) {
         message = ErrorText(errorId);
         return false;
     }
-    if (billId) {
-        const QByteArray field = answer.body.left(FieldBytes);
-        const qsizetype end = field.indexOf('\0');
-        *billId = fromCp936(end < 0 ? field : field.left(end));
-    }
+    if (billId)
+        *billId = result.billId;
     return true;
 }
 
 bool TClientTrading::OpenBill(const TCustBillItem &bill, QString &message, QString &billId)
 {
-    return trade(5201, bill, message, &billId);
+    return trade(MessageCodes::OpenBill, bill, message, &billId);
 }
 
 bool TClientTrading::CloseBill(const TCustBillItem &bill, QString &message)
 {
-    return trade(5202, bill, message, nullptr);
+    return trade(MessageCodes::CloseBill, bill, message, nullptr);
 }
 
 bool TClientTrading::CancelBill(const TCustBillItem &bill, QString &message)
 {
-    return trade(5203, bill, message, nullptr);
+    return trade(MessageCodes::CancelBill, bill, message, nullptr);
 }
 
 bool TClientTrading::ModifyBill(const TCustBillItem &bill, QString &message)
 {
-    return trade(5205, bill, message, nullptr);
+    return trade(MessageCodes::ModifyBill, bill, message, nullptr);
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 class TClientConfig;
 class TCompanyItem;
@@ -24,11 +26,17 @@ class TMails;
 class TProducts;
 class TSYSParams;
 class TSYSResources;
-class TTickContainer;
 
-// The terminal's gateway to the trading server: message codes, request records,
-// answer checks, decoding into the shared collections, error texts from the
-// language table, and the server's pushes.
+// The terminal's gateway to the trading server: request records, answer checks,
+// decoding into the shared collections, error texts from the language table, and
+// the server's pushes.
+//
+// Every operation that waits for an answer runs the event loop until the answer
+// or the time-out: quotes, pushes, timers and user input are handled meanwhile,
+// so the shared collections (and the records in them) may be replaced before it
+// returns. Callers keep keys (symbol, bill id), never record pointers, across a
+// call. On failure an operation's text is the language-table text of the error
+// identifier; "no answer" always gives the text of ErrorIds::NoAnswer.
 class TClientTrading final : public QObject
 {
     Q_OBJECT
@@ -39,40 +47,58 @@ public:
     static constexpr qsizetype RequestBufferSize = 8187;
     static constexpr int LoginTries = 3;
 
-    explicit TClientTrading(QObject *parent = nullptr);
+    // The data module's shared objects the service reads and writes (not owned).
+    // Any may be null (tests): the answers and pushes meant for it are then ignored.
+    struct Collaborators
+    {
+        TClientConfig *Config = nullptr;
+        TCompParams *CompParams = nullptr;
+        TProducts *Products = nullptr;
+        TCompanyItem *Company = nullptr;
+        TCustomerItem *Customer = nullptr;
+        TSYSParams *SysParams = nullptr;
+        TSYSResources *Resources = nullptr;
+        TCustBills *Positions = nullptr;
+        TCustBills *PendingOrders = nullptr;
+        TCustBillSumms *Summs = nullptr;
+        TCustTradeLogs *TradeLogs = nullptr;
+        TCustHistorys *Historys = nullptr;
+        TMails *Mails = nullptr;
+    };
+
+    explicit TClientTrading(const Collaborators &shared, QObject *parent = nullptr);
     ~TClientTrading() override;
 
     int RequestTimeout = DefaultRequestTimeoutMs;
     quint8 LoginKind = 0; // 1 once a customer login succeeded
     std::function<void(const QByteArray &body)> OnRawPush;
 
-    // Shared objects of the data module (not owned).
-    TClientConfig *Config = nullptr;
-    TCompParams *CompParams = nullptr;
-    TProducts *Products = nullptr;
-    TCompanyItem *Company = nullptr;
-    TCustomerItem *Customer = nullptr;
-    TSYSParams *SysParams = nullptr;
-    TSYSResources *Resources = nullptr;
-    TTickContainer *Ticks = nullptr;
-    TCustBills *Positions = nullptr;
-    TCustBills *PendingOrders = nullptr;
-    TCustBillSumms *Summs = nullptr;
-    TCustTradeLogs *TradeLogs = nullptr;
-    TCustHistorys *Historys = nullptr;
-    TMails *Mails = nullptr;
-
+    const Collaborators &Shared() const { return m_shared; }
     TIPClientTrading &Channel() const { return *m_channel; }
     // Whether the last request got an answer (of any code).
     bool LastRequestAnswered() const { return m_lastAnswered; }
+    // Connects to the configured trading host (waits for the connect, running the
+    // event loop) or disconnects; nothing when already in that state.
     void SetActive(bool active);
     bool IsConnected() const;
 
+    // Sends the login up to three times while nothing answers. Runs the event loop;
+    // any push may arrive meanwhile. errorId: the server's identifier, or NoAnswer.
     bool Login(TCustomerItem &customer, int &errorId);
+    // Restores a login after a reconnect. Runs the event loop. text: the server's
+    // error text, or the no-answer text.
     bool ReLogin(TCustomerItem &customer, QString &text);
+    // Registers a practice account; customer takes the server's record. Runs the
+    // event loop. text: the server's error text, no-answer or TooLarge text.
     bool NewAccount(TCustomerItem &customer, QString &text);
+    // One-way: the server answers with pushes (customer, bills). False when unsent.
     bool RequestAccountRefresh(const QString &custId);
+    // One-way: starts the server's pushes. False when unsent.
     bool RequestPushStart();
+    // The load steps. Each runs the event loop; pushes may replace any shared
+    // collection meanwhile, and the target is replaced (or cleared first, for the
+    // queries) by the answer. text: no-answer or Undecodable text; the operations
+    // without a text return false only.
     bool GetSysParams(TSYSParams &params, QString &text);
     bool GetCompany(const QString &compId, TCompanyItem &company, QString &text);
     bool GetCompParams(const QString &compId, TCompParams &params);
@@ -84,7 +110,13 @@ public:
     bool GetHistory(const QString &custId, TCustHistorys &historys);
     bool QueryFunds(const TCustFund_Query &query, TCustFunds &funds);
     bool QueryFundSumms(const TCustFund_Query &query, TCustFundSumms &summs);
+    // Runs the event loop. On success the stored customer's digest becomes
+    // newDigest. text: the server's error text, no-answer, or the too-long text.
     bool ChangePassword(const QString &custId, int kind, const QString &newDigest, QString &text);
+    // The order operations. Each runs the event loop: the bill lists are usually
+    // changed by the server's pushes before the answer arrives, so bill may not
+    // refer into them. text: the server's error text (by the trade result's
+    // identifier), no-answer or TooLarge text.
     bool OpenBill(const TCustBillItem &bill, QString &text, QString &billId);
     bool CloseBill(const TCustBillItem &bill, QString &text);
     bool CancelBill(const TCustBillItem &bill, QString &text);
@@ -113,13 +145,22 @@ private:
         int code = 0;
         QByteArray body;
     };
+    // What a request's answer of an unexpected code reports.
+    enum class OtherCode { Silent, Undecodable, BodyError };
 
     Answer request(int code, const QByteArray &body);
+    // One request and the check of its answer code: the body when the code is one
+    // of accepted. Otherwise nothing, with text (when given) set as other says.
+    std::optional<QByteArray> exchange(int code, const QByteArray &body,
+                                       std::initializer_list<int> accepted, QString *text,
+                                       OtherCode other, const QString &fallback = QString());
+    bool decoded(bool ok, QString *text);
     bool post(int code, const QByteArray &body);
     bool trade(int code, const TCustBillItem &bill, QString &text, QString *billId);
     int bodyErrorId(const QByteArray &body) const;
     QString text(const QString &classId, const QString &resId, const QString &fallback);
     void handlePush(int code, const QByteArray &body);
+    void handleBillPush(int code, const QByteArray &body);
     bool applyCustomer(const QByteArray &body, TCustomerItem &customer);
     bool applyCompany(const QByteArray &body, TCompanyItem &company);
     bool applyProducts(const QByteArray &body, TProducts &products);
@@ -129,6 +170,7 @@ private:
     void onConnected();
     void requestTerminate();
 
+    Collaborators m_shared;
     TIPClientTrading *m_channel;
     int m_waiting = 0;
     bool m_lastAnswered = false;

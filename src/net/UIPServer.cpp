@@ -1,7 +1,7 @@
 #include "net/UIPServer.h"
 
-#include "foundation/ToolsUtils.h"
 #include "foundation/USysDebugLog.h"
+#include "net/FrameEncoder.h"
 #include "net/NetWait.h"
 #include "net/Socks4.h"
 
@@ -202,10 +202,7 @@ bool TIPClientBase::sendPayload(const QByteArray &payload)
 {
     if (!IsConnected())
         return false;
-    QByteArray frame = payload;
-    if (Compress)
-        CompressStream(frame, 2);
-    frame.append(FrameSplitter::Marker, FrameSplitter::MarkerSize);
+    const QByteArray frame = EncodeFrame(payload, Compress);
     return m_socket->write(frame) == frame.size();
 }
 

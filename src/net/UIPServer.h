@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ConnectionSettings.h"
 #include "net/FrameDecoder.h"
 
 #include <QByteArray>
@@ -15,20 +16,14 @@ class QTimer;
 // Compress on, a body is a 4-byte little-endian length and a zlib stream. It
 // connects through an optional proxy, waits for the connection while the event
 // loop keeps running, keeps the connection alive every 5000 ms and, with
-// AutoReconnect, re-establishes it once it has been up.
-class TIPClientBase : public QObject
+// AutoReconnect, re-establishes it once it has been up. Where it connects is its
+// ConnectionSettings part (Host, Port, Timeout, the proxy).
+class TIPClientBase : public QObject, public ConnectionSettings
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TIPClientBase)
 
 public:
-    enum ProxyKindValue : quint8
-    {
-        ProxyNone = 0,
-        ProxyHttp = 1,
-        ProxySocks4 = 2,
-        ProxySocks5 = 3
-    };
     static constexpr int KeepAliveMs = 5000;
     static constexpr int DefaultConnectTimeoutMs = 5000;
     static constexpr qsizetype MaxFrameSize = FrameDecoder::MaxFrameSize;
@@ -36,18 +31,13 @@ public:
     explicit TIPClientBase(QObject *parent = nullptr);
     ~TIPClientBase() override;
 
-    QString Host;
-    int Port = 0;
     bool Compress = false;
     bool AutoReconnect = false;
-    quint8 ProxyKind = ProxyNone;
-    QString ProxyHost;
-    int ProxyPort = 0;
-    QString ProxyUser;
-    QString ProxyPassword;
     int ConnectTimeoutMs = DefaultConnectTimeoutMs;
     int KeepAliveInterval = KeepAliveMs;
 
+    // Takes host, port, time-out and proxy; applies at the next connect.
+    void SetEndpoint(const ConnectionSettings &settings) { ConnectionSettings::operator=(settings); }
     bool IsConnected() const;
     // True after a successful connect until an explicit disconnect.
     bool WasConnected() const { return m_wasConnected; }

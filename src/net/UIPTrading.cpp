@@ -1,19 +1,19 @@
 #include "net/UIPTrading.h"
 
 #include "foundation/USysDebugLog.h"
+#include "net/MessageCodes.h"
 #include "net/NetWait.h"
+#include "net/TradingPayload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr qsizetype HeaderSize = 6;
+TIPClientTrading::TIPClientTrading(QObject *parent) : TIPClientBase(parent)
+{
+    Timeout = DefaultTimeoutMs;
 }
-
-TIPClientTrading::TIPClientTrading(QObject *parent) : TIPClientBase(parent) {}
 
 int TIPClientTrading::TakeSlot()
 {
@@ -29,20 +29,11 @@ int TIPClientTrading::TakeSlot()
     return -1;
 }
 
-QByteArray TIPClientTrading::payload(quint32 correlation, int code, const QByteArray &body) const
-{
-    QByteArray bytes(HeaderSize, Qt::Uninitialized);
-    qToLittleEndian<quint32>(correlation, bytes.data());
-    qToLittleEndian<quint16>(quint16(code), bytes.data() + 4);
-    bytes.append(body);
-    return bytes;
-}
-
 bool TIPClientTrading::Post(int code, const QByteArray &body)
 {
     if (!IsConnected())
         SetConnected(true);
-    return IsConnected() && sendPayload(payload(0, code, body));
+    return IsConnected() && sendPayload(TradingPayload::build(0, quint16(code), body));
 }
 
 bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCode,
@@ -67,20 +58,21 @@ bool TIPClientTrading::SendData(int code, const QByteArray &body, int &answerCod
     slot.correlation = (++m_generation << 8) | quint32(index + 1);
 
     bool ok = false;
-    if (!sendPayload(payload(slot.correlation, code, body))) {
+    if (!sendPayload(TradingPayload::build(slot.correlation, quint16(code), body))) {
         DebugLog(u"Client.SetDataToSend Error"_s);
     } else {
         QCoreApplication::processEvents();
         waitUntil(
-            Timeout, [&slot] { return slot.Answered || slot.Aborted; }, &slot.wait,
+            Timeout > 0 ? Timeout : DefaultTimeoutMs, [&slot] { return slot.Answered || slot.Aborted; }, &slot.wait,
             [this] { pump(); });
         ok = slot.Answered && !slot.Aborted;
         if (!ok && !slot.Aborted)
             DebugLogFmt("TIPClientTrading.SendData TimeOut Code=%d", int(quint16(code)));
     }
-    if (ok) {
-        answerCode = qFromLittleEndian<quint16>(slot.answer.constData() + 4);
-        answerBody = slot.answer.mid(HeaderSize);
+    TradingPayload answer;
+    if (ok && TradingPayload::parse(slot.answer, answer)) {
+        answerCode = answer.code;
+        answerBody = std::move(answer.body);
     }
     release(slot);
     if (!ok)
@@ -109,13 +101,13 @@ void TIPClientTrading::release(Slot &slot)
 
 void TIPClientTrading::DoClientRevData(const QByteArray &frame)
 {
-    if (frame.size() < HeaderSize)
+    TradingPayload message;
+    if (!TradingPayload::parse(frame, message))
         return;
-    const quint32 correlation = qFromLittleEndian<quint32>(frame.constData());
     Slot *waiting = nullptr;
-    if (correlation != 0) {
+    if (message.correlation != 0) {
         for (Slot &slot : m_slots) {
-            if (slot.Busy && slot.correlation == correlation) {
+            if (slot.Busy && slot.correlation == message.correlation) {
                 waiting = &slot;
                 break;
             }
@@ -126,7 +118,7 @@ void TIPClientTrading::DoClientRevData(const QByteArray &frame)
         waiting->Answered = true;
         wakeWaiter(waiting->wait);
     } else {
-        Q_EMIT OnPush(qFromLittleEndian<quint16>(frame.constData() + 4), frame.mid(HeaderSize));
+        Q_EMIT OnPush(message.code, message.body);
     }
     TIPClientBase::DoClientRevData(frame);
 }
@@ -150,8 +142,8 @@ bool TIPClientTrading::TestServer(const QString &host, int port, qint64 &elapsed
         clock.start();
         int answerCode = 0;
         QByteArray answer;
-        ok = SendData(TestCode, QByteArray(TestBodySize, '\0'), answerCode, answer) &&
-             answerCode == TestCode;
+        ok = SendData(MessageCodes::Ping, QByteArray(TestBodySize, '\0'), answerCode, answer) &&
+             answerCode == MessageCodes::Ping;
         elapsedMs = clock.elapsed();
     }
     SetConnected(false);

@@ -16,17 +16,14 @@ class TIPClientTrading : public TIPClientBase
 public:
     static constexpr int SlotCount = 100;
     static constexpr int DefaultTimeoutMs = 5000;
-    static constexpr int TestCode = 0xFFFF; // -1 on the wire
     static constexpr int TestBodySize = 1024;
     static constexpr int TestConnectTimeoutMs = 1000;
 
     explicit TIPClientTrading(QObject *parent = nullptr);
 
-    int Timeout = DefaultTimeoutMs;
-
     // One-way message (correlation 0); connects first when needed.
     bool Post(int code, const QByteArray &body);
-    // Sends a request and waits up to Timeout ms for its answer. answerCode is the
+    // Sends a request and waits up to Timeout ms (DefaultTimeoutMs when 0) for its answer. answerCode is the
     // answer's 16-bit code (0..65535).
     bool SendData(int code, const QByteArray &body, int &answerCode, QByteArray &answerBody);
     // Measures a server's answer time with a probe request (code -1, 1024 zero
@@ -58,7 +55,6 @@ private:
         QPointer<QEventLoop> wait;
     };
 
-    QByteArray payload(quint32 correlation, int code, const QByteArray &body) const;
     void release(Slot &slot);
 
     std::array<Slot, SlotCount> m_slots;

@@ -1,6 +1,6 @@
 #include "quotes/ObserverName.h"
 
-#include "foundation/UCollectionEx.h"
+#include "quotes/TickObserver.h"
 
 #include <cstdlib>
 #include <typeinfo>
@@ -8,7 +8,7 @@
 #include <cxxabi.h>
 #endif
 
-QString ObserverName(const TCollectionEx &observer)
+QString ObserverName(const TTickObserver &observer)
 {
     const char *raw = typeid(observer).name();
 #if defined(__GNUG__)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class TCollectionEx;
+class TTickObserver;
 
 // The class name of an observer, for log lines ("TProducts").
-QString ObserverName(const TCollectionEx &observer);
+QString ObserverName(const TTickObserver &observer);

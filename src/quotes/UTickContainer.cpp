@@ -1,12 +1,12 @@
 #include "quotes/UTickContainer.h"
 
-#include "foundation/ToolsUtils.h"
-#include "foundation/UClientConfig.h"
+#include "foundation/SameId.h"
+#include "foundation/ToolsNumbers.h"
+#include "foundation/ToolsTime.h"
 #include "foundation/USysDebugLog.h"
-#include "model/SameId.h"
-#include "net/UIPServer.h"
 #include "quotes/ObserverName.h"
 #include "quotes/QuoteClock.h"
+#include "quotes/TickObserver.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
@@ -54,57 +54,13 @@ QList<TTickData> TSymbolTicks::History() const
     return m_history;
 }
 
-TTickContainer::TTickContainer(QObject *parent) : QObject(parent), m_client(new TIPClientX(this))
-{
-    m_client->Compress = true;
-    m_client->AutoReconnect = true;
-    connect(m_client, &TIPClientX::OnRecvDataX, this,
-            [this](const QString &, const QByteArray &data, int code, int) {
-                ProcessFrame(code, data);
-            });
-}
+TTickContainer::TTickContainer(QObject *parent) : QObject(parent) {}
 
 TTickContainer::~TTickContainer()
 {
     SetActive(false);
-    QMutexLocker locker(&mutex());
-    delete m_client;
-    m_client = nullptr;
     QMutexLocker observerLocker(&m_observerLock);
     m_observers.clear();
-}
-
-void TTickContainer::SetConnection(const TClientConfig &config)
-{
-    Host = config.QVX_Host;
-    TickPort = config.Tick_Port;
-    ProxyKind = quint8(config.ProxyIs);
-    ProxyHost = config.ProxyHost;
-    ProxyPort = config.ProxyPort;
-    ProxyUser = config.ProxyUser;
-    ProxyPassword = config.ProxyPassword;
-}
-
-void TTickContainer::SetActive(bool active)
-{
-    m_active = active;
-    if (!m_client)
-        return;
-    if (!active) {
-        m_client->SetConnected(false);
-        return;
-    }
-    if (m_client->IsConnected())
-        return;
-    m_client->Host = Host;
-    m_client->Port = TickPort;
-    m_client->ProxyKind = ProxyKind;
-    m_client->ProxyHost = ProxyHost;
-    m_client->ProxyPort = ProxyPort;
-    m_client->ProxyUser = ProxyUser;
-    m_client->ProxyPassword = ProxyPassword;
-    // A failed connect is retried by the client's own reconnection.
-    m_client->SetConnected(true);
 }
 
 TSymbolTicks *TTickContainer::AddSymbol(const QString &symbol, const QString &displaySymbol,
@@ -139,20 +95,20 @@ bool TTickContainer::GetLastTick(const QString &symbol, TTickData &tick) const
     return entry && entry->LastTick(tick);
 }
 
-void TTickContainer::AddObserver(TCollectionEx *observer)
+void TTickContainer::AddObserver(TTickObserver *observer)
 {
     QMutexLocker locker(&m_observerLock);
     if (observer && !m_observers.contains(observer))
         m_observers.append(observer);
 }
 
-void TTickContainer::RemoveObserver(TCollectionEx *observer)
+void TTickContainer::RemoveObserver(TTickObserver *observer)
 {
     QMutexLocker locker(&m_observerLock);
     m_observers.removeOne(observer);
 }
 
-QList<TCollectionEx *> TTickContainer::Observers() const
+QList<TTickObserver *> TTickContainer::Observers() const
 {
     QMutexLocker locker(&m_observerLock);
     return m_observers;
@@ -174,9 +130,9 @@ bool TTickContainer::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &us
     return true;
 }
 
-void TTickContainer::ProcessFrame(int code, QByteArrayView data)
+void TTickContainer::ProcessFrame(QByteArrayView data)
 {
-    if (code != QuoteCode || data.isEmpty())
+    if (data.isEmpty())
         return;
     if (data.size() % TTickData::RecordSize != 0) {
         DebugLog(u"TTickContainer.OnIPClientRecvDataX  Failed"_s);
@@ -219,8 +175,8 @@ void TTickContainer::DoUpdateTick(const TTickData &tick, bool repeated,
         QMutexLocker locker(&m_observerLock);
         // An observer may remove others (or itself) while it runs: walk a copy and
         // skip those no longer registered.
-        const QList<TCollectionEx *> observers = m_observers;
-        for (TCollectionEx *observer : observers) {
+        const QList<TTickObserver *> observers = m_observers;
+        for (TTickObserver *observer : observers) {
             if (!m_active)
                 break;
             if (!m_observers.contains(observer) || (repeated && !observer->WantRepeats))

@@ -10,8 +10,7 @@
 #include <QString>
 #include <functional>
 
-class TClientConfig;
-class TIPClientX;
+class TTickObserver;
 
 // One product of the quote store with its last distinct quotes, oldest first.
 class TSymbolTicks final : public TCollectionItemEx
@@ -43,8 +42,9 @@ private:
     mutable QRecursiveMutex m_lock;
 };
 
-// The live quote store: the quote stream, the last 30 distinct quotes of every
-// product and the collections told of every new quote, in registration order.
+// The live quote store: the last 30 distinct quotes of every product and the
+// observers told of every new quote, in registration order. It owns no
+// connection: the data module hands it the quote stream's frames.
 // Locks on the quote path, in order: the store, a symbol's history (released before
 // the observers run), the observer list, then the observers' own locks.
 class TTickContainer : public QObject, public TCollectionOf<TSymbolTicks, TCollectionEx>
@@ -52,8 +52,6 @@ class TTickContainer : public QObject, public TCollectionOf<TSymbolTicks, TColle
     Q_DISABLE_COPY_MOVE(TTickContainer)
 
 public:
-    static constexpr int QuoteCode = 401;
-
     using TickCallback = std::function<void(TTickContainer *sender, const TTickData &tick,
                                             const QString &displaySymbol, bool repeated)>;
     using FilterCallback = std::function<bool(const QString &symbol)>;
@@ -61,14 +59,6 @@ public:
     explicit TTickContainer(QObject *parent = nullptr);
     ~TTickContainer() override;
 
-    // Where SetActive connects: copied into the stream client before it connects.
-    QString Host;
-    int TickPort = 0;
-    quint8 ProxyKind = 0; // 0 none, 1 HTTP tunnel, 2 SOCKS4, 3 SOCKS5
-    QString ProxyHost;
-    int ProxyPort = 0;
-    QString ProxyUser;
-    QString ProxyPassword;
     int HistoryLimit = TSymbolTicks::DefaultHistoryLimit; // for symbols added later
     // The store's clock: local time shifted by (ZoneTo - ZoneFrom) hours.
     int ZoneFrom = 8;
@@ -76,13 +66,9 @@ public:
     TickCallback OnTick;     // optional, after the observers
     FilterCallback OnFilter; // optional: false rejects the symbol's quote
 
-    // Copies the trading host, the tick port and the proxy settings of config.
-    void SetConnection(const TClientConfig &config);
     bool Active() const { return m_active; }
-    // true: connects the stream unless it is connected (failures are left to the
-    // client's reconnection); false: stops telling observers and disconnects.
-    void SetActive(bool active);
-    TIPClientX *Client() const { return m_client; }
+    // Whether quotes are stored and passed on; false stops telling observers at once.
+    void SetActive(bool active) { m_active = active; }
 
     // The entry of symbol, added when it is new (Digit from dUnit, 0 for no unit).
     TSymbolTicks *AddSymbol(const QString &symbol, const QString &displaySymbol, double dUnit,
@@ -91,15 +77,15 @@ public:
     // The newest stored quote of symbol; false when it is unknown or has none.
     bool GetLastTick(const QString &symbol, TTickData &tick) const;
 
-    void AddObserver(TCollectionEx *observer);
-    void RemoveObserver(TCollectionEx *observer);
-    QList<TCollectionEx *> Observers() const;
+    void AddObserver(TTickObserver *observer);
+    void RemoveObserver(TTickObserver *observer);
+    QList<TTickObserver *> Observers() const;
 
     // The newest quote of every symbol that has one, 45 bytes each, in order.
     bool WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &used) const override;
 
-    // A message of the quote stream: code 401 carries quote records back to back.
-    void ProcessFrame(int code, QByteArrayView data);
+    // The data of a quote message (MessageCodes::Quotes): quote records back to back.
+    void ProcessFrame(QByteArrayView data);
     // Stores one quote and tells the observers when its bid is new.
     void ProcessTick(TTickData tick);
 
@@ -111,8 +97,7 @@ protected:
 private:
     qint32 storeTime() const;
 
-    TIPClientX *m_client = nullptr;
-    QList<TCollectionEx *> m_observers;
+    QList<TTickObserver *> m_observers;
     mutable QRecursiveMutex m_observerLock;
     bool m_active = false;
 };

@@ -1,5 +1,4 @@
 #include "app/UStartup.h"
-#include "foundation/ToolsUtils.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
 

@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "../net/ScriptedPeer.h"
 #include "charts/UChartData.h"
 #include "net/NetWait.h"
@@ -154,15 +155,15 @@ TEST(ChartDataRequest, SendsCode100AndTheRecordAndTakesTheReply)
         peer.sendPayload(answer);
     };
     TChartDataContainer store;
-    store.Host = u"127.0.0.1"_s;
-    store.Port = peer.port();
+    store.Connection.Host = u"127.0.0.1"_s;
+    store.Connection.Port = peer.port();
     QByteArray request = TChartDataContainer::MakeRequest(u"EURUSD"_s, 1440, 5, -5);
     request[96] = 'x'; // cleared before sending
     store.SetRequest(request);
     int changes = 0;
     QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { ++changes; });
     store.RequestBars();
-    ASSERT_TRUE(waitUntil(3000, [&] { return changes == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return changes == 1; }, 3000));
     ASSERT_EQ(seen.size(), 4 + 148);
     EXPECT_EQ(qFromLittleEndian<qint32>(seen.constData()), 100);
     EXPECT_EQ(seen.mid(4 + 68, 7), QByteArray("EURUSD\0", 7));
@@ -175,8 +176,8 @@ TEST(ChartDataRequest, SendsCode100AndTheRecordAndTakesTheReply)
 TEST(ChartDataRequest, UnreachableServerSendsNothing)
 {
     TChartDataContainer store;
-    store.Host = u"127.0.0.1"_s;
-    store.Port = 1;
+    store.Connection.Host = u"127.0.0.1"_s;
+    store.Connection.Port = 1;
     store.RequestBars(); // four refused rounds, then silence
     EXPECT_EQ(store.Count(), 0);
 }

@@ -1,4 +1,5 @@
 // qvxcli against a running qvxserver: the terminal's whole path without windows.
+#include "WaitFor.h"
 #include "net/NetWait.h"
 
 #include <QFile>
@@ -37,9 +38,9 @@ protected:
                         m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
                         u"--quotes-per-second"_s, u"40"_s});
         ASSERT_TRUE(m_server.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(portsFile); }));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile); }, 10000));
         // The server announces its ports on its standard output once.
-        ASSERT_TRUE(waitUntil(5000, [&] { return m_server.canReadLine(); }));
+        ASSERT_TRUE(WaitFor([&] { return m_server.canReadLine(); }, 5000));
         m_server.readLine();
         QFile file(portsFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -82,7 +83,7 @@ protected:
     QString admin(const QString &line)
     {
         m_server.write((line + u'\n').toUtf8());
-        waitUntil(5000, [&] { return m_server.canReadLine(); });
+        WaitFor([&] { return m_server.canReadLine(); }, 5000);
         return QString::fromUtf8(m_server.readLine()).trimmed();
     }
     QJsonObject quote(const QString &symbol)
@@ -245,4 +246,32 @@ TEST_F(ClientServerTest, OpenPositionSurvivesAServerRestart)
     EXPECT_EQ(position[u"Qty"_s].toInt(), 3);
     EXPECT_EQ(position[u"itype"_s].toInt(), 0);
     EXPECT_DOUBLE_EQ(cli(u"login"_s, {}).objects[0][u"Balance"_s].toDouble(), balance);
+}
+
+// A waiting new launcher is the terminal's to install at its start; a qvxcli
+// command in the same installation must neither end a running launcher nor
+// replace its file.
+TEST_F(ClientServerTest, QvxcliLeavesTheLauncherAlone)
+{
+    const QString launcher = m_dir.filePath(u"qvxtum"_s);
+    const QString fresh = m_dir.filePath(u"qvxtum.new"_s);
+    ASSERT_TRUE(QFile::copy(u"/bin/sleep"_s, launcher));
+    QFile::setPermissions(launcher, QFile::permissions(u"/bin/sleep"_s));
+    QFile newCopy(fresh);
+    ASSERT_TRUE(newCopy.open(QIODevice::WriteOnly));
+    newCopy.write("a newer launcher");
+    newCopy.close();
+    QProcess standIn;
+    standIn.start(launcher, {u"60"_s});
+    ASSERT_TRUE(standIn.waitForStarted(5000));
+
+    const CliRun login = cli(u"login"_s, {});
+    EXPECT_EQ(login.exitCode, 0) << login.err.toStdString();
+    EXPECT_EQ(standIn.state(), QProcess::Running);
+    EXPECT_TRUE(QFile::exists(fresh));
+    QFile installed(launcher);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_NE(installed.readAll(), QByteArray("a newer launcher"));
+    standIn.kill();
+    standIn.waitForFinished(5000);
 }

@@ -1,8 +1,9 @@
 // qvxtum as users start it: a copied installation, a real FTP server, stand-in
 // programs that record how they were started.
+#include "WaitFor.h"
 #include "../launcher/FtpTestServer.h"
 #include "../launcher/LauncherFixture.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/Platform.h"
 #include "launcher/UUpdateItems.h"
 
 #include <QDir>
@@ -293,8 +294,7 @@ TEST_F(LauncherRun, TheTerminalInstallsADownloadedLauncherForTheNextRun)
 
     EXPECT_EQ(runLauncher(), 0);
     // The terminal, started with -QVXUM, puts qvxtum.new in place of the launcher.
-    const bool replaced = waitUntil(
-        [this, &newLauncher] { return readFile(local(u"qvxtum"_s)) == newLauncher; }, 15000);
+    const bool replaced = WaitFor([this, &newLauncher] { return readFile(local(u"qvxtum"_s)) == newLauncher; }, 15000);
     KillProcessByName(local(u"qvxpro"_s));
     ASSERT_TRUE(replaced) << readFile(local(u"qvxtum.log"_s)).toStdString()
                           << readFile(local(u"qvxpro.log"_s)).toStdString();

@@ -1,4 +1,4 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Decoders fed truncated, random and oversized input must fail cleanly.
 #include "TestRecords.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>

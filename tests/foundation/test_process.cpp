@@ -1,4 +1,4 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/Platform.h"
 
 #include <QFile>
 #include <QProcess>
@@ -27,7 +27,7 @@ TEST(Processes, FoundByExecutablePathAndEndedPolitely)
     process.start(launcher, {u"30"_s});
     ASSERT_TRUE(process.waitForStarted());
 
-    EXPECT_EQ(FindProcessByName(launcher), pid_t(process.processId()));
+    EXPECT_EQ(FindProcessByName(launcher), process.processId());
     // Same base name elsewhere is another program.
     QTemporaryDir other;
     const QString namesake = copyProgram(other, u"/bin/sleep"_s, u"qvxtum"_s);

@@ -1,4 +1,9 @@
-#include "foundation/ToolsUtils.h"
+#include "foundation/Platform.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsNumbers.h"
+#include "foundation/ToolsPaths.h"
+#include "foundation/ToolsText.h"
+#include "foundation/ToolsTime.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

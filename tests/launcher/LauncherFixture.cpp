@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "LauncherFixture.h"
 
 #include "launcher/USoftDistribution.h"
@@ -46,7 +47,7 @@ void writeStandIn(const QString &dir, const QString &name)
 QStringList startedWith(const QString &dir, int waitMs)
 {
     const QString path = dir + u"/started.txt"_s;
-    waitUntil([&path] { return QFile::exists(path); }, waitMs);
+    WaitFor([&path] { return QFile::exists(path); }, waitMs);
     return QString::fromUtf8(readFile(path)).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -73,15 +74,5 @@ void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desP
     item->CheckSum = checkSum;
 }
 
-bool waitUntil(const std::function<bool()> &done, int waitMs)
-{
-    QDeadlineTimer deadline(waitMs);
-    while (!done() && !deadline.hasExpired()) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 } // namespace launcher_test

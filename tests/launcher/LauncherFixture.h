@@ -27,7 +27,5 @@ void writeDescriptor(const QString &dir, int port, const QString &listDir);
 void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desPath,
              const QString &fileName, const QString &checkSum);
 
-// Runs the event loop until done() or waitMs passed; returns done().
-bool waitUntil(const std::function<bool()> &done, int waitMs);
 
 } // namespace launcher_test

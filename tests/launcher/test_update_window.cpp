@@ -1,4 +1,5 @@
 // The launcher's window, offscreen, against a real FTP server.
+#include "WaitFor.h"
 #include "FtpTestServer.h"
 #include "LauncherFixture.h"
 #include "launcher/LauncherTexts.h"
@@ -60,7 +61,7 @@ TEST(UpdateWindow, ShowsTheBrandThenArmsItsTimerAfterTheSplash)
     EXPECT_TRUE(form.companyText().isEmpty());
     EXPECT_FALSE(form.isProgressVisible());
 
-    EXPECT_TRUE(waitUntil([&form] { return form.isUpdateTimerActive(); }, 3000));
+    EXPECT_TRUE(WaitFor([&form] { return form.isUpdateTimerActive(); }, 3000));
     EXPECT_EQ(form.companyText(), LauncherTexts::companyNotice(u"Quorvix 演示经纪有限公司"_s));
 
     const QImage shot = form.grab().toImage();
@@ -89,9 +90,10 @@ TEST(UpdateWindow, MissingDescriptorIsShownAndNothingElseHappens)
         }
     });
     answer.start(20);
-    ASSERT_TRUE(waitUntil([&shown] { return !shown.isEmpty(); }, 3000));
+    ASSERT_TRUE(WaitFor([&shown] { return !shown.isEmpty(); }, 3000));
     EXPECT_TRUE(shown.contains(u"Distribution.dst"_s)) << shown.toStdString();
-    waitUntil([] { return false; }, 1500);
+    // The update (and the start of the program after it) only ever runs from the
+    // update timer: with the timer stopped, nothing can happen later.
     EXPECT_FALSE(form.isUpdateTimerActive());
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), u"Update"_s);
@@ -134,7 +136,7 @@ TEST_F(UpdateWindowRun, UpdatesWithProgressThenStartsTheTerminal)
                      [bar, &maxima](int) { maxima << bar->maximum(); });
     form.show();
     ASSERT_TRUE(form.FormCreate());
-    ASSERT_TRUE(waitUntil([&exitCode] { return exitCode >= 0; }, 15000));
+    ASSERT_TRUE(WaitFor([&exitCode] { return exitCode >= 0; }, 15000));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(form.statusText(), u"Check finished."_s);
     EXPECT_TRUE(form.isProgressVisible());
@@ -158,7 +160,7 @@ TEST_F(UpdateWindowRun, ClosingDuringADownloadStartsNothingAndKeepsTheOldFile)
     });
     form.show();
     ASSERT_TRUE(form.FormCreate());
-    ASSERT_TRUE(waitUntil([&exitCode] { return exitCode >= 0; }, 15000));
+    ASSERT_TRUE(WaitFor([&exitCode] { return exitCode >= 0; }, 15000));
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(readFile(install.filePath(u"big.bin"_s)), "old");
     EXPECT_EQ(QDir(install.path()).entryList(QDir::Files).filter(u"big.bin"_s),

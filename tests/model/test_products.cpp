@@ -1,5 +1,5 @@
 #include "ModelFixtures.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 #include "model/ModelMath.h"
 #include "model/ProductPriceBounds.h"
 #include "model/USYSParams.h"

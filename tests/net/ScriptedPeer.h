@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "net/FrameSplitter.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "ScriptedPeer.h"
 #include "TradingFrames.h"
 #include "model/TCustBillSumms.h"
@@ -59,7 +60,8 @@ protected:
         service.Channel().Host = u"127.0.0.1"_s;
         service.Channel().Port = peer.port();
         service.Channel().Timeout = 150;
-        service.Resources = &resources;
+        summs.Positions = &positions;
+        summs.Products = &products;
         peer.onPayload = [this](const QByteArray &payload) {
             const Message m = TradingFrame::parse(payload);
             requests << m;
@@ -77,9 +79,25 @@ protected:
                                  [code](const Message &m) { return m.code == code; }));
     }
 
+    TClientTrading::Collaborators shared()
+    {
+        TClientTrading::Collaborators s;
+        s.Resources = &resources;
+        s.Customer = &customer;
+        s.Positions = &positions;
+        s.PendingOrders = &pending;
+        s.Summs = &summs;
+        return s;
+    }
+
     ScriptedPeer peer;
     TSYSResources resources;
-    TClientTrading service;
+    TCustomerItem customer;
+    TCustBills positions{TCustBills::OpenPositions};
+    TCustBills pending{TCustBills::PendingOrders};
+    TProducts products;
+    TCustBillSumms summs;
+    TClientTrading service{shared()};
     QList<Message> requests;
     std::function<void(const Message &)> answer;
 };
@@ -149,10 +167,8 @@ TEST_F(ClientTradingTest, TradeAnswersAreCheckedInOrder)
 
 TEST_F(ClientTradingTest, CustomerKeepsItsOnlineFlagAcrossAPush)
 {
-    TCustomerItem customer;
     customer.CustId = u"t001"_s;
     customer.bOnline = 1;
-    service.Customer = &customer;
     TCustomerItem server;
     server.CustId = u"t001"_s;
     server.Balance = 10000;
@@ -192,28 +208,19 @@ TEST_F(ClientTradingTest, QueryBillsTakesEveryBillAnswerCode)
 
 TEST_F(ClientTradingTest, PushesMergeReplaceOrAreIgnored)
 {
-    TCustBills positions(TCustBills::OpenPositions);
-    TCustBills pending(TCustBills::PendingOrders);
-    TProducts products;
-    TCustBillSumms summs;
-    summs.Positions = &positions;
-    summs.Products = &products;
-    service.Positions = &positions;
-    service.PendingOrders = &pending;
-    service.Summs = &summs;
     int positionsChanged = 0;
     QObject::connect(&service, &TClientTrading::OnPositionsChanged, &service,
                      [&] { ++positionsChanged; });
     ASSERT_TRUE(service.RequestPushStart()); // connects first
-    ASSERT_TRUE(waitUntil(2000, [&] { return count(6501) == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return count(6501) == 1; }, 2000));
 
     peer.sendPayload(TradingFrame::build(0, 6030, bills({"P1", "P2"})));
     peer.sendPayload(TradingFrame::build(0, 5105, bills({"P3"})));
     peer.sendPayload(TradingFrame::build(0, 5106, bills({"O1"}, 2)));
-    peer.sendPayload(TradingFrame::build(0, 6031, bills({"O2"}, 2)));
     peer.sendPayload(TradingFrame::build(0, 4444, bills({"X"}))); // unknown: nothing changes
-    ASSERT_TRUE(waitUntil(2000, [&] { return pending.FindBill(u"O2"_s) != nullptr; }));
-    waitUntil(50, [] { return false; });
+    // Frames are handled in order: once the last one is in, so is the unknown one.
+    peer.sendPayload(TradingFrame::build(0, 6031, bills({"O2"}, 2)));
+    ASSERT_TRUE(WaitFor([&] { return pending.FindBill(u"O2"_s) != nullptr; }, 2000));
     EXPECT_EQ(positions.Count(), 3);
     EXPECT_EQ(positionsChanged, 2);
     EXPECT_EQ(pending.Count(), 1); // the full list emptied it first
@@ -222,10 +229,8 @@ TEST_F(ClientTradingTest, PushesMergeReplaceOrAreIgnored)
 
 TEST_F(ClientTradingTest, PasswordChangeRefusesLongFieldsAndKeepsTheNewDigest)
 {
-    TCustomerItem customer;
     customer.CustId = u"t001"_s;
     customer.password = u"old"_s;
-    service.Customer = &customer;
     QString text;
     EXPECT_FALSE(service.ChangePassword(QString(20, u'x'), 0, u"d"_s, text));
     EXPECT_FALSE(text.isEmpty());
@@ -248,9 +253,9 @@ TEST_F(ClientTradingTest, TerminateEndsWaitsAndComesAfterTheOutermostReturns)
     bool returned = false;
     QObject::connect(&service, &TClientTrading::OnTerminate, &service,
                      [&] { waitingWhenTerminated = !returned; });
-    TCustomerItem customer;
+    TCustomerItem target;
     QString text;
-    EXPECT_FALSE(service.GetCustomer(u"t001"_s, customer, text)); // ends early, failed
+    EXPECT_FALSE(service.GetCustomer(u"t001"_s, target, text)); // ends early, failed
     returned = true;
-    ASSERT_TRUE(waitUntil(1000, [&] { return !waitingWhenTerminated; }));
+    ASSERT_TRUE(WaitFor([&] { return !waitingWhenTerminated; }, 1000));
 }

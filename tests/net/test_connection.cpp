@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "ScriptedPeer.h"
 #include "foundation/USysDebugLog.h"
 #include "net/NetWait.h"
@@ -35,6 +36,26 @@ void count(TIPClientBase &client, Counter &counter)
                      [&counter](const QString &, int) { ++counter.disconnected; });
 }
 
+// Waits until a witness client with the given keep-alive interval has been
+// dropped and has reconnected twice (each at one of its keep-alive ticks): a
+// full interval at least, so every client with that interval has had a tick.
+// The positive event after which a retry that must not come would have come.
+void passKeepAliveInterval(int intervalMs)
+{
+    ScriptedPeer peer;
+    TIPClientBase witness;
+    witness.Host = u"127.0.0.1"_s;
+    witness.Port = peer.port();
+    witness.AutoReconnect = true;
+    witness.KeepAliveInterval = intervalMs;
+    witness.SetConnected(true);
+    for (int drop = 1; drop <= 2; ++drop) {
+        ASSERT_TRUE(WaitFor([&] { return peer.client() && peer.connections == drop; }));
+        peer.client()->abort();
+        ASSERT_TRUE(WaitFor([&] { return peer.connections == drop + 1; }));
+    }
+}
+
 } // namespace
 
 TEST(Connection, RefusedConnectReturnsWithinTheBoundAndRaisesNothing)
@@ -60,7 +81,7 @@ TEST(Connection, RefusedConnectReturnsWithinTheBoundAndRaisesNothing)
     // Never connected: the keep-alive timer does not retry.
     ScriptedPeer late;
     client.Port = late.port();
-    waitUntil(200, [] { return false; });
+    passKeepAliveInterval(client.KeepAliveInterval);
     EXPECT_EQ(late.connections, 0);
     SetDebugLogFileName(QString());
 
@@ -83,18 +104,17 @@ TEST(Connection, ConnectsOnceAndReconnectsAfterADrop)
     client.SetConnected(true); // already connected: nothing
     EXPECT_TRUE(client.WasConnected());
     EXPECT_EQ(counter.connected, 1);
-    ASSERT_TRUE(waitUntil(2000, [&] { return peer.client() != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return peer.client() != nullptr; }, 2000));
 
     peer.client()->abort(); // the server drops the link
-    ASSERT_TRUE(waitUntil(2000, [&] { return counter.disconnected == 1; }));
-    ASSERT_TRUE(waitUntil(3000, [&] { return client.IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return counter.disconnected == 1; }, 2000));
+    ASSERT_TRUE(WaitFor([&] { return client.IsConnected(); }, 3000));
     EXPECT_EQ(peer.connections, 2);
     EXPECT_EQ(counter.connected, 2);
 
     client.SetConnected(false);
     EXPECT_FALSE(client.WasConnected());
-    peer.close();
-    waitUntil(200, [] { return false; });
+    passKeepAliveInterval(client.KeepAliveInterval);
     EXPECT_EQ(peer.connections, 2); // an explicit disconnect is not retried
 }
 
@@ -113,9 +133,11 @@ TEST(Connection, ConnectRequestedDuringAConnectDoesNothing)
         innerReturned = true;
     });
     client.SetConnected(true);
-    ASSERT_TRUE(waitUntil(1000, [&] { return innerReturned; }));
+    ASSERT_TRUE(WaitFor([&] { return innerReturned; }, 1000));
     EXPECT_TRUE(client.IsConnected());
     EXPECT_EQ(counter.connected, 1);
-    waitUntil(100, [] { return false; });
+    // A second connect would have been accepted before this frame arrives.
+    ASSERT_TRUE(client.SendFrame("after"));
+    ASSERT_TRUE(WaitFor([&] { return peer.received.contains("after"); }));
     EXPECT_EQ(peer.connections, 1);
 }

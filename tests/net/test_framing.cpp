@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "ScriptedPeer.h"
 #include "foundation/USysDebugLog.h"
 #include "net/FrameSplitter.h"
@@ -80,7 +81,7 @@ protected:
                          });
         client.SetConnected(true);
         ASSERT_TRUE(client.IsConnected());
-        ASSERT_TRUE(waitUntil(2000, [this] { return peer.client() != nullptr; }));
+        ASSERT_TRUE(WaitFor([this] { return peer.client() != nullptr; }, 2000));
     }
     void TearDown() override { SetDebugLogFileName(QString()); }
 
@@ -91,7 +92,7 @@ protected:
     }
     bool receive(int count)
     {
-        return waitUntil(3000, [this, count] { return datas.size() >= count; });
+        return WaitFor([this, count] { return datas.size() >= count; }, 3000);
     }
 
     QTemporaryDir m_dir;
@@ -141,12 +142,12 @@ TEST_F(ConnectionTest, OversizedFrameWithoutMarkerIsDiscarded)
 TEST_F(ConnectionTest, SendFrameCompressesAndKeepAliveReachesThePeer)
 {
     ASSERT_TRUE(client.SendFrame("hello"));
-    ASSERT_TRUE(waitUntil(2000, [this] { return !peer.received.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([this] { return !peer.received.isEmpty(); }, 2000));
     EXPECT_EQ(peer.received[0], "hello");
 
     client.AutoReconnect = true;
     client.KeepAliveInterval = 50;
     client.SetConnected(false);
     client.SetConnected(true);
-    ASSERT_TRUE(waitUntil(3000, [this] { return peer.received.contains("\r"); }));
+    ASSERT_TRUE(WaitFor([this] { return peer.received.contains("\r"); }, 3000));
 }

@@ -1,6 +1,8 @@
+#include "WaitFor.h"
 #include "ScriptedPeer.h"
 #include "TradingFrames.h"
 #include "foundation/USysDebugLog.h"
+#include "net/MessageCodes.h"
 #include "net/NetWait.h"
 #include "net/UIPTrading.h"
 
@@ -75,7 +77,7 @@ TEST_F(TradingTest, RequestGetsItsAnswer)
 TEST_F(TradingTest, PostSendsCorrelationZero)
 {
     ASSERT_TRUE(channel.Post(3001, "x"));
-    ASSERT_TRUE(waitUntil(2000, [this] { return !peer.received.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([this] { return !peer.received.isEmpty(); }, 2000));
     const Message m = TradingFrame::parse(peer.received[0]);
     EXPECT_EQ(m.correlation, 0u);
     EXPECT_EQ(m.code, 3001);
@@ -116,7 +118,7 @@ TEST_F(TradingTest, LateAnswerGoesToOnPushAndIsLogged)
     QByteArray body;
     EXPECT_FALSE(channel.SendData(5202, "", code, body));
     EXPECT_EQ(code, 0);
-    ASSERT_TRUE(waitUntil(2000, [this] { return !pushes.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([this] { return !pushes.isEmpty(); }, 2000));
     EXPECT_EQ(pushes[0].code, 101);
     EXPECT_EQ(pushes[0].body, "late");
     const QByteArray text = log();
@@ -218,8 +220,11 @@ TEST(TestServer, ProbesAndRestoresHostAndPort)
     ScriptedPeer peer;
     peer.onPayload = [&](const QByteArray &payload) {
         const Message m = TradingFrame::parse(payload);
-        if (m.code == 0xFFFF && m.body == QByteArray(1024, '\0'))
-            peer.sendPayload(TradingFrame::build(m.correlation, 0xFFFF, ""));
+        // The answer comes 30 ms late, so the measured time has a floor to check.
+        if (m.code == MessageCodes::Ping && m.body == QByteArray(1024, '\0'))
+            QTimer::singleShot(30, &peer, [&peer, m] {
+                peer.sendPayload(TradingFrame::build(m.correlation, MessageCodes::Ping, ""));
+            });
     };
     TIPClientTrading channel;
     channel.Compress = true;
@@ -231,7 +236,7 @@ TEST(TestServer, ProbesAndRestoresHostAndPort)
     EXPECT_EQ(peer.connections, 0);
 
     ASSERT_TRUE(channel.TestServer(u"127.0.0.1"_s, peer.port(), elapsed));
-    EXPECT_GE(elapsed, 0);
+    EXPECT_GE(elapsed, 30); // the probe's round trip, the peer's delay included
     EXPECT_FALSE(channel.IsConnected());
     EXPECT_EQ(channel.Host, u"keep.example"_s);
     EXPECT_EQ(channel.Port, 4791);

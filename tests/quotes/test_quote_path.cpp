@@ -2,7 +2,6 @@
 // pending orders, the summaries and the account figures, checked against values
 // worked out by hand.
 #include "../model/ModelFixtures.h"
-#include "QuoteServer.h"
 #include "model/TCustBillSumms.h"
 #include "model/UCustomers.h"
 #include "quotes/UTickContainer.h"
@@ -59,7 +58,6 @@ TEST(QuotePath, FrameUpdatesEveryObserverInOrder)
     customer.Balance = 10000;
     customer.SetBillLists(&positions, &pending);
 
-    QuoteServer server;
     TTickContainer store;
     store.AddSymbol(u"EURUSD"_s, u"EUR/USD"_s, 0.0001, 2);
     store.AddSymbol(u"USDJPY"_s, u"USD/JPY"_s, 0.01, 3);
@@ -72,11 +70,9 @@ TEST(QuotePath, FrameUpdatesEveryObserverInOrder)
                           .arg(customer.RecalcIfChanged())
                           .arg(buys ? buys->SumMTMpl : -1, 0, 'f', 2);
     };
-    for (TCollectionEx *observer :
-         std::initializer_list<TCollectionEx *>{&products, &positions, &pending, &summs, &window})
+    for (TTickObserver *observer :
+         std::initializer_list<TTickObserver *>{&products, &positions, &pending, &summs, &window})
         store.AddObserver(observer);
-    store.Host = u"127.0.0.1"_s;
-    store.TickPort = server.port();
     store.SetActive(true);
 
     QByteArray frame;
@@ -84,7 +80,7 @@ TEST(QuotePath, FrameUpdatesEveryObserverInOrder)
     frame += makeTick(u"XAGUSD"_s, 24.1, 24.2).encoded(); // not a product: dropped
     frame += makeTick(u"USDJPY"_s, 150.123, 150.157).encoded();
     frame += makeTick(u"EURUSD"_s, 1.20503004, 1.2060).encoded(); // same bid: not passed on
-    store.ProcessFrame(TTickContainer::QuoteCode, frame);
+    store.ProcessFrame(frame);
 
     // Products: prices at Digit decimals; JPY converts at 1 / 150.16 = 0.0067.
     const TProductItem &eur = *products.at(0);

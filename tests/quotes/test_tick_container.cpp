@@ -1,7 +1,7 @@
 #include "../model/ModelFixtures.h"
-#include "QuoteServer.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 #include "quotes/QuoteClock.h"
+#include "quotes/TickObserver.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
 
@@ -12,13 +12,10 @@
 using namespace Qt::StringLiterals;
 
 // An observer whose every call fails.
-class TFailingObserver final : public TCollectionEx
+class TFailingObserver final : public TTickObserver
 {
 public:
     void UpdateTick(const TTickData &) override { throw std::runtime_error("observer failed"); }
-
-protected:
-    std::unique_ptr<TCollectionItemEx> createItem() const override { return nullptr; }
 };
 
 namespace {
@@ -54,14 +51,11 @@ protected:
     {
         store.AddSymbol(u"EURUSD"_s, u"EUR/USD"_s, 0.0001, 2);
         store.AddSymbol(u"XAUUSD"_s, u"Gold"_s, 0.01, 50);
-        // The stream connects; the tests hand the store its frames themselves.
-        store.Host = u"127.0.0.1"_s;
-        store.TickPort = server.port();
+        // The tests hand the store its frames themselves: no connection is needed.
         store.SetActive(true);
         ASSERT_TRUE(store.Active());
     }
 
-    QuoteServer server;
     TTickContainer store;
 };
 
@@ -96,12 +90,11 @@ TEST_F(TickContainerTest, FrameOfTwoRecordsGivesTwoQuotesInOrder)
     Recorder recorder(store);
     const QByteArray two =
         frameOf({makeTick(u"XAUUSD"_s, 2034.5, 2035), makeTick(u"eurusd"_s, 1.2051, 1.2053)});
-    store.ProcessFrame(401, two);
+    store.ProcessFrame(two);
     EXPECT_EQ(recorder.seen, (QStringList{u"XAUUSD 2034.5"_s, u"eurusd 1.2051"_s}));
 
-    store.ProcessFrame(401, two + "x"); // 91 bytes
-    store.ProcessFrame(402, two);
-    store.ProcessFrame(401, QByteArray());
+    store.ProcessFrame(two + "x"); // 91 bytes
+    store.ProcessFrame(QByteArray());
     EXPECT_EQ(recorder.seen.size(), 2);
     EXPECT_EQ(log.messages(), QStringList{u"TTickContainer.OnIPClientRecvDataX  Failed"_s});
 }

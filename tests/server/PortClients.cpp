@@ -1,7 +1,7 @@
 #include "PortClients.h"
 
 #include "QvxServer.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "model/UCustomers.h"
 #include "net/UIPTrading.h"
 
@@ -12,18 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 void connectTrading(TIPClientTrading &client, const QvxServer &server)
 {

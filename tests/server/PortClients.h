@@ -7,8 +7,6 @@
 class QvxServer;
 class TIPClientTrading;
 
-// Runs the event loop until done() holds or ms pass; the result of done().
-bool waitUntil(const std::function<bool()> &done, int ms = 5000);
 
 // A trading channel to server's trading port, as the terminal opens it.
 void connectTrading(TIPClientTrading &client, const QvxServer &server);

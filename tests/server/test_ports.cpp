@@ -1,15 +1,16 @@
 // The three ports as the terminal's own connection classes see them.
+#include "WaitFor.h"
 #include "AccountBook.h"
-#include "ErrorIds.h"
 #include "Market.h"
 #include "PortClients.h"
 #include "QvxServer.h"
 #include "TradingEngine.h"
 #include "foundation/TextCodec.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "model/UCompanys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
+#include "net/ErrorIds.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "net/UIPTrading.h"
@@ -157,7 +158,7 @@ TEST(TradingPort, OrderIsAnsweredWithTheTradeResultAndPushed)
     const TradeResult result = tradeResult(a);
     EXPECT_EQ(result.status, TradeResult::Done);
     EXPECT_FALSE(result.billId.isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return pushes.contains(5105) && pushes.contains(301); }));
+    EXPECT_TRUE(WaitFor([&] { return pushes.contains(5105) && pushes.contains(301); }));
 
     const Answer refused = request(client, 5201, marketOrder(u"XAUUSD"_s, 1, 0).encoded());
     EXPECT_EQ(tradeResult(refused).status, TradeResult::Refused);
@@ -166,7 +167,7 @@ TEST(TradingPort, OrderIsAnsweredWithTheTradeResultAndPushed)
     TCustBillItem close;
     close.RefBillId = result.billId;
     EXPECT_EQ(tradeResult(request(client, 5202, close.encoded())).status, TradeResult::Done);
-    EXPECT_TRUE(waitUntil([&] { return pushes.contains(5108); }));
+    EXPECT_TRUE(WaitFor([&] { return pushes.contains(5108); }));
 }
 
 TEST(TradingPort, SecondLoginEndsTheFirstWithPush108)
@@ -181,7 +182,7 @@ TEST(TradingPort, SecondLoginEndsTheFirstWithPush108)
     connectTrading(second, r.server);
     ASSERT_EQ(login(first, u"8001"_s, u"8001"_s).code, 103);
     ASSERT_EQ(login(second, u"8001"_s, u"8001"_s).code, 103);
-    EXPECT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_TRUE(WaitFor([&] { return ended; }));
     EXPECT_EQ(request(second, 301, toCp936(u"8001")).code, 301);
 }
 
@@ -208,7 +209,7 @@ TEST(TradingPort, BadFramesCostOnlyTheirConnection)
     QByteArray payload("abc");
     CompressStream(payload, 2);
     shortFrame.write(payload + "SendOK");
-    EXPECT_TRUE(waitUntil([&] { return shortFrame.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(WaitFor([&] { return shortFrame.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(request(good, 301, toCp936(u"8001")).code, 301);
 }
 
@@ -296,6 +297,6 @@ TEST(TradingPort, RefreshAnswersWithFullPushes)
     connectTrading(client, r.server);
     ASSERT_EQ(login(client, u"8001"_s, u"8001"_s).code, 103);
     ASSERT_TRUE(client.Post(323, toCp936(u"8001")));
-    EXPECT_TRUE(waitUntil([&] { return pushes.size() >= 4; }));
+    EXPECT_TRUE(WaitFor([&] { return pushes.size() >= 4; }));
     EXPECT_EQ(pushes, (QList<int>{6030, 6031, 6022, 301}));
 }

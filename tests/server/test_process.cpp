@@ -1,5 +1,6 @@
 // qvxserver as operators and scripts run it: ports file, admin commands on
 // standard input, and a kill followed by a restart on the same database.
+#include "WaitFor.h"
 #include "PortClients.h"
 #include "foundation/TextCodec.h"
 #include "model/UCustBillItem.h"
@@ -30,13 +31,13 @@ public:
                          u"0"_s, u"--ports-file"_s, ports, u"--db"_s, dir.filePath(u"s.db"_s),
                          u"--demo-account"_s, u"8001"_s});
         EXPECT_TRUE(m_process.waitForStarted(5000));
-        EXPECT_TRUE(waitUntil([&] { return QFile::exists(ports); }, 10000));
+        EXPECT_TRUE(WaitFor([&] { return QFile::exists(ports); }, 10000));
         QFile file(ports);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
         tradePort = o.value(u"trade"_s).toInt();
         // The start line comes before any answer.
-        EXPECT_TRUE(waitUntil([&] { return m_process.canReadLine(); }));
+        EXPECT_TRUE(WaitFor([&] { return m_process.canReadLine(); }));
         EXPECT_TRUE(m_process.readLine().startsWith("qvxserver: trade"));
         EXPECT_GT(o.value(u"tick"_s).toInt(), 0);
         EXPECT_GT(o.value(u"data"_s).toInt(), 0);
@@ -52,7 +53,7 @@ public:
     QString command(const QString &line)
     {
         m_process.write(line.toUtf8() + '\n');
-        waitUntil([&] { return m_process.canReadLine(); });
+        WaitFor([&] { return m_process.canReadLine(); });
         return QString::fromUtf8(m_process.readLine()).trimmed();
     }
     void connect(TIPClientTrading &client) const
@@ -99,11 +100,11 @@ TEST(ServerProcess, AdminCommandsAndRestartAfterKill)
         EXPECT_TRUE(server.command(u"fly away"_s).startsWith(u"error"_s));
         ASSERT_TRUE(client.Post(6501, {}));
         EXPECT_EQ(server.command(u"mail 8001 Market closes early"_s), u"ok 1"_s);
-        EXPECT_TRUE(waitUntil([&] { return pushes.contains(6514); }));
+        EXPECT_TRUE(WaitFor([&] { return pushes.contains(6514); }));
         EXPECT_EQ(server.command(u"stall 301 50"_s), u"ok"_s);
         EXPECT_EQ(request(client, 301, toCp936(u"8001")).code, 301);
         EXPECT_EQ(server.command(u"kick 8001"_s), u"ok"_s);
-        EXPECT_TRUE(waitUntil([&] { return pushes.contains(108); }));
+        EXPECT_TRUE(WaitFor([&] { return pushes.contains(108); }));
         server.process().kill(); // no orderly shutdown
         ASSERT_TRUE(server.process().waitForFinished(5000));
     }

@@ -1,4 +1,5 @@
 // The quote and chart data ports, read with the terminal's connection classes.
+#include "WaitFor.h"
 #include "ChartHistory.h"
 #include "Market.h"
 #include "PortClients.h"
@@ -58,7 +59,7 @@ TEST(QuotePort, StreamsQuoteRecordsAndPublishesOperatorPrices)
                      });
     client.SetConnected(true);
     // The snapshot of every product comes at once, then the stream.
-    ASSERT_TRUE(waitUntil([&] { return ticks.size() >= 13 + 50; }));
+    ASSERT_TRUE(WaitFor([&] { return ticks.size() >= 13 + 50; }));
     EXPECT_TRUE(wholeRecords);
     for (const TTickData &t : ticks) {
         EXPECT_GT(t.Ask, t.Bid);
@@ -67,7 +68,7 @@ TEST(QuotePort, StreamsQuoteRecordsAndPublishesOperatorPrices)
     }
     ASSERT_EQ(r.server.command(u"pause"_s), u"ok"_s);
     ASSERT_EQ(r.server.command(u"price xauusd 1900.5"_s), u"ok"_s);
-    ASSERT_TRUE(waitUntil([&] { return ticks.last().Bid == 1900.5; }));
+    ASSERT_TRUE(WaitFor([&] { return ticks.last().Bid == 1900.5; }));
     EXPECT_EQ(ticks.last().symbolText(), u"XAUUSD"_s);
     EXPECT_DOUBLE_EQ(ticks.last().Ask, 1901.0); // spread 50 points of 0.01
     EXPECT_TRUE(r.server.command(u"price NOPE 1"_s).startsWith(u"error"_s));
@@ -90,7 +91,7 @@ TEST(ChartPort, AnswersEveryPeriodWithBarsEndingAtTheMarket)
         reply.clear();
         const QByteArray request = chartRequest(u"xauusd"_s, period);
         ASSERT_TRUE(client.SendFrame(request));
-        ASSERT_TRUE(waitUntil([&] { return !reply.isEmpty(); })) << period;
+        ASSERT_TRUE(WaitFor([&] { return !reply.isEmpty(); })) << period;
         ASSERT_GE(reply.size(), 148);
         EXPECT_EQ(reply.left(148), request.mid(4)) << period;
         const qsizetype bars = (reply.size() - 148) / 44;
@@ -116,7 +117,7 @@ TEST(ChartPort, AnswersEveryPeriodWithBarsEndingAtTheMarket)
     // An unknown symbol gets the header alone.
     reply.clear();
     ASSERT_TRUE(client.SendFrame(chartRequest(u"NOPE"_s, 60)));
-    ASSERT_TRUE(waitUntil([&] { return !reply.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !reply.isEmpty(); }));
     EXPECT_EQ(reply.size(), 148);
 }
 
@@ -139,6 +140,5 @@ TEST(AdminChannel, DropClosesEveryConnection)
         ASSERT_TRUE(client->IsConnected());
     }
     EXPECT_EQ(r.server.command(u"drop"_s), u"ok"_s);
-    EXPECT_TRUE(waitUntil(
-        [&] { return !quotes.IsConnected() && !charts.IsConnected() && !trading.IsConnected(); }));
+    EXPECT_TRUE(WaitFor([&] { return !quotes.IsConnected() && !charts.IsConnected() && !trading.IsConnected(); }));
 }

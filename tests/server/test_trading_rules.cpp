@@ -2,9 +2,9 @@
 // 0.50, 100 oz a lot, commission -5 a lot; EURUSD: 4 decimals, spread 0.0003,
 // 100000 a lot, commission -3 a lot. The account's lot factor is 0.1, so Qty 10
 // is one lot; leverage 100; balance 100000.
-#include "ErrorIds.h"
 #include "ServerFixture.h"
 #include "model/UCustomers.h"
+#include "net/ErrorIds.h"
 
 #include <gtest/gtest.h>
 

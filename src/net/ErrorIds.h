@@ -2,10 +2,14 @@
 
 #include <QtGlobal>
 
-// The error identifiers the trading port answers with; the terminal turns them
-// into texts of its language table.
+// The error identifiers of the trading protocol; they double as ids of the
+// language table's global entries. 10001-10003 arise in the client itself, the
+// others come from the server.
 namespace ErrorIds {
 constexpr quint16 None = 0;
+constexpr quint16 Undecodable = 10001; // the answer did not decode
+constexpr quint16 NoAnswer = 10002;    // no connection, or no answer in time
+constexpr quint16 TooLarge = 10003;    // the request record did not fit its buffer
 constexpr quint16 AccountEmpty = 20002;
 constexpr quint16 AccountUnknown = 20003;
 constexpr quint16 AccountDisabled = 20004;
