@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formula/PaneGeometry.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -36,6 +38,7 @@ struct PaneFlags
 struct PaneResult
 {
     static constexpr double NoValue = -10000000.0;
+    PaneLayout layout;
     QRect plot;
     double spacing = 1;
     int firstBar = 0;
