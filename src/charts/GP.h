@@ -137,6 +137,7 @@ private:
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
+    QImage m_buffer; // RenderImage's picture
     std::array<PaneResult, Panes> m_results;
     std::array<QString, Panes> m_errors;
     std::array<QSet<QString>, Panes> m_reported;

@@ -94,9 +94,10 @@ void TGP::renderPanes()
 
 void TGP::compose(QPainter &painter)
 {
-    painter.fillRect(rect(), m_color);
-    if (effectiveWidth() <= 9)
+    if (effectiveWidth() <= 9) {
+        painter.fillRect(rect(), m_color);
         return;
+    }
     ensureLayout();
     renderPanes();
     int top = 0;
@@ -104,6 +105,10 @@ void TGP::compose(QPainter &painter)
         painter.drawImage(0, top, m_images[size_t(i)]);
         top += m_heights.value(i);
     }
+    // Only what the panes leave uncovered needs the background.
+    painter.fillRect(QRect(0, top, width(), height() - top), m_color);
+    if (m_showBoard)
+        painter.fillRect(QRect(effectiveWidth(), 0, m_boardWidth, top), m_color);
     if (m_showTab)
         drawTabStrip(painter);
     fireKLine();
@@ -121,10 +126,12 @@ void TGP::paintEvent(QPaintEvent *)
 
 QImage TGP::RenderImage()
 {
-    QImage image(size(), QImage::Format_RGB32);
-    QPainter painter(&image);
+    // The buffer is kept: a caller that lets its copy go leaves it unshared.
+    if (m_buffer.size() != size())
+        m_buffer = QImage(size(), QImage::Format_RGB32);
+    QPainter painter(&m_buffer);
     compose(painter);
-    return image;
+    return m_buffer;
 }
 
 void TGP::fireKLine()

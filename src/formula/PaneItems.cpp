@@ -39,6 +39,21 @@ void setPen(PaneContext &c, const QColor &colour, int width = 1, Qt::PenStyle st
     c.p.setPen(pen);
 }
 
+// Lines of two colours, drawn with one call per colour.
+struct LineBatch
+{
+    QVector<QLine> rising, falling;
+
+    void add(bool up, const QLine &l) { (up ? rising : falling).append(l); }
+    void draw(PaneContext &c, const QColor &up, const QColor &down)
+    {
+        setPen(c, up);
+        c.p.drawLines(rising);
+        setPen(c, down);
+        c.p.drawLines(falling);
+    }
+};
+
 void line(PaneContext &c, int x1, int y1, int x2, int y2)
 {
     c.p.drawLine(x1, y1, x2, y2);
@@ -76,20 +91,25 @@ void drawLineOutput(PaneContext &c, const DrawingItem &item, const LineStyle &st
             line(c, l.f, c.y(value), l.right(), c.y(value));
         return;
     }
-    bool open = false;
-    QPoint last;
+    // Runs of values between missing ones, each drawn in one call.
+    QPolygon run;
+    auto flush = [&] {
+        if (c.flags.smoothLines && style.width == 1) {
+            for (qsizetype k = 1; k < run.size(); ++k)
+                segment(c, run[k - 1], run[k], colour, 1);
+        } else if (run.size() > 1) {
+            c.p.drawPolyline(run);
+        }
+        run.clear();
+    };
     for (int i = l.F; i < l.L; ++i) {
         const double v = PaneContext::at(s, i);
-        if (missing(v)) {
-            open = false;
-            continue;
-        }
-        const QPoint here(l.centre(i), c.y(v));
-        if (open)
-            segment(c, last, here, colour, style.width);
-        last = here;
-        open = true;
+        if (missing(v))
+            flush();
+        else
+            run << QPoint(l.centre(i), c.y(v));
     }
+    flush();
 }
 
 void drawSticks(PaneContext &c, const DrawingItem &item)
@@ -99,42 +119,47 @@ void drawSticks(PaneContext &c, const DrawingItem &item)
         return;
     const QColor up = argColour(c, item, 2), down = argColour(c, item, 3);
     const PaneLayout &l = c.layout;
+    LineBatch lines;
     for (int i = l.F; i < l.L; ++i) {
         const double va = PaneContext::at(a, i), vb = PaneContext::at(b, i);
-        if (missing(va) || missing(vb))
-            continue;
-        setPen(c, va > vb ? up : down);
-        line(c, l.centre(i), c.y(va), l.centre(i), c.y(vb));
+        if (!missing(va) && !missing(vb))
+            lines.add(va > vb, QLine(l.centre(i), c.y(va), l.centre(i), c.y(vb)));
     }
+    lines.draw(c, up, down);
 }
 
-void drawCandle(PaneContext &c, int i, double high, double low, double open, double close)
+// Candles: wicks and ticks batched per colour, bodies per colour.
+struct CandleBatch
+{
+    LineBatch lines;
+    QVector<QRect> upBodies, downBodies;
+};
+
+void addCandle(PaneContext &c, CandleBatch &batch, int i, const double v[4])
 {
     const PaneLayout &l = c.layout;
+    const double high = v[0], low = v[1], open = v[2], close = v[3];
     const bool up = close > open;
-    const bool bars = c.flags.candleStyle == 1;
-    const QColor pen = up ? (bars ? FromBgr(0xFF0000) : Red) : (bars ? FromBgr(0x804000) : Green);
-    setPen(c, pen);
     const int x = l.x(i), b = l.bodyWidth(), mid = l.centre(i);
-    line(c, mid, c.y(high), mid, c.y(low));
+    batch.lines.add(up, QLine(mid, c.y(high), mid, c.y(low)));
     const int yo = c.y(open), yc = c.y(close);
-    if (bars) {
-        line(c, x, yc, mid, yc);
-        line(c, mid, yo, x + b, yo);
+    if (c.flags.candleStyle == 1) {
+        batch.lines.add(up, QLine(x, yc, mid, yc));
+        batch.lines.add(up, QLine(mid, yo, x + b, yo));
         return;
     }
     const int top = qMin(yo, yc), bottom = qMax(yo, yc);
     if (c.flags.bars3d && b >= 2) {
         if (!up && top == bottom)
-            line(c, x, top, x + b - 1, top);
+            batch.lines.add(false, QLine(x, top, x + b - 1, top));
         else
             PaintRoutines::PaintBar(c.p, QRect(x, top, b, qMax(1, bottom - top)),
                                     up ? Red : Aqua, true);
         return;
     }
-    c.p.setBrush(up ? c.flags.background : Green);
-    PaintRoutines::FrameRect(c.p, x, top, x + b, qMax(bottom, top + 1));
-    c.p.setBrush(Qt::NoBrush);
+    // The window system's rectangle: right and bottom edges outside.
+    (up ? batch.upBodies : batch.downBodies)
+        .append(QRect(x, top, qMax(1, b - 1), qMax(1, bottom - top) - 1));
 }
 
 void drawCandles(PaneContext &c, const DrawingItem &item)
@@ -143,12 +168,23 @@ void drawCandles(PaneContext &c, const DrawingItem &item)
                 *cl = arg(c, item, 3);
     if (!h || !lo || !o || !cl)
         return;
+    CandleBatch batch;
     for (int i = c.layout.F; i < c.layout.L; ++i) {
         const double v[] = {PaneContext::at(h, i), PaneContext::at(lo, i), PaneContext::at(o, i),
                             PaneContext::at(cl, i)};
         if (!missing(v[0]) && !missing(v[1]) && !missing(v[2]) && !missing(v[3]))
-            drawCandle(c, i, v[0], v[1], v[2], v[3]);
+            addCandle(c, batch, i, v);
     }
+    const bool bars = c.flags.candleStyle == 1;
+    const QColor up = bars ? FromBgr(0xFF0000) : Red, down = bars ? FromBgr(0x804000) : Green;
+    batch.lines.draw(c, up, down);
+    setPen(c, up);
+    c.p.setBrush(c.flags.background);
+    c.p.drawRects(batch.upBodies);
+    setPen(c, down);
+    c.p.setBrush(down);
+    c.p.drawRects(batch.downBodies);
+    c.p.setBrush(Qt::NoBrush);
 }
 
 // DRAWICON and DRAWTEXT: on every visible bar whose condition is exactly 1.
@@ -214,6 +250,7 @@ void drawColorStick(PaneContext &c, const DrawingItem &item)
     setPen(c, Qt::white);
     line(c, l.f, zero, l.right(), zero);
     const int b = l.bodyWidth();
+    LineBatch sticks;
     for (int i = l.F; i < l.L; ++i) {
         const double v = PaneContext::at(x, i);
         if (missing(v))
@@ -230,10 +267,10 @@ void drawColorStick(PaneContext &c, const DrawingItem &item)
                                         colour, true);
             }
         } else {
-            setPen(c, colour);
-            line(c, l.centre(i), y, l.centre(i), zero);
+            sticks.add(v > 0, QLine(l.centre(i), y, l.centre(i), zero));
         }
     }
+    sticks.draw(c, up, down);
 }
 
 void drawVolSticks(PaneContext &c, const DrawingItem &item)

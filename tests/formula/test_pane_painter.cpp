@@ -101,6 +101,14 @@ TEST(PanePainter, UpAndDownCandlesInTheirColoursAtTheComputedPixels)
     // Bar 3 falls: a green body.
     const int open3 = range.y(l, bars.open[3]), close3 = range.y(l, bars.close[3]);
     EXPECT_EQ(at(image, l.x(3) + b / 2 - 2, (open3 + close3) / 2), QColor(Qt::green));
+    // A bar that closes where it opened still shows its body, one pixel high.
+    TGS doji;
+    Bars flat = bars;
+    flat.close[4] = flat.open[4];
+    feed(doji, flat);
+    QImage dojiImage = blank();
+    PaintPane(dojiImage, doji, flags, 0, -1, -1, 12);
+    EXPECT_EQ(at(dojiImage, l.x(4) + 1, range.y(l, flat.open[4])), QColor(Qt::green));
     // Nothing right of the last bar's body in the plot.
     EXPECT_EQ(count(image, QRect(l.x(20) + 1, l.T + 1, 20, l.plotHeight() - 2), Qt::red), 0);
 }
