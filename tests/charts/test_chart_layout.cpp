@@ -1,3 +1,4 @@
+#include "charts/ChartHint.h"
 #include "charts/ChartLayout.h"
 #include "charts/ChartPeriodNames.h"
 #include "charts/ChartTemplateFile.h"
@@ -133,4 +134,14 @@ TEST(ChartTemplateFile, WrittenWithCrLfAndReadBackWithMaAsTheDefault)
 
     ASSERT_TRUE(ChartTemplateFile::Write(path, {}));
     EXPECT_EQ(ChartTemplateFile::Read(path), QStringList{u"MA"_s});
+}
+
+TEST(ChartHint, PricesWithThePageDecimalsAndTheBarTime)
+{
+    const QDateTime t(QDate(2026, 3, 4), QTime(9, 30));
+    EXPECT_EQ(KLineHintText(2001.5, 2010.25, 1999, 2005.125, t, 2),
+              u"开:<b>2001.50</B>&nbsp;&nbsp;&nbsp;&nbsp;高:<b>2010.25</B>&nbsp;&nbsp;&nbsp;&nbsp;"
+              u"低:<b>1999.00</B>&nbsp;&nbsp;&nbsp;&nbsp;收:<b>2005.13</B>&nbsp;&nbsp;&nbsp;&nbsp;"
+              u"时间:<b>2026.03.04 09:30</B>"_s);
+    EXPECT_TRUE(KLineHintText(1, 1, 1, 1, QDateTime(), 99).endsWith(u"时间:<b></B>"_s));
 }

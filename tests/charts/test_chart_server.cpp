@@ -1,4 +1,5 @@
 // Chart pages against qvxserver: requests, period switches, reopening, live quotes.
+#include "charts/ChartArea.h"
 #include "charts/GP.h"
 #include "charts/UChartData.h"
 #include "charts/UKWChartXMng.h"
@@ -8,7 +9,10 @@
 #include "quotes/UTickContainer.h"
 
 #include <QFile>
+#include <QDir>
 #include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -86,11 +90,12 @@ double lastClose(const TfrmStockChart &frame)
 
 TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
 {
-    TKWChartXMng pages(dir.path());
+    TChartArea area(dir.path());
+    TKWChartXMng &pages = *area.Pages();
     pages.Host = u"127.0.0.1"_s;
     pages.Port = dataPort;
-    pages.resize(1000, 600);
-    pages.show();
+    area.resize(1000, 600);
+    area.show();
     pages.AddEmptyPage();
 
     // The first chart: code 100 with the first product's data symbol and period 30.
@@ -133,5 +138,12 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
     EXPECT_GE(frame->Chart()->BarCount(), hourly);
     const Tbian *high = frame->Chart()->Engine(0).FindSeries(u"high"_s);
     EXPECT_GE((*high)[high->count() - 1], target);
+    EXPECT_EQ(area.SellButton()->text(), u"卖出 "_s + QString::number(target, 'f', first.Digit));
+
+    // The bar under the mouse reaches the bar-information label.
+    frame->Chart()->SetCursorPos(frame->Chart()->width() - 80, 100);
+    ASSERT_TRUE(waitUntil(5000, [&] { return area.KHint()->text().startsWith(u"开:<b>"_s); }));
+    if (const QString grabs = qEnvironmentVariable("QVX_GRAB_DIR"); !grabs.isEmpty())
+        area.grab().save(QDir(grabs).filePath(u"pnChart-1.png"_s));
     quotes.SetActive(false);
 }
