@@ -113,6 +113,28 @@ TEST(PanePainter, UpAndDownCandlesInTheirColoursAtTheComputedPixels)
     EXPECT_EQ(count(image, QRect(l.x(20) + 1, l.T + 1, 20, l.plotHeight() - 2), Qt::red), 0);
 }
 
+TEST(PanePainter, LocalHighsAndLowsAreLabelled)
+{
+    TGS gs;
+    Bars bars = alternating(60);
+    bars.high[30] = 130;
+    bars.low[45] = 80;
+    feed(gs, bars);
+    PaneFlags flags;
+    flags.pricePane = true;
+    flags.showHighLow = true;
+    QImage image = blank();
+    PaintPane(image, gs, flags, 0, -1, -1, 6);
+    const PaneLayout l = MakePaneLayout(W, H, th(image), true, false, false, true, 6, 0, 60);
+    // The peak is pushed against the top of the plot: its label sits right of the bar.
+    EXPECT_GT(count(image, QRect(l.centre(30), l.T, 80, 30), QColor(255, 128, 0)), 5);
+    EXPECT_GT(count(image, QRect(l.centre(45), l.bottom() - 30, 80, 30), QColor(0, 128, 0)), 5);
+    flags.showHighLow = false;
+    QImage plain = blank();
+    PaintPane(plain, gs, flags, 0, -1, -1, 6);
+    EXPECT_EQ(count(plain, plain.rect(), QColor(255, 128, 0)), 0);
+}
+
 TEST(PanePainter, OpenHighLowCloseBarsAndCloseDots)
 {
     TGS gs;
