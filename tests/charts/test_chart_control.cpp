@@ -246,3 +246,35 @@ TEST_F(ChartPagesTest, APageAppliesChartindDatOnceItsBarsArrive)
     EXPECT_TRUE(QFile::exists(program.dir.filePath(u"Chart.ind"_s)));
     EXPECT_EQ(frame->Chart()->TechWindows(), 3);
 }
+
+TEST_F(ChartPagesTest, QuotesReachEveryPageButOnlyTheShownOnePaints)
+{
+    pages->show();
+    pages->AddEmptyPage();
+    ASSERT_TRUE(pages->OpenSymbolChart(product(u"XAUUSD"_s), 60));
+    TfrmStockChart *hidden = pages->ActiveFrame();
+    hidden->Store()->HandleReply(chartReply(hidden->Store()->Request(), 80));
+    ASSERT_TRUE(pages->OpenSymbolChart(product(u"XAUUSD"_s), 240));
+    TfrmStockChart *shown = pages->ActiveFrame();
+    shown->Store()->HandleReply(chartReply(shown->Store()->Request(), 80));
+    ASSERT_NE(hidden, shown);
+    QApplication::processEvents();
+    const int hiddenPaints = hidden->Chart()->PanePaints();
+    const int shownPaints = shown->Chart()->PanePaints();
+
+    TTickData tick;
+    tick.setSymbol(u"XAUUSD"_s);
+    tick.Ask = 2101;
+    tick.Time = qint32(QDateTime::currentSecsSinceEpoch());
+    for (int i = 0; i < 3; ++i) {
+        tick.Bid = 2100 + i;
+        pages->ApplyTick(tick);
+        QApplication::processEvents();
+    }
+    for (const TfrmStockChart *frame : {hidden, shown}) {
+        const Tbian *close = frame->Chart()->Engine(0).FindSeries(u"close"_s);
+        EXPECT_DOUBLE_EQ((*close)[close->count() - 1], 2102);
+    }
+    EXPECT_EQ(hidden->Chart()->PanePaints(), hiddenPaints);
+    EXPECT_GT(shown->Chart()->PanePaints(), shownPaints);
+}
