@@ -2,6 +2,7 @@
 // price pane and MACD and KDJ panes.
 //   BM_ChartTick: a quote folded into the last bar (three values put), every pane
 //     run, every pane repainted and composed, at 1280x800;
+//   BM_ChartTickNoPaint: the same without the repaint, for the share of the runs;
 //   BM_ComposeCached: the baseline, the bare paint of the cached pane images;
 //   BM_CrossHairMove: the cursor moved with the cross-hair on at 1920x1080: panes
 //     repainted, no formula run;
@@ -98,6 +99,16 @@ void BM_ChartTick(benchmark::State &state)
 }
 BENCHMARK(BM_ChartTick)->Unit(benchmark::kMicrosecond);
 
+// The same quote without the repaint: fold, put and run only.
+void BM_ChartTickNoPaint(benchmark::State &state)
+{
+    Page page(QSize(1280, 800));
+    int i = 0;
+    for (auto _ : state)
+        page.frame.Store()->ApplyTick(page.tick(i++));
+}
+BENCHMARK(BM_ChartTickNoPaint)->Unit(benchmark::kMicrosecond);
+
 void BM_ComposeCached(benchmark::State &state)
 {
     Page page(QSize(1280, 800));
@@ -143,6 +154,7 @@ int main(int argc, char **argv)
     }
     return runWithRatios(argc, argv,
                          {{"BM_ChartTick", "BM_ComposeCached"},
+                          {"BM_ChartTickNoPaint", "BM_ChartTick"},
                           {"BM_CrossHairMove", "BM_ComposeCached"},
                           {"BM_BarsArrived", "BM_ChartTick"}});
 }

@@ -39,6 +39,10 @@ struct PaneContext
     int y(double v) const { return range.y(layout, v); }
     QColor colour(const QString &name) const;
     void report(const QString &text) const;
+    // Text with its top-left corner, or its top-right corner, at the point: drawn
+    // at the baseline without a layout pass, which keeps a repaint cheap.
+    void textAt(int x, int top, const QString &text);
+    void textRightAt(int right, int top, const QString &text);
 };
 
 // Drawing of the items and candles (PaneItems.cpp).

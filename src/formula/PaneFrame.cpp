@@ -27,14 +27,14 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
         c.p.setBrush(fill);
         FrameRect(c.p, 1, at - 7, l.f - 1, at + l.th - 4);
         c.p.setPen(Qt::black);
-        c.p.drawText(textBox(1, at - 4, l.f - 4, l.th), Qt::AlignRight | Qt::AlignTop, text);
+        c.textRightAt(l.f - 3, at - 4, text);
     }
     if (l.g > 0) {
         c.p.setPen(Qt::white);
         c.p.setBrush(Qt::white);
         FrameRect(c.p, l.right(), at - 4, l.right() + l.g - 12, at + l.th - 6);
         c.p.setPen(Qt::black);
-        c.p.drawText(textBox(l.right() + 6, at - 4, l.g, l.th), Qt::AlignLeft | Qt::AlignTop, text);
+        c.textAt(l.right() + 6, at - 4, text);
     }
     c.p.setBrush(Qt::NoBrush);
 }
@@ -62,7 +62,7 @@ void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)
     }
     c.p.fillRect(textBox(x, top, w, h), Qt::white);
     c.p.setPen(e.isHigh ? QColor(255, 128, 0) : QColor(0, 128, 0));
-    c.p.drawText(textBox(x, top, w, h), Qt::AlignLeft | Qt::AlignTop, text);
+    c.textAt(x, top, text);
 }
 
 } // namespace
@@ -91,15 +91,14 @@ void DrawTitle(PaneContext &c)
     if (c.flags.focused)
         c.p.fillRect(textBox(l.f + 2, 2, w, l.th - 2), QColor(64, 0, 128));
     c.p.setPen(PaintRoutines::Inverse(c.flags.background));
-    c.p.drawText(textBox(l.f + 2, 2, 4000, l.th), Qt::AlignLeft | Qt::AlignTop, text);
+    c.textAt(l.f + 2, 2, text);
     c.titleWidth = w;
     if (!c.flags.error.isEmpty()) {
         // The whole error on one line: the title row is the only place it shows.
         QString error = c.flags.error;
         error.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
         c.p.setPen(QColor(255, 80, 80));
-        c.p.drawText(textBox(l.f + c.titleWidth + 4, 2, 4000, l.th), Qt::AlignLeft | Qt::AlignTop,
-                     error);
+        c.textAt(l.f + c.titleWidth + 4, 2, error);
         c.titleWidth += c.p.fontMetrics().horizontalAdvance(error) + 6;
     }
 }
@@ -133,9 +132,9 @@ void DrawScales(PaneContext &c)
         const QString text = scaleText(c, d.value);
         const int top = qMax(0, d.y - 6);
         if (l.f > 0)
-            c.p.drawText(textBox(0, top, l.f - 2, l.th), Qt::AlignRight | Qt::AlignTop, text);
+            c.textRightAt(l.f - 2, top, text);
         if (l.g > 0)
-            c.p.drawText(textBox(right + 6, top, l.g, l.th), Qt::AlignLeft | Qt::AlignTop, text);
+            c.textAt(right + 6, top, text);
     }
     const QString multiplier = c.labels.multiplierText();
     if (multiplier.isEmpty())
@@ -194,13 +193,11 @@ void DrawDateAxis(PaneContext &c)
     for (const DateMark &m : DateMarks(l, dates->data(), dates->count())) {
         const int x = l.x(m.bar);
         if (m.year) {
-            c.p.drawText(textBox(x, top + 4 - 3, 200, l.th), Qt::AlignLeft | Qt::AlignTop,
-                         QString::number(m.number) + u"年"_s);
+            c.textAt(x, top + 1, QString::number(m.number) + u"年"_s);
             continue;
         }
         c.p.drawLine(x, top, x, l.H);
-        c.p.drawText(textBox(x + 2, top + 4 - 3, 40, l.th), Qt::AlignLeft | Qt::AlignTop,
-                     QString::number(m.number));
+        c.textAt(x + 2, top + 1, QString::number(m.number));
     }
 }
 

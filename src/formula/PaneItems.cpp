@@ -376,7 +376,7 @@ void drawTitleValue(PaneContext &c, const DrawingItem &item)
                          c.labels.format(PaneContext::at(s, bar)).trimmed();
     const int x = c.layout.f + c.titleWidth + 2;
     c.p.setPen(c.p.pen().color());
-    c.p.drawText(QRect(x, 2, 4000, c.layout.th), Qt::AlignLeft | Qt::AlignTop, text);
+    c.textAt(x, 2, text);
     c.titleWidth += c.p.fontMetrics().horizontalAdvance(text) + 3;
 }
 
@@ -422,7 +422,7 @@ void DrawItems(PaneContext &c, const QStringList &items)
             setPen(c, FromBgr(style.colour));
             const QString label = item.args.value(2);
             drawAtMarkedBars(c, item, [&](const QPoint &at) {
-                c.p.drawText(QRect(at, QSize(4000, 100)), Qt::AlignLeft | Qt::AlignTop, label);
+                c.textAt(at.x(), at.y(), label);
             });
         } else if (k == u"partline"_s) {
             drawPartLine(c, item);

@@ -52,6 +52,16 @@ void PaneContext::report(const QString &text) const
         flags.message(text);
 }
 
+void PaneContext::textAt(int x, int top, const QString &text)
+{
+    p.drawText(QPoint(x, top + p.fontMetrics().ascent()), text);
+}
+
+void PaneContext::textRightAt(int right, int top, const QString &text)
+{
+    textAt(right - p.fontMetrics().horizontalAdvance(text), top, text);
+}
+
 PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int firstBar,
                      int cursorY, int cursorX, double spacing)
 {
