@@ -40,17 +40,24 @@ void setPen(PaneContext &c, const QColor &colour, int width = 1, Qt::PenStyle st
 }
 
 // Lines of two colours, drawn with one call per colour.
+// The colour of the last line added is drawn last, so the pen ends as it would
+// have after drawing bar by bar (the title value after the item takes it).
 struct LineBatch
 {
     QVector<QLine> rising, falling;
+    bool lastUp = true;
 
-    void add(bool up, const QLine &l) { (up ? rising : falling).append(l); }
+    void add(bool up, const QLine &l)
+    {
+        (up ? rising : falling).append(l);
+        lastUp = up;
+    }
     void draw(PaneContext &c, const QColor &up, const QColor &down)
     {
-        setPen(c, up);
-        c.p.drawLines(rising);
-        setPen(c, down);
-        c.p.drawLines(falling);
+        setPen(c, lastUp ? down : up);
+        c.p.drawLines(lastUp ? falling : rising);
+        setPen(c, lastUp ? up : down);
+        c.p.drawLines(lastUp ? rising : falling);
     }
 };
 
