@@ -55,6 +55,7 @@ QString TitleText(const PaneContext &c);
 void DrawTitle(PaneContext &c);
 void DrawScaleArea(PaneContext &c);
 void DrawScales(PaneContext &c);
+void DrawHourMarks(PaneContext &c);
 void DrawLastClose(PaneContext &c);
 void DrawExtremes(PaneContext &c);
 void DrawDateAxis(PaneContext &c);

@@ -151,6 +151,26 @@ void DrawScales(PaneContext &c)
     }
 }
 
+void DrawHourMarks(PaneContext &c)
+{
+    constexpr int TickPeriod = 10;
+    const PaneLayout &l = c.layout;
+    const Tbian *times = c.engine.FindSeries(u"time"_s);
+    if (!c.candles || !times || c.flags.periodIndex != TickPeriod)
+        return;
+    for (int i : HourMarks(l, times->data(), times->count())) {
+        const int x = l.x(i);
+        c.p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        c.p.drawLine(x, l.T, x, l.bottom());
+        if (!c.flags.dateAxis)
+            continue;
+        const int t = int((*times)[i]);
+        const QString label = QString::asprintf("%.02d:%.02d", t / 100, t % 100);
+        c.p.setPen(c.flags.axis);
+        c.textAt(qMax(l.f, x - c.p.fontMetrics().horizontalAdvance(label)), l.bottom() + 2, label);
+    }
+}
+
 void DrawLastClose(PaneContext &c)
 {
     const PaneLayout &l = c.layout;

@@ -213,3 +213,14 @@ QVector<DateMark> DateMarks(const PaneLayout &p, const double *dates, int count)
     }
     return out;
 }
+
+QVector<int> HourMarks(const PaneLayout &p, const double *times, int count)
+{
+    QVector<int> out;
+    const int end = qMin(p.L, count);
+    for (int i = qMax(1, p.F); i < end; ++i) {
+        if (int(times[i]) / 100 == int(times[i - 1]) / 100 + 1)
+            out.append(i);
+    }
+    return out;
+}

@@ -121,3 +121,7 @@ struct DateMark
     int number; // year or month
 };
 QVector<DateMark> DateMarks(const PaneLayout &p, const double *dates, int count);
+
+// Tick-period hour marks: visible bars after bar 0 whose hour (time div 100) is one
+// more than the previous bar's.
+QVector<int> HourMarks(const PaneLayout &p, const double *times, int count);

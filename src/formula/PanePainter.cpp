@@ -99,6 +99,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
             result.drawn = true;
             c.labels = LabelFormat::fromHigh(c.range.high());
             DrawScales(c);
+            DrawHourMarks(c);
             if (c.candles && !ohlc)
                 DrawCloseDots(c);
             if (flags.pricePane)

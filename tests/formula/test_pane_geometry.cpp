@@ -225,6 +225,15 @@ TEST(PaneGeometry, DateMarksShowTheYearThenEveryMonthChange)
     EXPECT_EQ(marks[2].number, 2);
 }
 
+TEST(PaneGeometry, HourMarksWhereTheHourStepsByOne)
+{
+    const std::vector<double> times = {930, 959, 1000, 1001, 1100, 1300, 1400};
+    const PaneLayout p = MakePaneLayout(600, 300, 14, true, true, false, true, 5, 0, 7);
+    EXPECT_EQ(HourMarks(p, times.data(), 7), (QVector<int>{2, 4, 6})); // 11:00 -> 13:00 skips
+    const PaneLayout later = MakePaneLayout(600, 300, 14, true, true, false, true, 5, 3, 7);
+    EXPECT_EQ(HourMarks(later, times.data(), 7), (QVector<int>{4, 6}));
+}
+
 TEST(DrawingItems, ParsingAndRangeArguments)
 {
     const DrawingItem line = DrawingItem::parse(u"syline=macd::colormagenta,linethick2"_s);
