@@ -337,6 +337,7 @@ void TGP::resizeEvent(QResizeEvent *event)
 
 void TGP::mouseMoveEvent(QMouseEvent *event)
 {
+    m_mouse = event->position().toPoint();
     SetCursorPos(event->position().toPoint().x(), event->position().toPoint().y());
     QWidget::mouseMoveEvent(event);
 }

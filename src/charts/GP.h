@@ -103,6 +103,9 @@ public:
     QString PaneError(int pane) const { return m_errors[size_t(pane)]; }
     // The whole chart as it would appear on screen.
     QImage RenderImage();
+    // The board's sell and buy boxes as last painted, in control coordinates.
+    QRect SellBox() const { return m_sellBox; }
+    QRect BuyBox() const { return m_buyBox; }
     // How many pane images were painted since construction (cached panes are not).
     int PanePaints() const { return m_panePaints; }
 
@@ -171,5 +174,6 @@ private:
     TTickData m_lastTick;
     bool m_hasTick = false;
     QRect m_sellBox, m_buyBox;
+    QPoint m_mouse{-1, -1}; // for the hover outline of the board's boxes
     int m_klineBar = -1;
 };

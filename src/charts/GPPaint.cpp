@@ -205,7 +205,8 @@ void TGP::drawBoard(QPainter &painter)
         painter.drawText(QRect(x0 + 4, y, w, row), Qt::AlignLeft | Qt::AlignVCenter, label);
         y += row;
         stored = QRect(x0 + 6, y, w - 12, row + 6);
-        painter.setPen(QColor(0xB2, 0xBE, 0xC0));
+        const bool hover = stored.contains(m_mouse);
+        painter.setPen(hover ? PaintRoutines::FromBgr(0x78C6FE) : PaintRoutines::FromBgr(0xC0BEB2));
         painter.setBrush(QColor(0x80, 0x80, 0x80));
         painter.drawRoundedRect(stored, 5, 5);
         painter.setBrush(Qt::NoBrush);

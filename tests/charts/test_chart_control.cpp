@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -148,6 +149,31 @@ TEST(ChartControl, ZoomKeepsItsLimitsAndTheCursorReportsTheBar)
     EXPECT_GT(chart.PanePaints(), paints);
     EXPECT_DOUBLE_EQ(closes.last(), *std::prev(chart.Engine(0).FindSeries(u"close"_s)->data() +
                                               chart.LeftBar() + 3));
+}
+
+TEST(ChartControl, BoardBoxesAskForOrders)
+{
+    TGP chart;
+    chart.resize(700, 400);
+    feedBars(chart, 60);
+    chart.SetShowBoard(true);
+    chart.SetBoradWidth(100);
+    TTickData tick;
+    tick.Bid = 2001.5;
+    tick.Ask = 2002;
+    chart.SetLastTick(tick);
+    const QImage picture = chart.RenderImage();
+    ASSERT_TRUE(chart.SellBox().left() >= 600 && chart.BuyBox().top() > chart.SellBox().bottom());
+    QList<int> sides;
+    QObject::connect(&chart, &TGP::OnTradeEvent, &chart, [&](int side) { sides << side; });
+    for (const QRect &box : {chart.BuyBox(), chart.SellBox(), QRect(10, 10, 5, 5)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, box.center(), chart.mapToGlobal(box.center()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&chart, &press);
+    }
+    EXPECT_EQ(sides, (QList<int>{1, 0}));
+    // The plot is narrower by the board: its grey box sits left of x = 600.
+    EXPECT_EQ(QColor(picture.pixel(650, 2)), QColor(Qt::black));
 }
 
 class ChartPagesTest : public ::testing::Test
