@@ -1,3 +1,4 @@
+#include "app/RenderChartCommand.h"
 #include "app/TerminalApplication.h"
 #include "app/UStartup.h"
 #include "foundation/ToolsPaths.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    if (IsRenderChartCommand(args))
+        return RunRenderChart(argc, argv);
     // Without its launch switch the terminal ends at once, before any window
     // system is touched.
     if (!HasLaunchSwitch(args))

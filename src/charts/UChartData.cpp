@@ -171,12 +171,17 @@ const TChartData *TChartDataContainer::NewestBar() const
 
 QList<TChartSeries> TChartDataContainer::Series() const
 {
+    return SeriesOf(m_bars);
+}
+
+QList<TChartSeries> TChartDataContainer::SeriesOf(const QList<TChartData> &bars)
+{
     QList<TChartSeries> series = {{u"date"_s, {}}, {u"time"_s, {}}, {u"open"_s, {}},
                                   {u"high"_s, {}}, {u"low"_s, {}},  {u"close"_s, {}}};
     // The newest bars when there are more than the series hold.
-    const qsizetype first = std::max<qsizetype>(0, m_bars.size() - TChartSeries::MaxValues);
-    for (qsizetype i = first; i < m_bars.size(); ++i) {
-        const TChartData &bar = m_bars[i];
+    const qsizetype first = std::max<qsizetype>(0, bars.size() - TChartSeries::MaxValues);
+    for (qsizetype i = first; i < bars.size(); ++i) {
+        const TChartData &bar = bars[i];
         series[0].values << ChartPeriods::DateNumber(bar.Time);
         series[1].values << ChartPeriods::TimeNumber(bar.Time);
         series[2].values << bar.Open;

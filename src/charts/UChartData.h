@@ -73,6 +73,8 @@ public:
     const TChartData *NewestBar() const;
     void Clear() { m_bars.clear(); }
     QList<TChartSeries> Series() const;
+    // The six series of a bar list, the newest MaxValues bars when there are more.
+    static QList<TChartSeries> SeriesOf(const QList<TChartData> &bars);
 
 Q_SIGNALS:
     void OnChange();

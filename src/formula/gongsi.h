@@ -68,6 +68,10 @@ public:
     bool SaveSnapshot(const QString &fileName) const;
     bool LoadSnapshot(const QString &fileName);
     QString ErrorText() const;
+    // The translated program, then a table of every input and working series by bar.
+    QString DumpText() const;
+    // DumpText written to fileName in code page 936; false when it cannot be written.
+    bool DumpData(const QString &fileName) const;
 
     // What the last compile and run left.
     const QStringList &TranslatedProgram() const;

@@ -3,6 +3,7 @@
 #include "net/NetWait.h"
 
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -195,6 +196,44 @@ TEST_F(ClientServerTest, BarsComeInAscendingTime)
         previous = f[0].toLongLong();
         EXPECT_GE(f[2].toDouble(), f[3].toDouble()); // high >= low
     }
+}
+
+TEST_F(ClientServerTest, BarsFromTheServerRenderAsAChartPicture)
+{
+    const CliRun bars =
+        cli(u"bars"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--period"_s, u"H1"_s, u"--csv"_s});
+    ASSERT_EQ(bars.exitCode, 0) << bars.err.toStdString();
+    const QString csv = m_dir.filePath(u"bars.csv"_s), png = m_dir.filePath(u"chart.png"_s);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bars.out.toUtf8());
+    file.close();
+
+    QProcess pro;
+    pro.start(BinDir + u"/qvxpro"_s, {u"--render-chart"_s, csv, u"--template"_s, u"MA,MACD,KDJ"_s,
+                                      u"--size"_s, u"1024x700"_s, u"--out"_s, png, u"--period"_s,
+                                      u"H1"_s});
+    ASSERT_TRUE(pro.waitForFinished(30000));
+    ASSERT_EQ(pro.exitCode(), 0) << pro.readAllStandardError().toStdString();
+    const QImage picture(png);
+    ASSERT_EQ(picture.size(), QSize(1024, 700));
+    // Candles in the price pane: red and green pixels in its upper half.
+    int red = 0, green = 0;
+    for (int y = 20; y < 300; ++y) {
+        for (int x = 0; x < 900; ++x) {
+            red += picture.pixel(x, y) == qRgb(255, 0, 0);
+            green += picture.pixel(x, y) == qRgb(0, 255, 0);
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_GT(green, 50);
+
+    // A misspelled option is refused with the usage and exit code 2.
+    pro.start(BinDir + u"/qvxpro"_s, {u"--render-chart"_s, csv, u"--templat"_s, u"MA"_s,
+                                      u"--out"_s, png});
+    ASSERT_TRUE(pro.waitForFinished(30000));
+    EXPECT_EQ(pro.exitCode(), 2);
+    EXPECT_TRUE(pro.readAllStandardError().contains("usage: qvxpro --render-chart"));
 }
 
 TEST_F(ClientServerTest, RegistrationAndPasswordChange)

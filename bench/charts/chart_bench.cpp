@@ -1,0 +1,160 @@
+// The chart on the quote path, offscreen: a chart page of 1,500 bars with MA in the
+// price pane and MACD and KDJ panes.
+//   BM_ChartTick: a quote folded into the last bar (three values put), every pane
+//     run, every pane repainted and composed, at 1280x800;
+//   BM_ChartTickNoPaint: the same without the repaint, for the share of the runs;
+//   BM_ComposeCached: the baseline, the bare paint of the cached pane images;
+//   BM_CrossHairMove: the cursor moved with the cross-hair on at 1920x1080: panes
+//     repainted, no formula run;
+//   BM_BarsArrived: series handed over, template compiled and run, first paint.
+#include "BenchRatio.h"
+#include "charts/GP.h"
+#include "charts/UChartData.h"
+#include "charts/UStockChart.h"
+#include "formula/TIndicators.h"
+#include "quotes/TTickData.h"
+
+#include <QApplication>
+#include <QtEndian>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Bars = 1500;
+const ChartProduct Product{u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2};
+
+const QByteArray &reply()
+{
+    static const QByteArray r = [] {
+        QByteArray out = TChartDataContainer::MakeRequest(u"XAUUSD"_s, 30, 2, 8);
+        std::mt19937 random(11);
+        std::normal_distribution<double> step(0, 3);
+        const qint64 now = QDateTime::currentSecsSinceEpoch() / 1800 * 1800;
+        double price = 2000;
+        for (int i = 0; i < Bars; ++i) {
+            QByteArray bar(TChartDataContainer::BarRecordSize, '\0');
+            const double open = price;
+            price = std::max(100.0, price + step(random));
+            const double values[] = {open, std::min(open, price) - 1, std::max(open, price) + 1,
+                                     price, 0};
+            qToLittleEndian<quint32>(quint32(now - qint64(Bars - 1 - i) * 1800), bar.data());
+            for (int k = 0; k < 5; ++k)
+                qToLittleEndian<double>(values[k], bar.data() + 4 + 8 * k);
+            out += bar;
+        }
+        return out;
+    }();
+    return r;
+}
+
+TIndicators &library()
+{
+    static TIndicators lib;
+    if (lib.Count() == 0)
+        lib.LoadFromFile(QStringLiteral(QVX_BENCH_LIBRARY));
+    return lib;
+}
+
+// A chart frame with its bars arrived and its template applied.
+struct Page
+{
+    explicit Page(QSize size)
+    {
+        frame.resize(size);
+        frame.Chart()->resize(size);
+        frame.Chart()->SetIndicators(&library());
+        frame.Chart()->SetTemplate({u"MA"_s, u"MACD"_s, u"KDJ"_s});
+        frame.Store()->SymbolCode = Product.Symbol;
+        frame.Store()->SetRequest(TChartDataContainer::MakeRequest(u"XAUUSD"_s, 30, 2, 8));
+        frame.Store()->HandleReply(reply());
+        frame.Chart()->RenderImage();
+    }
+    TTickData tick(int i) const
+    {
+        TTickData t;
+        t.setSymbol(Product.Symbol);
+        const TChartData *last = frame.Store()->NewestBar();
+        t.Bid = last->Close + ((i % 5) - 2) * 0.25;
+        t.Ask = t.Bid + 0.5;
+        t.Time = qint32(last->Time + 60); // inside the newest 30-minute bar
+        return t;
+    }
+    TfrmStockChart frame;
+};
+
+void BM_ChartTick(benchmark::State &state)
+{
+    Page page(QSize(1280, 800));
+    int i = 0;
+    for (auto _ : state) {
+        page.frame.Store()->ApplyTick(page.tick(i++));
+        benchmark::DoNotOptimize(page.frame.Chart()->RenderImage());
+    }
+}
+BENCHMARK(BM_ChartTick)->Unit(benchmark::kMicrosecond);
+
+// The same quote without the repaint: fold, put and run only.
+void BM_ChartTickNoPaint(benchmark::State &state)
+{
+    Page page(QSize(1280, 800));
+    int i = 0;
+    for (auto _ : state)
+        page.frame.Store()->ApplyTick(page.tick(i++));
+}
+BENCHMARK(BM_ChartTickNoPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeCached(benchmark::State &state)
+{
+    Page page(QSize(1280, 800));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page.frame.Chart()->RenderImage());
+}
+BENCHMARK(BM_ComposeCached)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossHairMove(benchmark::State &state)
+{
+    Page page(QSize(1920, 1080));
+    TGP &chart = *page.frame.Chart();
+    chart.SetShowCursor(true);
+    int x = 100;
+    for (auto _ : state) {
+        chart.SetCursorPos(x, 300);
+        x = x >= 1700 ? 100 : x + 7;
+        benchmark::DoNotOptimize(chart.RenderImage());
+    }
+}
+BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMicrosecond);
+
+void BM_BarsArrived(benchmark::State &state)
+{
+    Page page(QSize(1280, 800));
+    for (auto _ : state) {
+        page.frame.Store()->HandleReply(reply());
+        benchmark::DoNotOptimize(page.frame.Chart()->RenderImage());
+    }
+}
+BENCHMARK(BM_BarsArrived)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Page check(QSize(1280, 800));
+    if (check.frame.Chart()->TechWindows() != 3 || check.frame.Chart()->BarCount() != Bars) {
+        std::fprintf(stderr, "the chart did not get its bars and three panes\n");
+        return EXIT_FAILURE;
+    }
+    return runWithRatios(argc, argv,
+                         {{"BM_ChartTick", "BM_ComposeCached"},
+                          {"BM_ChartTickNoPaint", "BM_ChartTick"},
+                          {"BM_CrossHairMove", "BM_ComposeCached"},
+                          {"BM_BarsArrived", "BM_ChartTick"}});
+}

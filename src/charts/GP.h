@@ -1,0 +1,179 @@
+#pragma once
+
+#include "charts/ChartLayout.h"
+#include "charts/ChartTypes.h"
+#include "formula/PanePainter.h"
+#include "quotes/TTickData.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class TGS;
+class TIndicators;
+
+// The chart control: the bars of one symbol in a stack of panes (the price pane on
+// top, indicator panes below) sharing one horizontal axis. Each pane has its own
+// formula engine; engines 1 to 9 read the price pane's input series. Each pane is
+// painted into a cached image, redrawn only when its data, the view or the cursor
+// changed, and the images are composed on paint.
+class TGP final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TGP)
+
+public:
+    static constexpr int Panes = ChartLayout::MaxPanes;
+    static constexpr double NoPrevClose = -10000000.0;
+
+    explicit TGP(QWidget *parent = nullptr);
+    ~TGP() override;
+
+    // The view. Out-of-range writes are ignored.
+    int LeftBar() const { return m_view.leftBar; }
+    void SetLeftBar(int value);
+    int Scale() const { return m_view.scale; }
+    void SetScale(int value);
+    int TechWindows() const { return m_techWindows; }
+    void SetTechWindows(int value);
+    int SelectedPane() const { return m_selected; }
+    QVector<int> PaneHeights() const { return m_heights; }
+
+    // Settings handed to the engines.
+    void SetStkName(const QString &name) { m_stkName = name; invalidate(); }
+    QString StkName() const { return m_stkName; }
+    void SetStkLabel(const QString &label) { m_stkLabel = label; invalidate(); }
+    QString StkLabel() const { return m_stkLabel; }
+    void SetZhouQi(TWeekStyle style);
+    TWeekStyle ZhouQi() const { return m_zhouQi; }
+    QString Week() const { return m_week; }
+    void SetDigits(int digits) { m_digits = digits; invalidate(); }
+    int Digits() const { return m_digits; }
+    // "%7.2f" style: the decimals of the board's prices.
+    void SetFormatStr(const QString &format);
+    void SetPrevClose(double value);
+    void SetQuanStyle(TQuanStyle style);
+    void SetKStyle(TKStyple style);
+    TKStyple KStyle() const { return m_kStyle; }
+    void SetShowBar3d(bool on);
+    void SetShowHighLow(bool on);
+    void SetShowCursor(bool on);
+    bool ShowCursor() const { return m_showCursor; }
+    void SetShowTab(bool on);
+    void SetShowTop(bool on);
+    void SetShowBottom(bool on);
+    void SetShowBoard(bool on);
+    bool ShowBoard() const { return m_showBoard; }
+    void SetBoradWidth(int width);
+    void SetLineColor(const QColor &colour);
+    void SetColor(const QColor &colour);
+    void SetFillColor(const QColor &colour);
+    void SetFillStyle(BackStyle style);
+
+    // Data. SetSeries hands a whole series to the price pane; PutValue appends a
+    // value or overwrites the last one. With recalculate every shown pane runs
+    // and the chart repaints; PutValue also brings the newest bars into view.
+    void SetSeries(const QString &name, const double *values, int count, bool recalculate);
+    void PutValue(const QString &name, bool append, double value, bool recalculate);
+    int BarCount() const;
+    // Clears the series, the names and every pane's program.
+    void Reset();
+    // Drawn objects are not kept by this control yet: repaints.
+    void DeleteDrawings() { invalidate(); }
+    void SetLastTick(const TTickData &tick);
+
+    // Indicators.
+    void SetIndicators(const TIndicators *indicators) { m_indicators = indicators; }
+    QStringList Template() const { return m_template; }
+    void SetTemplate(const QStringList &names);
+    void AddIndicator(const QString &name, bool apply);
+    void ApplyTemplate();
+
+    void ZoomIn();
+    void ZoomOut();
+
+    // The cursor in control coordinates; y -2 makes x a bar number.
+    void SetCursorPos(int x, int y);
+    // The engine of pane i, and the error its last compile or run reported.
+    TGS &Engine(int pane) const { return *m_engines[size_t(pane)]; }
+    QString PaneError(int pane) const { return m_errors[size_t(pane)]; }
+    // The whole chart as it would appear on screen.
+    QImage RenderImage();
+    // The board's sell and buy boxes as last painted, in control coordinates.
+    QRect SellBox() const { return m_sellBox; }
+    QRect BuyBox() const { return m_buyBox; }
+    // How many pane images were painted since construction (cached panes are not).
+    int PanePaints() const { return m_panePaints; }
+
+Q_SIGNALS:
+    // The bar under the cursor, on every paint that finds one.
+    void OnShowKLineEvent(double open, double high, double low, double close,
+                          const QDateTime &time);
+    // A sell (0) or buy (1) box of the board was clicked.
+    void OnTradeEvent(int side);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int effectiveWidth() const;
+    int availableHeight() const;
+    void ensureLayout();
+    void runShownPanes();
+    void invalidate();
+    void report(int pane, const QString &text);
+    void compile(int pane, const QString &text);
+    PaneFlags flagsOf(int pane) const;
+    void renderPanes();
+    void compose(QPainter &painter);
+    void drawTabStrip(QPainter &painter);
+    void drawBoard(QPainter &painter);
+    void fireKLine();
+
+    std::array<std::unique_ptr<TGS>, Panes> m_engines;
+    std::array<QImage, Panes> m_images;
+    QImage m_buffer; // RenderImage's picture
+    std::array<PaneResult, Panes> m_results;
+    std::array<QString, Panes> m_errors;
+    std::array<QSet<QString>, Panes> m_reported;
+    bool m_dirty = true;
+    int m_panePaints = 0;
+
+    ChartLayout::ViewState m_view;
+    QVector<int> m_heights;
+    int m_available = -1;
+    int m_techWindows = 3;
+    int m_selected = 0;
+    int m_cursorX = -1, m_cursorY = -1;
+
+    QString m_stkName, m_stkLabel = QStringLiteral("000001"), m_week;
+    TWeekStyle m_zhouQi = TWeekStyle::wsDay;
+    int m_digits = 0;
+    int m_formatDecimals = 2;
+    double m_prevClose = NoPrevClose;
+    TQuanStyle m_quanStyle = TQuanStyle::qsNone;
+    TKStyple m_kStyle = TKStyple::ksBar;
+    bool m_bar3d = true, m_highLow = true, m_showCursor = false, m_showTab = false;
+    bool m_showTop = true, m_showBottom = true, m_showBoard = false;
+    int m_boardWidth = 200;
+    QColor m_lineColor = QColor(0x80, 0, 0);
+    QColor m_color = Qt::black;
+    QColor m_fillColor = QColor(0, 0, 0xFF);
+    BackStyle m_fillStyle = BackStyle::wNone;
+
+    const TIndicators *m_indicators = nullptr;
+    QStringList m_template;
+    TTickData m_lastTick;
+    bool m_hasTick = false;
+    QRect m_sellBox, m_buyBox;
+    QPoint m_mouse{-1, -1}; // for the hover outline of the board's boxes
+    int m_klineBar = -1;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QWidget>
+
+class TChartDataContainer;
+class TGP;
+class TTickContainer;
+struct TChartData;
+struct TChartSeries;
+struct TTickData;
+
+// The product a chart page shows.
+struct ChartProduct
+{
+    QString sName;   // display name
+    QString Symbol;  // quotes are matched against it
+    QString DSymbol; // the chart data server's symbol
+    int Digit = 2;
+};
+
+// The chart control's look in the terminal.
+void SetUpTerminalChart(TGP &chart);
+// Hands a bar set to a chart as a page does when its bars arrive: reset, the six
+// series, the names, the period, then the template applied over the new bars.
+void ShowBarsOnChart(TGP &chart, const QList<TChartSeries> &series, const ChartProduct &product,
+                     int period);
+
+// A chart frame: binds one bar store to one chart control.
+class TfrmStockChart final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmStockChart)
+
+public:
+    explicit TfrmStockChart(QWidget *parent = nullptr);
+    ~TfrmStockChart() override;
+
+    TGP *Chart() const { return m_chart; }
+    TChartDataContainer *Store() const { return m_store; }
+    const ChartProduct &Product() const { return m_product; }
+    int Period() const { return m_period; }
+    bool Loaded() const { return m_loaded; }
+
+    int ServerTimeZone = 8;
+    TTickContainer *Ticks = nullptr;
+
+    // Stores the product and period and requests their bars.
+    void Load(const ChartProduct &product, int period);
+    // Loads again with period when it differs.
+    void SetPeriod(int period);
+
+Q_SIGNALS:
+    // The sell (buy false) or buy box of the chart was clicked.
+    void TradeRequest(const QString &symbol, bool buy);
+    void ShowKLine(const QString &symbol, double open, double high, double low, double close,
+                   const QDateTime &time);
+
+private:
+    void barsArrived();
+    void tickArrived(const TTickData &tick, const TChartData &bar, bool newBar);
+
+    TGP *m_chart = nullptr;
+    TChartDataContainer *m_store = nullptr;
+    ChartProduct m_product;
+    int m_period = 30;
+    bool m_loaded = false;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "formula/PaneGeometry.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QImage;
+class TGS;
+
+// How the chart wants one pane drawn.
+struct PaneFlags
+{
+    bool title = true;
+    bool dateAxis = false;
+    bool leftScale = false;
+    bool rightScale = true;
+    bool pricePane = false;
+    int candleStyle = 0; // 0 candles, 1 open-high-low-close bars
+    bool bars3d = false;
+    bool smoothLines = false;
+    bool showCursor = false;
+    bool showHighLow = false;
+    bool selected = false;
+    bool focused = false;
+    QColor axis = QColor(0x80, 0, 0); // $000080
+    QColor background = Qt::black;
+    int periodIndex = 0;
+    // A compile or run error of the pane, shown after the title.
+    QString error;
+    // Where painting reports a fault of the program (a name that is no series).
+    std::function<void(const QString &)> message;
+};
+
+// What painting leaves for the chart's mouse handling.
+struct PaneResult
+{
+    static constexpr double NoValue = -10000000.0;
+    PaneLayout layout;
+    QRect plot;
+    double spacing = 1;
+    int firstBar = 0;
+    int cursorBar = -1;
+    double cursorValue = NoValue;
+    double high = 0, low = 0;
+    bool drawn = false; // false when the range was empty and nothing was plotted
+};
+
+// Paints one pane of the chart from what the pane's engine computed: candles, the
+// drawing items, the title row, scales, date axis, high and low labels, cursor.
+// cursorY is the cursor's height in the pane, -1 when it is elsewhere, -2 when
+// cursorX is a bar number (keyboard cursor).
+PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int firstBar,
+                     int cursorY, int cursorX, double spacing);
