@@ -1,0 +1,26 @@
+#include "app/WindowedStart.h"
+
+#include "app/UAppDM.h"
+#include "app/UExplorer.h"
+#include "app/UloginX.h"
+#include "foundation/USysDebugLog.h"
+
+#include <QApplication>
+#include <memory>
+
+int RunWindowed(TAppDM &dm)
+{
+    bool loggedIn = false;
+    {
+        TfrmLoginX login(dm);
+        loggedIn = login.exec() == QDialog::Accepted;
+    }
+    if (!loggedIn) {
+        DebugLog(QStringLiteral("Login cancelled"));
+        return 0;
+    }
+    // The main window goes before the data module, which outlives every window.
+    auto explorer = std::make_unique<TfrmExplorer>(dm);
+    explorer->showMaximized();
+    return QApplication::exec();
+}
