@@ -82,6 +82,7 @@ void TfrmExplorer::FormCreate()
     quoteAndChart->addWidget(createQuoteArea());
     quoteAndChart->addWidget(createChartArea());
     quoteAndChart->setStretchFactor(1, 1);
+    quoteAndChart->setSizes({GridWidth, 1000});
     auto *upperAndLower = new QSplitter(Qt::Vertical);
     upperAndLower->setObjectName(u"Splitter2"_s);
     upperAndLower->addWidget(quoteAndChart);

@@ -226,7 +226,7 @@ void TfrmLoginX::FormCreate()
     const TSoftDistribution &d = *m_dm.Distribution;
     findChild<QWidget *>(u"Label4"_s)->setVisible(d.UserRegType != 2);
     m_picture->setPixmap(QPixmap::fromImage(pictureImage(d.CompanyTitlePicture)));
-    QApplication::setApplicationDisplayName(d.SoftName);
+    QApplication::setApplicationName(d.SoftName);
     m_title->setText(d.SoftName);
     findChild<QPushButton *>(u"lblHomePage"_s)->setText(d.CompHomepage);
     const LoginChoices c = LoginChoices::From(*m_dm.ClientConfig, d);

@@ -6,6 +6,7 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 int RunWindowed(TAppDM &dm)
@@ -21,6 +22,9 @@ int RunWindowed(TAppDM &dm)
     }
     // The main window goes before the data module, which outlives every window.
     auto explorer = std::make_unique<TfrmExplorer>(dm);
+    // Maximised; without a window manager the window still covers the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        explorer->setGeometry(screen->availableGeometry());
     explorer->showMaximized();
     return QApplication::exec();
 }

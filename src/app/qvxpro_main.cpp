@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     const QString icon = JoinPath({AppDir(), u"qvx.ico"_s});
     if (QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
-    QApplication::setApplicationDisplayName(u"Quorvix"_s);
+    QApplication::setApplicationName(u"Quorvix"_s);
 
     LaunchMode mode;
     mode.DebugMode = HasSwitch(args, u"DEBUG"_s);

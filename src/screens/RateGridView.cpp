@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPolygon>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -126,6 +127,13 @@ void TKWGridView::SetGrid(TKWColGrid *grid)
             [grid](const QModelIndex &i) { grid->CellDoubleClicked(i.row(), i.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
             [grid](const QModelIndex &current) { grid->RowSelected(current.row()); });
+    // A refresh selects the first row in the model; the view shows it.
+    connect(grid, &QAbstractItemModel::modelReset, this, [this, grid] {
+        if (grid->DataRowCount() > 0) {
+            const QSignalBlocker blocker(selectionModel());
+            selectRow(0);
+        }
+    });
 }
 
 void TKWGridView::ApplyRateGridLook()
