@@ -265,5 +265,5 @@ void TfrmExplorer::closeEvent(QCloseEvent *event)
     m_alert->hide();
     m_broadcast->hide();
     event->accept();
-    QApplication::quit();
+    Q_EMIT Closed();
 }

@@ -58,6 +58,8 @@ Q_SIGNALS:
     void OrderRequested(const QString &symbol, TTradeType side);
     // A chart page was asked for symbol.
     void ChartRequested(const QString &symbol);
+    // The window closed: the program ends.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -25,6 +25,7 @@ int RunWindowed(TAppDM &dm)
     // Maximised; without a window manager the window still covers the screen.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         explorer->setGeometry(screen->availableGeometry());
+    QObject::connect(explorer.get(), &TfrmExplorer::Closed, qApp, &QApplication::quit);
     explorer->showMaximized();
     return QApplication::exec();
 }

@@ -83,3 +83,62 @@ TEST_F(WindowFixture, WrongPasswordShowsTheBoxAndNoMainWindow)
     EXPECT_TRUE(box.startsWith(u"信息|"_s)) << box.toStdString();
     EXPECT_FALSE(dm->Customer->bOnline);
 }
+
+TEST_F(WindowFixture, QuotesChangeOneRowAndOneTile)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    TfrmExplorer window(*dm);
+    window.show();
+    TKWRateGrid &grid = *window.RateGrid();
+    const QString symbol = dm->Products->at(0)->Symbol;
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    // The start timer registers the observers and connects the quote stream.
+    ASSERT_TRUE(waitUntil(10000, [&] {
+        for (const QList<QVariant> &c : std::as_const(changed)) {
+            if (c[0].toModelIndex().row() == 0)
+                return true;
+        }
+        return false;
+    }));
+    for (const QList<QVariant> &c : std::as_const(changed))
+        EXPECT_EQ(c[0].toModelIndex().row(), c[1].toModelIndex().row()); // one row each
+    EXPECT_FALSE(grid.data(grid.index(0, TKWRateGrid::ColBid), Qt::DisplayRole).toString().isEmpty());
+    const TKWTickControl *tile = window.RatePanel()->FindTile(symbol);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NE(tile->State().last.Time, 0); // a quote reached the tile
+    EXPECT_EQ(tile->State().last.symbolText(), symbol);
+}
+
+TEST_F(WindowFixture, AProductThatStopsShowsStopInGridAndTile)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    TfrmExplorer window(*dm);
+    const QString symbol = dm->Products->at(0)->Symbol;
+    // The server's product push with the product stopped.
+    dm->Products->at(0)->State = 0;
+    const QByteArray pushed = dm->Products->encoded();
+    dm->Products->at(0)->State = 1;
+    Q_EMIT dm->Trading->Channel().OnPush(2012, pushed);
+    const TKWRateGrid &grid = *window.RateGrid();
+    EXPECT_FALSE(grid.data(grid.index(0, 0), TKWColGrid::TradableRole).toBool());
+    EXPECT_EQ(grid.RowDirection(0), TKWColGrid::Inactive);
+    EXPECT_FALSE(window.RatePanel()->FindTile(symbol)->State().tradable);
+}
+
+TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    TfrmExplorer window(*dm);
+    window.show();
+    QSignalSpy terminate(dm.get(), &TAppDM::OnTerminate);
+    bool dialogEnded = false;
+    QTimer::singleShot(0, &window, [&] {
+        // A modal dialog is open when the server ends the login.
+        QDialog dialog(&window);
+        QTimer::singleShot(300, &window, [&] { server->command(u"kick 8001"_s); });
+        dialog.exec();
+        dialogEnded = true;
+    });
+    EXPECT_TRUE(waitUntil(15000, [&] { return dialogEnded && !window.isVisible(); }));
+    EXPECT_EQ(terminate.size(), 1);
+}
