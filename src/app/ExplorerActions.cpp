@@ -107,10 +107,11 @@ void TfrmExplorer::createActions()
     };
     command({u"actAccountRefresh", u"账户刷新", 0}, [this] { m_dm.RefreshAccount(); });
     command({u"actSysMessages", u"系统信息", 0}, [this] { m_broadcast->ShowNewest(); });
-    command({u"actSysAbout", u"关于平台", 0}, [this] {
-        TfrmAbout about(m_dm, this);
-        about.exec();
+    QAction *about = command({u"actSysAbout", u"关于平台", 0}, [this] {
+        TfrmAbout dialog(m_dm, this);
+        dialog.exec();
     });
+    about->setShortcut(Qt::Key_F1);
     command({u"actSysExit", u"退出系统", 0}, [this] { close(); });
     command({u"actBankTransfer", u"银商转账", 0}, [this] { BankTransfer(); });
     command({u"actToolCalc", u"计算器", 0}, [this] { StartTool(u"Calculator"_s, u"gnome-calculator"_s); });
