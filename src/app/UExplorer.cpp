@@ -205,7 +205,8 @@ QWidget *TfrmExplorer::createBottomArea()
     for (const auto &[name, title] : pages) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromUtf16(name));
-        m_tabs->addTab(page, QString::fromUtf16(title));
+        m_tabs->addTab(page, m_dm.Resources->GetText(objectName(), page->objectName(),
+                                                     QString::fromUtf16(title)));
     }
     QWidget *bottom = panel(u"pnBottom"_s, head, m_tabs);
     bottom->setMinimumHeight(120);

@@ -4,6 +4,7 @@
 #include "app/UAppDM.h"
 #include "app/UCustRegister.h"
 #include "app/UShader.h"
+#include "foundation/Palettes.h"
 #include "foundation/ToolsUtils.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
@@ -128,8 +129,9 @@ QWidget *TfrmLoginX::createTitle()
 QWidget *TfrmLoginX::createFields()
 {
     auto *panel = named(new TShader, u"pnLogin"_s);
-    panel->SetFromColor(QColor(0xF4, 0xF8, 0xFB));
-    panel->SetToColor(QColor(0xD8, 0xE6, 0xF0));
+    const bool dark = IsDarkPalette();
+    panel->SetFromColor(dark ? QColor(0x2B, 0x2F, 0x36) : QColor(0xF4, 0xF8, 0xFB));
+    panel->SetToColor(dark ? QColor(0x1E, 0x21, 0x27) : QColor(0xD8, 0xE6, 0xF0));
     panel->setAutoFillBackground(false);
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(60, 10, 60, 4);
