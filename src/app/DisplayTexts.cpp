@@ -40,7 +40,7 @@ QString FillPlaceholders(const QString &format, const QStringList &values)
 
 QString AccountLineFormat(TSYSResources *resources)
 {
-    return resources ? resources->GetText(QString(), u"AccountSimpleInfoShow"_s, AccountLineDefault)
+    return resources ? resources->GetText(u"TfrmExplorer"_s, u"AccountLine"_s, AccountLineDefault)
                      : AccountLineDefault;
 }
 

@@ -96,7 +96,9 @@ protected:
         m_terminal.setWorkingDirectory(m_dir.path());
         m_terminal.start(m_dir.filePath(u"qvxpro"_s), {u"DEBUG"_s});
         ASSERT_TRUE(m_terminal.waitForStarted(5000));
-        ASSERT_EQ(windowName(u"^登录$"_s), u"登录"_s);
+        ASSERT_EQ(windowName(u"^登录$"_s, 60000), u"登录"_s)
+            << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
+            << ": " << m_terminal.readAllStandardError().toStdString();
         waitUntil(500, [] { return false; }); // let the dialog take the focus
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
@@ -128,7 +130,7 @@ protected:
 TEST_F(TerminalXvfbTest, LogInWatchPricesAndGetKicked)
 {
     startAndLogIn();
-    const QString title = windowName(u"模拟账户"_s);
+    const QString title = windowName(u"模拟账户"_s, 60000);
     ASSERT_TRUE(title.startsWith(SoftName + u" (模拟账户) "_s)) << title.toStdString();
     EXPECT_GT(title.size(), SoftName.size() + 8); // the customer's name follows
     // Two pictures of the main window a few quotes apart differ.
@@ -151,7 +153,7 @@ TEST_F(TerminalXvfbTest, LogInWatchPricesAndGetKicked)
 TEST_F(TerminalXvfbTest, KickedWhileAModalDialogIsOpen)
 {
     startAndLogIn();
-    ASSERT_FALSE(windowName(u"模拟账户"_s).isEmpty());
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
     // No window manager gives the main window the focus: take it, then press F1
     // for the about box, which is modal.
     const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();

@@ -10,10 +10,13 @@
 #include "net/NetWait.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "quotes/UTickContainer.h"
+#include "screens/UBroadcastDlg.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -141,4 +144,51 @@ TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
     });
     EXPECT_TRUE(waitUntil(15000, [&] { return dialogEnded && !window.isVisible(); }));
     EXPECT_EQ(terminate.size(), 1);
+}
+
+TEST_F(WindowFixture, CancelWhileTheLoginWaitsEndsTheWait)
+{
+    // The server holds the login answer far beyond the test.
+    ASSERT_EQ(server->command(u"stall 306 60000"_s), u"ok"_s);
+    TfrmLoginX dialog(*dm);
+    bool cancelled = false;
+    poll(&dialog, [&] {
+        if (!dialog.IsBusy())
+            return false;
+        dialog.reject(); // the close picture or Escape while the request waits
+        cancelled = true;
+        return true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(login(dialog, u"8001"_s, u"8001"_s), QDialog::Rejected);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(dialog.IsBusy());
+    // Three tries of 25 s each would have run without the cancel.
+    EXPECT_LT(clock.elapsed(), 20000);
+}
+
+TEST_F(WindowFixture, DialogObserverStartsLateAndStopsOnClose)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    const auto observers = [&] { return dm->Ticks->Observers().size(); };
+    const qsizetype before = observers();
+    {
+        TfrmBroadcastDlg dialog(*dm);
+        dialog.StartObserving();
+        EXPECT_FALSE(dialog.IsObserving()); // registered after 1000 ms, not at once
+        ASSERT_TRUE(waitUntil(5000, [&] { return dialog.IsObserving(); }));
+        EXPECT_EQ(observers(), before + 1);
+        dialog.StartObserving();
+        dialog.reject();
+        EXPECT_FALSE(dialog.IsObserving());
+        EXPECT_EQ(observers(), before);
+        // A timer started before the close never registers afterwards.
+        waitUntil(1500, [] { return false; });
+        EXPECT_EQ(observers(), before);
+        dialog.StartObserving();
+        ASSERT_TRUE(waitUntil(5000, [&] { return dialog.IsObserving(); }));
+    }
+    // The destructor removes an observer that is still registered.
+    EXPECT_EQ(observers(), before);
 }
