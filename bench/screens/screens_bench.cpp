@@ -1,5 +1,6 @@
 // The main window's quote paths: a quote into the quote grid (model and view, only
-// the changed row repainted) against refreshing the whole grid; a quote into a tile
+// the changed row repainted) against refreshing the whole grid, and the model's
+// share of it; a quote into a tile
 // (state and paint) against filling the tile's picture; the account line after a
 // quote with 1,000 positions against recomputing the figures alone.
 #include "BenchRatio.h"
@@ -82,6 +83,20 @@ void BM_QuoteToGridRow(benchmark::State &state)
     }
 }
 BENCHMARK(BM_QuoteToGridRow);
+
+// The model's share alone: find the row, format three prices, announce one row.
+void BM_QuoteToGridModel(benchmark::State &state)
+{
+    GridOnScreen s;
+    const TTickData quotes[2] = {quote(0), quote(1)};
+    int which = 0;
+    for (auto _ : state) {
+        s.grid.UpdateTick(quotes[which]);
+        which ^= 1;
+    }
+    QApplication::processEvents();
+}
+BENCHMARK(BM_QuoteToGridModel);
 
 void BM_RefreshWholeGrid(benchmark::State &state)
 {
@@ -194,6 +209,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return runWithRatios(argc, argv,
                          {{"BM_QuoteToGridRow", "BM_RefreshWholeGrid"},
+                          {"BM_QuoteToGridModel", "BM_QuoteToGridRow"},
                           {"BM_QuoteToTile", "BM_FillTilePicture"},
                           {"BM_AccountLine", "BM_RecalcOnly"}});
 }
