@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "app/UAppDM.h"
+#include "app/UCustRegister.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
 #include "foundation/UClientConfig.h"
@@ -17,7 +18,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
@@ -191,4 +195,46 @@ TEST_F(WindowFixture, DialogObserverStartsLateAndStopsOnClose)
     }
     // The destructor removes an observer that is still registered.
     EXPECT_EQ(observers(), before);
+}
+
+TEST_F(WindowFixture, RegistrationChecksFieldsThenFillsTheLoginWithTheNewId)
+{
+    TfrmLoginX dialog(*dm);
+    QString box;
+    bool registered = false;
+    poll(&dialog, [&] {
+        auto *form = qobject_cast<TfrmCustRegister *>(QApplication::activeModalWidget());
+        if (!form)
+            return false;
+        const auto edit = [form](const char16_t *name) {
+            return form->findChild<QLineEdit *>(QString::fromUtf16(name));
+        };
+        auto *submit = form->findChild<QPushButton *>(u"AdvGlowButton1"_s);
+        edit(u"Edit1")->setText(u"张三"_s);
+        submit->click(); // the area is checked next and is empty
+        EXPECT_TRUE(edit(u"Edit3")->hasFocus() || QApplication::focusWidget() == nullptr);
+        EXPECT_FALSE(form->findChild<QLabel *>(u"Label3"_s)->styleSheet().isEmpty());
+        EXPECT_TRUE(form->findChild<QLabel *>(u"Label1"_s)->styleSheet().isEmpty());
+        edit(u"Edit3")->setText(u"上海"_s);
+        edit(u"Edit2")->setText(u"11010519491231002x"_s);
+        edit(u"Edit6")->setText(u"z@example.com"_s);
+        edit(u"Edit7")->setText(u"南京路 1 号"_s);
+        edit(u"Edit4")->setText(u"021-1234567"_s);
+        edit(u"Edit5")->setText(u"13800000000"_s);
+        answerNextBox(&box);
+        submit->click();
+        registered = true;
+        return true;
+    });
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.findChild<QPushButton *>(u"Label4"_s)->click();
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(registered);
+    const QString id = dialog.findChild<QComboBox *>(u"cmbUser"_s)->currentText();
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtPwd"_s)->text(), id);
+    EXPECT_EQ(dialog.findChild<QComboBox *>(u"cmbtype"_s)->currentIndex(), 0);
+    EXPECT_TRUE(box.contains(id)) << box.toStdString();
 }
