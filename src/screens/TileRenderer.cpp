@@ -70,6 +70,15 @@ void arrow(QPainter &p, bool up, int l, int t, int r, int b)
     p.drawPolygon(shape);
 }
 
+// Three small bars in the chart box, so the box shows what a click on it does.
+void chartMark(QPainter &p, const QRect &box)
+{
+    const int base = box.bottom() - 4;
+    const int heights[] = {5, 9, 7};
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(QRect(box.left() + 5 + i * 4, base - heights[i], 2, heights[i]), TextColor);
+}
+
 } // namespace
 
 const QImage &TileBackground(bool up)
@@ -102,4 +111,6 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
     largePrice(p, tile.last.Ask, tile.decimals, w / 2, 38, w - 1, 75);
     arrow(p, up, w / 2 - 20, 35, w / 2, 40);
     arrow(p, up, w - 20, 35, w - 1, 40);
+    if (TileGeometry::ChartAllowed(tile.symbol))
+        chartMark(p, Box(w - 20, 1, w - 1, 20));
 }
