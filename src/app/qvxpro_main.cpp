@@ -1,9 +1,13 @@
 #include "app/RenderChartCommand.h"
 #include "app/TerminalApplication.h"
+#include "app/UAppDM.h"
 #include "app/UStartup.h"
+#include "app/WindowedStart.h"
+#include "foundation/Palettes.h"
 #include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
+#include "foundation/WindowGrab.h"
 
 #include <QFile>
 #include <QIcon>
@@ -23,14 +27,20 @@ int main(int argc, char *argv[])
         return 0;
 
     TerminalApplication app(argc, argv);
+    InstallWindowGrab(&app);
     const QString icon = JoinPath({AppDir(), u"qvx.ico"_s});
     if (QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
-    QApplication::setApplicationDisplayName(u"Quorvix"_s);
+    QApplication::setApplicationName(u"Quorvix"_s);
 
-    TClientConfig config;
-    StartTerminal(args, config, AppDir());
-    // The login dialog and the main window take over from here once they exist.
+    LaunchMode mode;
+    mode.DebugMode = HasSwitch(args, u"DEBUG"_s);
+    DebugLogFmt("Start: %s", args.join(u' '));
+    // Only the terminal installs a waiting new launcher; the data module leaves it.
+    ReplaceLauncher(AppDir());
+    TAppDM dm(AppDir(), mode);
+    ApplyPalette(dm.ClientConfig->DarkPalette != 0);
+    const int code = RunWindowed(dm);
     DebugLog(u"Exit"_s);
-    return 0;
+    return code;
 }

@@ -77,6 +77,7 @@ void TClientConfig::loadUserFile(const QString &fileName)
     LastUserType = qint32(ini.readInteger(UserSection, u"LastUserType"_s, 0));
     LastServer = qint32(ini.readInteger(UserSection, u"LastServer"_s, 0));
     LastNet = qint32(ini.readInteger(UserSection, u"LastNet"_s, 0));
+    DarkPalette = qint32(ini.readInteger(UserSection, u"DarkPalette"_s, 0));
     UserList = ini.sectionKeys(UserListSection);
     ProxyIs = qint32(ini.readInteger(NetSection, u"FirewallTypes"_s, 0));
     ProxyHost = ini.readString(NetSection, u"FirewallHost"_s);
@@ -111,6 +112,7 @@ bool TClientConfig::Save(const QString &dir)
     ini.writeInteger(UserSection, u"LastUserType"_s, LastUserType);
     ini.writeInteger(UserSection, u"LastServer"_s, LastServer);
     ini.writeInteger(UserSection, u"LastNet"_s, LastNet);
+    ini.writeInteger(UserSection, u"DarkPalette"_s, DarkPalette);
     if (!LastUser.isEmpty() && !UserList.contains(LastUser, Qt::CaseInsensitive))
         UserList << LastUser;
     ini.eraseSection(UserListSection);

@@ -29,6 +29,7 @@ public:
     qint32 LastUserType = 0;
     qint32 LastServer = 0;
     qint32 LastNet = 0;
+    qint32 DarkPalette = 0; // the windows' dark look, chosen in the main window
     QStringList UserList;
 
     const PropertyTable &properties() const override;

@@ -1,6 +1,7 @@
 // The programs as users and scripts run them.
 #include "foundation/TextCodec.h"
 #include "launcher/USoftDistribution.h"
+#include "net/NetWait.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,12 +136,21 @@ TEST(Qvxpro, DebugSwitchWritesStartUpToTheLogBesideIt)
     QTemporaryDir dir;
     const QString exe = installTerminal(dir);
     writeFile(dir.filePath(u"qvxtum.new"_s), "new launcher");
-    const ProgramRun r = run(exe, {u"debug"_s}, QDir::tempPath());
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    QFile log(dir.filePath(u"qvxpro.log"_s));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = log.readAll().split('\n');
-    ASSERT_GE(lines.size(), 4);
+    // The start ends in the login dialog, which waits for the user: the log
+    // shows the steps up to it, then the test ends the program.
+    QProcess p;
+    p.setWorkingDirectory(QDir::tempPath());
+    p.start(exe, {u"debug"_s});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    const auto logText = [&] {
+        QFile log(dir.filePath(u"qvxpro.log"_s));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(waitUntil(30000, [&] { return logText().contains("Window opens: TfrmLoginX"); }));
+    p.terminate();
+    p.waitForFinished(5000);
+    const QList<QByteArray> lines = logText().split('\n');
+    ASSERT_GE(lines.size(), 2);
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         EXPECT_TRUE(lines[i].endsWith('\r'));
         EXPECT_GT(lines[i].indexOf(';'), 0);

@@ -1,10 +1,16 @@
+#include "app/UShader.h"
 #include "foundation/UiTools.h"
+#include "foundation/WidgetTranslation.h"
+#include "model/USYSResources.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -72,4 +78,54 @@ TEST(DistributionPicture, Decodes)
     TDistributionPicture garbage{TDistributionPicture::Format::Bitmap, QByteArray("BM-garbage")};
     EXPECT_TRUE(pictureImage(garbage).isNull());
     EXPECT_TRUE(pictureImage(TDistributionPicture()).isNull());
+}
+
+TEST(UiTools, OnlyWebAddressesAreOpened)
+{
+    EXPECT_TRUE(IsWebUrl(QUrl(u"https://example.com/pay?id=1"_s)));
+    EXPECT_TRUE(IsWebUrl(QUrl(UrlForText(u"www.example.com"_s))));
+    EXPECT_FALSE(IsWebUrl(QUrl(u"file:///etc/passwd"_s)));
+    EXPECT_FALSE(IsWebUrl(QUrl(u"javascript:alert(1)"_s)));
+    EXPECT_FALSE(IsWebUrl(QUrl(u"http://"_s)));
+    // A descriptor's program path never reaches the system's "open".
+    EXPECT_FALSE(OpenUrl(u"/usr/bin/xterm"_s));
+    EXPECT_FALSE(OpenUrl(u"smb://host/share"_s));
+}
+
+TEST(UiTools, TranslateWidgetsUsesTheTableAndKeepsTaggedTexts)
+{
+    TSYSResources table;
+    table.AddText(u"TfrmTest"_s, u"Caption"_s, true, u"Test window"_s);
+    table.AddText(u"TfrmTest"_s, u"btnOk"_s, true, u"OK"_s);
+    table.AddText(u"TfrmTest"_s, u"lblData"_s, true, u"replaced"_s);
+    QWidget window;
+    window.setObjectName(u"TfrmTest"_s);
+    window.setWindowTitle(u"测试"_s);
+    auto *ok = new QPushButton(u"确定"_s, &window);
+    ok->setObjectName(u"btnOk"_s);
+    auto *data = new QLabel(u"8001"_s, &window);
+    data->setObjectName(u"lblData"_s);
+    data->setProperty("tag", 99);
+    auto *fresh = new QLabel(u"新"_s, &window);
+    fresh->setObjectName(u"lblNew"_s);
+    TranslateWidgets(table, &window);
+    EXPECT_EQ(window.windowTitle(), u"Test window"_s);
+    EXPECT_EQ(ok->text(), u"OK"_s);
+    EXPECT_EQ(data->text(), u"8001"_s);
+    EXPECT_EQ(fresh->text(), u"新"_s);
+    // A missing text is added for translators with the current one as default.
+    ASSERT_NE(table.FindText(u"TfrmTest"_s, u"lblNew"_s), nullptr);
+}
+
+TEST(Shader, BandsRunFromOneColourToTheOther)
+{
+    const QColor from(0, 0, 255), to(255, 0, 0);
+    EXPECT_EQ(ShaderBandColor(from, to, 0), from);
+    EXPECT_EQ(ShaderBandColor(from, to, 64), QColor(128, 0, 128)); // 127.5 rounds up
+    EXPECT_EQ(ShaderBandColor(from, to, 127), QColor(253, 0, 2));
+    TShader shader;
+    shader.resize(40, 256);
+    const QImage image = shader.grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 255));    // blue at the top
+    EXPECT_EQ(image.pixelColor(10, 255), QColor(0, 0, 2)); // the last band, nearly black
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TCustomerItem;
+class TSYSResources;
+class TSoftDistribution;
+class TMailItem;
+
+// The texts the main window shows, built outside any widget so that tables of
+// cases can check them.
+
+// format with each "%s" replaced by the next value, in one pass: a value that
+// itself holds "%s" stays as it is.
+QString FillPlaceholders(const QString &format, const QStringList &values);
+
+// The account line's format (HTML) from the language table.
+QString AccountLineFormat(TSYSResources *resources);
+// Red when the risk ratio is not 0 and below forceSellLevel + 20.
+bool AccountLineIsRed(double riskRatio, int forceSellLevel);
+// The account line of customer: id (escaped), balance, equity, floating profit,
+// usable margin and the risk ratio with "%", red near forced liquidation.
+QString AccountLineText(const QString &format, const TCustomerItem &customer, int forceSellLevel);
+
+// "<SoftName> (<practice or live text>) <FirstName>".
+QString MainCaption(const QString &softName, const QString &accountTypeText,
+                    const QString &firstName);
+
+// One entry of the mail alert, with the subject escaped.
+QString MailAlertText(const TMailItem &mail);

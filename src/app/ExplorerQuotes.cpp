@@ -1,0 +1,134 @@
+// The main window's live part: the start timer, the quote handler, the account
+// line, the caption, the mail alert and the routing of trade and chart requests.
+#include "app/DisplayTexts.h"
+#include "app/MailAlert.h"
+#include "app/UAppDM.h"
+#include "app/UExplorer.h"
+#include "foundation/ToolsUtils.h"
+#include "launcher/USoftDistribution.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
+#include "model/UMails.h"
+#include "model/UProducts.h"
+#include "model/USYSParams.h"
+#include "model/USYSResources.h"
+#include "net/UClientTrading.h"
+#include "quotes/UTickContainer.h"
+#include "quotes/UTickUpdateObserver.h"
+#include "screens/UKWRateGrid.h"
+#include "screens/UKWRatePanel.h"
+
+#include <QLabel>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+void TfrmExplorer::Timer_StartTimer()
+{
+    m_startTimer->stop();
+    m_sellWord = m_dm.Resources->GetText(QString(), u"Sell"_s, u"卖出"_s);
+    m_buyWord = m_dm.Resources->GetText(QString(), u"Buy"_s, u"买入"_s);
+    m_dm.RegisterQuoteObservers();
+    m_dm.Ticks->AddObserver(m_observer.get());
+    m_observing = true;
+    m_dm.ConnectQuotes(true);
+    m_dm.Trading->RequestPushStart();
+    QString first;
+    {
+        QMutexLocker locker(&m_dm.Products->mutex());
+        if (m_dm.Products->Count() > 0)
+            first = m_dm.Products->at(0)->Symbol;
+    }
+    if (!first.isEmpty())
+        OpenChart(first);
+}
+
+void TfrmExplorer::TickUpdate(const TTickData &tick)
+{
+    m_rateGrid->UpdateTick(tick);
+    m_ratePanel->UpdateTick(tick);
+    if (m_dm.Positions->Changed || m_dm.PendingOrders->Changed) {
+        m_dm.Customer->RecalcIfChanged();
+        UpdateAccountLine();
+    }
+    if (!m_chartSymbol.isEmpty() && tick.symbolText().compare(m_chartSymbol, Qt::CaseInsensitive) == 0) {
+        const TProductItem *product = m_dm.Products->FindProduct(m_chartSymbol);
+        SetTradeButtons(tick.Bid, tick.Ask, product ? product->Digit : 2);
+    }
+}
+
+void TfrmExplorer::UpdateCaption()
+{
+    const TCustomerItem &c = *m_dm.Customer;
+    const QString type = c.itype == 0 ? m_dm.Resources->GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s)
+                                      : m_dm.Resources->GetText(QString(), u"LIVE"_s, u"真实账户"_s);
+    setWindowTitle(MainCaption(m_dm.Distribution->SoftName, type, c.FirstName));
+}
+
+void TfrmExplorer::UpdateAccountLine()
+{
+    if (m_dm.Customer->CustId.isEmpty())
+        return;
+    const int forceSell = m_dm.SysParams->ParamInt(u"Account_ForceSell"_s, 70);
+    const QString text = AccountLineText(m_lineFormat, *m_dm.Customer, forceSell);
+    // Set only on change: an unchanged line costs no relayout.
+    if (text != m_custInfo->text())
+        m_custInfo->setText(text);
+}
+
+void TfrmExplorer::MailsChanged()
+{
+    QString text;
+    {
+        QMutexLocker locker(&m_dm.Mails->mutex());
+        if (m_dm.Mails->Count() == 0)
+            return;
+        text = MailAlertText(*m_dm.Mails->at(m_dm.Mails->Count() - 1));
+    }
+    m_alert->AddMessage(text);
+}
+
+void TfrmExplorer::ProductsChanged()
+{
+    m_rateGrid->Refresh();
+    m_ratePanel->Rebuild();
+}
+
+void TfrmExplorer::SymbolSelected(const QString &symbol)
+{
+    m_selectedSymbol = symbol;
+    auto *hint = findChild<QLabel *>(u"lblTickHint"_s);
+    hint->setText(m_dm.Products->DisplayName(symbol));
+}
+
+void TfrmExplorer::SymbolTrade(const QString &symbol, TTradeType side)
+{
+    // The record may have been replaced by a push meanwhile: look it up by symbol.
+    const TProductItem *product = m_dm.Products->FindProduct(symbol);
+    if (!product || product->State != 1)
+        return;
+    Q_EMIT OrderRequested(product->Symbol, side);
+}
+
+void TfrmExplorer::OpenChart(const QString &symbol)
+{
+    const TProductItem *product = m_dm.Products->FindProduct(symbol);
+    if (!product)
+        return;
+    m_chartSymbol = product->Symbol;
+    SetTradeButtons(product->Bid, product->Ask, product->Digit);
+    Q_EMIT ChartRequested(product->Symbol);
+}
+
+void TfrmExplorer::SetTradeButtons(double bid, double ask, int digit)
+{
+    const int d = qBound(0, digit, 10);
+    const QString sell = m_sellWord + u" "_s + FormatPrice(d, false, QString(), bid);
+    const QString buy = m_buyWord + u" "_s + FormatPrice(d, false, QString(), ask);
+    if (m_sell->text() != sell)
+        m_sell->setText(sell);
+    if (m_buy->text() != buy)
+        m_buy->setText(buy);
+}

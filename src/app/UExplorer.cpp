@@ -1,0 +1,270 @@
+#include "app/UExplorer.h"
+
+#include "app/DisplayTexts.h"
+#include "app/MailAlert.h"
+#include "app/UAppDM.h"
+#include "foundation/USysDebugLog.h"
+#include "foundation/WidgetTranslation.h"
+#include "model/USYSResources.h"
+#include "net/UClientTrading.h"
+#include "quotes/UTickContainer.h"
+#include "quotes/UTickUpdateObserver.h"
+#include "screens/RateGridView.h"
+#include "screens/UBroadcastDlg.h"
+#include "screens/UKWRateGrid.h"
+#include "screens/UKWRatePanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget *header(const QString &name, QHBoxLayout *&row)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    row = new QHBoxLayout(w);
+    row->setContentsMargins(4, 2, 4, 2);
+    return w;
+}
+
+QWidget *panel(const QString &name, QWidget *head, QWidget *body)
+{
+    auto *w = new QWidget;
+    w->setObjectName(name);
+    auto *layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(head);
+    layout->addWidget(body, 1);
+    return w;
+}
+
+} // namespace
+
+TfrmExplorer::TfrmExplorer(TAppDM &dm, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_observer(std::make_unique<TTickUpdateObserver>()),
+      m_startTimer(new QTimer(this)), m_rateGrid(new TKWRateGrid(this))
+{
+    setObjectName(u"TfrmExplorer"_s);
+    DebugLog(u"Window opens: TfrmExplorer"_s);
+    FormCreate();
+}
+
+TfrmExplorer::~TfrmExplorer()
+{
+    if (m_observing)
+        m_dm.Ticks->RemoveObserver(m_observer.get());
+    DebugLog(u"Window closes: TfrmExplorer"_s);
+}
+
+void TfrmExplorer::FormCreate()
+{
+    createActions();
+    createMenus();
+    createToolBars();
+    auto *quoteAndChart = new QSplitter(Qt::Horizontal);
+    quoteAndChart->setObjectName(u"Splitter1"_s);
+    quoteAndChart->addWidget(createQuoteArea());
+    quoteAndChart->addWidget(createChartArea());
+    quoteAndChart->setStretchFactor(1, 1);
+    quoteAndChart->setSizes({GridWidth, 1000});
+    auto *upperAndLower = new QSplitter(Qt::Vertical);
+    upperAndLower->setObjectName(u"Splitter2"_s);
+    upperAndLower->addWidget(quoteAndChart);
+    upperAndLower->addWidget(createBottomArea());
+    upperAndLower->setStretchFactor(0, 1);
+    upperAndLower->setSizes({600, 231});
+    setCentralWidget(upperAndLower);
+    statusBar()->setObjectName(u"StatusBar1"_s);
+    statusBar()->setFixedHeight(22);
+    TranslateWidgets(*m_dm.Resources, this);
+    m_lineFormat = AccountLineFormat(m_dm.Resources.get());
+    UpdateCaption();
+
+    m_rateGrid->Resources = m_dm.Resources.get();
+    m_rateGrid->SetProducts(m_dm.Products.get());
+    m_rateGrid->SetupTitles();
+    m_ratePanel->SYSResources = m_dm.Resources.get();
+    m_ratePanel->SetProducts(m_dm.Products.get());
+    m_ratePanel->SetGroup(false);
+    connect(m_rateGrid, &TKWRateGrid::OnSymbolSelected, this, &TfrmExplorer::SymbolSelected);
+    connect(m_rateGrid, &TKWRateGrid::OnSymbolTrade, this, &TfrmExplorer::SymbolTrade);
+    connect(m_rateGrid, &TKWRateGrid::OnSymbolNewChart, this, &TfrmExplorer::OpenChart);
+    connect(m_ratePanel, &TKWRatePanel::OnSymbolSelected, this, &TfrmExplorer::SymbolSelected);
+    connect(m_ratePanel, &TKWRatePanel::OnSymbolTrade, this, &TfrmExplorer::SymbolTrade);
+    connect(m_ratePanel, &TKWRatePanel::OnSymbolNewChart, this, &TfrmExplorer::OpenChart);
+    if (!m_rateGrid->SelectedSymbol().isEmpty())
+        SymbolSelected(m_rateGrid->SelectedSymbol());
+    attachNotifications();
+
+    m_alert = new TMailAlert(this);
+    connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });
+    m_broadcast = new TfrmBroadcastDlg(m_dm, this);
+    m_broadcast->Mails = m_dm.Mails.get();
+    m_observer->OnTick = [this](TTickUpdateObserver *, const TTickData &tick) { TickUpdate(tick); };
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(StartDelayMs);
+    connect(m_startTimer, &QTimer::timeout, this, &TfrmExplorer::Timer_StartTimer);
+    m_startTimer->start();
+}
+
+QWidget *TfrmExplorer::createQuoteArea()
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *head = header(u"pnQuoteHeader"_s, row);
+    m_listType = new QComboBox;
+    m_listType->setObjectName(u"cmbProListType"_s);
+    m_listType->addItems({u"产品列表"_s, u"产品格子"_s});
+    m_listType->setAccessibleName(u"产品列表"_s);
+    auto *hint = new QLabel;
+    hint->setObjectName(u"lblTickHint"_s);
+    hint->setTextFormat(Qt::PlainText);
+    row->addWidget(m_listType);
+    row->addWidget(hint, 1);
+    m_quoteStack = new QStackedWidget;
+    m_gridView = new TKWGridView;
+    m_gridView->setObjectName(u"pnTickGrid"_s);
+    m_gridView->setAccessibleName(u"产品列表"_s);
+    m_gridView->SetGrid(m_rateGrid);
+    m_gridView->ApplyRateGridLook();
+    m_ratePanel = new TKWRatePanel;
+    m_ratePanel->setObjectName(u"pnRatePanel"_s);
+    m_ratePanel->setAccessibleName(u"产品格子"_s);
+    m_quoteStack->addWidget(m_gridView);
+    m_quoteStack->addWidget(m_ratePanel);
+    m_quotePanel = panel(u"pnQuote"_s, head, m_quoteStack);
+    m_quotePanel->setMinimumWidth(TilesWidth);
+    m_quotePanel->resize(GridWidth, m_quotePanel->height());
+    connect(m_listType, &QComboBox::currentIndexChanged, this, &TfrmExplorer::cmbProListTypeChange);
+    return m_quotePanel;
+}
+
+QWidget *TfrmExplorer::createChartArea()
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *head = header(u"pnChartHeader"_s, row);
+    auto *info = new QLabel;
+    info->setObjectName(u"lblChartKHint"_s);
+    m_sell = new QPushButton;
+    m_sell->setObjectName(u"btnSell"_s);
+    m_buy = new QPushButton;
+    m_buy->setObjectName(u"btnBuy"_s);
+    connect(m_sell, &QPushButton::clicked, this, [this] { SymbolTrade(m_chartSymbol, ttSell); });
+    connect(m_buy, &QPushButton::clicked, this, [this] { SymbolTrade(m_chartSymbol, ttBuy); });
+    row->addWidget(info, 1);
+    row->addWidget(m_sell);
+    row->addWidget(m_buy);
+    m_chartArea = new QWidget;
+    m_chartArea->setObjectName(u"pnChartPages"_s);
+    return panel(u"pnChart"_s, head, m_chartArea);
+}
+
+void TfrmExplorer::SetChartArea(QWidget *pages)
+{
+    auto *layout = static_cast<QVBoxLayout *>(m_chartArea->parentWidget()->layout());
+    layout->replaceWidget(m_chartArea, pages);
+    m_chartArea->deleteLater();
+    m_chartArea = pages;
+}
+
+QWidget *TfrmExplorer::createBottomArea()
+{
+    QHBoxLayout *row = nullptr;
+    QWidget *head = header(u"pnAccountHeader"_s, row);
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(u"btnAccountRefresh"_s);
+    refresh->setDefaultAction(findChild<QAction *>(u"actAccountRefresh"_s));
+    refresh->setProperty("boundToAction", true);
+    m_custInfo = new QLabel;
+    m_custInfo->setObjectName(u"lblCustInfo"_s);
+    m_custInfo->setTextFormat(Qt::RichText);
+    m_custInfo->setProperty("tag", 99);
+    row->addWidget(refresh);
+    row->addWidget(m_custInfo, 1);
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(u"PageControl1"_s);
+    m_tabs->setTabPosition(QTabWidget::South);
+    const std::pair<const char16_t *, const char16_t *> pages[] = {
+        {u"tbsTrade", u"持仓订单"}, {u"tbsPendTrade", u"委托订单"}, {u"tbsHist", u"交易记录"},
+        {u"tblsNew", u"市场新闻"},  {u"tblAccount", u"账户信息"}};
+    for (const auto &[name, title] : pages) {
+        auto *page = new QWidget;
+        page->setObjectName(QString::fromUtf16(name));
+        m_tabs->addTab(page, m_dm.Resources->GetText(objectName(), page->objectName(),
+                                                     QString::fromUtf16(title)));
+    }
+    QWidget *bottom = panel(u"pnBottom"_s, head, m_tabs);
+    bottom->setMinimumHeight(120);
+    return bottom;
+}
+
+void TfrmExplorer::attachNotifications()
+{
+    TClientTrading *t = m_dm.Trading.get();
+    connect(t, &TClientTrading::OnProductsChanged, this, &TfrmExplorer::ProductsChanged);
+    connect(t, &TClientTrading::OnCustomerChanged, this, [this] {
+        UpdateCaption();
+        UpdateAccountLine();
+    });
+    connect(t, &TClientTrading::OnMailsChanged, this, &TfrmExplorer::MailsChanged);
+    // Termination is queued: it runs once the handler that raised it has returned.
+    connect(&m_dm, &TAppDM::OnTerminate, this, &TfrmExplorer::Terminate, Qt::QueuedConnection);
+}
+
+void TfrmExplorer::cmbProListTypeChange(int index)
+{
+    m_quoteStack->setCurrentIndex(index == 0 ? 0 : 1);
+    const int width = index == 0 ? GridWidth : TilesWidth;
+    if (auto *splitter = qobject_cast<QSplitter *>(m_quotePanel->parentWidget())) {
+        const int total = splitter->width();
+        splitter->setSizes({width, qMax(0, total - width - splitter->handleWidth())});
+    }
+}
+
+void TfrmExplorer::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    UpdateAccountLine();
+}
+
+void TfrmExplorer::Terminate()
+{
+    if (m_terminating)
+        return;
+    m_terminating = true;
+    DebugLog(u"Terminate: the server ended the login"_s);
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    close();
+}
+
+void TfrmExplorer::closeEvent(QCloseEvent *event)
+{
+    m_startTimer->stop();
+    if (m_observing) {
+        m_dm.Ticks->RemoveObserver(m_observer.get());
+        m_observing = false;
+    }
+    m_alert->hide();
+    m_broadcast->hide();
+    event->accept();
+    Q_EMIT Closed();
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "screens/UTypes.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class TAppDM;
+class TfrmBroadcastDlg;
+class TKWGridView;
+class TKWRateGrid;
+class TKWRatePanel;
+class TMailAlert;
+class TTickUpdateObserver;
+struct TTickData;
+
+// The terminal's main window: tool bars and menus, the quote list (grid or
+// tiles), the chart area, the account line and the bottom tabs, the mail alert.
+// It holds no business data: it reads the data module's objects and reacts to the
+// quote store and the trading service.
+class TfrmExplorer final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmExplorer)
+
+public:
+    static constexpr int StartDelayMs = 2000;
+    static constexpr int GridWidth = 400;
+    static constexpr int TilesWidth = 220;
+
+    explicit TfrmExplorer(TAppDM &dm, QWidget *parent = nullptr);
+    ~TfrmExplorer() override;
+
+    // Puts the chart pages into the chart area (the window takes ownership).
+    void SetChartArea(QWidget *pages);
+    QWidget *ChartArea() const { return m_chartArea; }
+    // The symbol of the chart the sell and buy buttons follow.
+    QString ChartSymbol() const { return m_chartSymbol; }
+
+    TKWRateGrid *RateGrid() const { return m_rateGrid; }
+    TKWRatePanel *RatePanel() const { return m_ratePanel; }
+    TMailAlert *MailAlert() const { return m_alert; }
+    TfrmBroadcastDlg *BroadcastDlg() const { return m_broadcast; }
+    QString SelectedSymbol() const { return m_selectedSymbol; }
+
+    // The server ended the login: open dialogs are rejected, the window closes and
+    // the program ends.
+    void Terminate();
+
+Q_SIGNALS:
+    // A trade was asked for a tradable product (side ttAll: not preset).
+    void OrderRequested(const QString &symbol, TTradeType side);
+    // A chart page was asked for symbol.
+    void ChartRequested(const QString &symbol);
+    // The window closed: the program ends.
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    QWidget *createQuoteArea();
+    QWidget *createChartArea();
+    QWidget *createBottomArea();
+    void attachNotifications();
+
+    void Timer_StartTimer();
+    void TickUpdate(const TTickData &tick);
+    void UpdateCaption();
+    void UpdateAccountLine();
+    void MailsChanged();
+    void ProductsChanged();
+    void cmbProListTypeChange(int index);
+    void SymbolSelected(const QString &symbol);
+    void SymbolTrade(const QString &symbol, TTradeType side);
+    void OpenChart(const QString &symbol);
+    void SetTradeButtons(double bid, double ask, int digit);
+    void BankTransfer();
+    void StartTool(const QString &key, const QString &defaultProgram);
+    void SetDarkPalette(bool dark);
+
+    TAppDM &m_dm;
+    std::unique_ptr<TTickUpdateObserver> m_observer;
+    bool m_observing = false;
+    bool m_terminating = false;
+    QTimer *m_startTimer;
+    TKWRateGrid *m_rateGrid;
+    TKWGridView *m_gridView = nullptr;
+    TKWRatePanel *m_ratePanel = nullptr;
+    QWidget *m_quotePanel = nullptr;
+    QStackedWidget *m_quoteStack = nullptr;
+    QComboBox *m_listType = nullptr;
+    QWidget *m_chartArea = nullptr;
+    QPushButton *m_sell = nullptr;
+    QPushButton *m_buy = nullptr;
+    QLabel *m_custInfo = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    TMailAlert *m_alert = nullptr;
+    TfrmBroadcastDlg *m_broadcast = nullptr;
+    QString m_selectedSymbol;
+    QString m_chartSymbol;
+    QString m_sellWord;
+    QString m_buyWord;
+    QString m_lineFormat;
+};

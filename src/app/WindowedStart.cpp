@@ -1,0 +1,31 @@
+#include "app/WindowedStart.h"
+
+#include "app/UAppDM.h"
+#include "app/UExplorer.h"
+#include "app/UloginX.h"
+#include "foundation/USysDebugLog.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <memory>
+
+int RunWindowed(TAppDM &dm)
+{
+    bool loggedIn = false;
+    {
+        TfrmLoginX login(dm);
+        loggedIn = login.exec() == QDialog::Accepted;
+    }
+    if (!loggedIn) {
+        DebugLog(QStringLiteral("Login cancelled"));
+        return 0;
+    }
+    // The main window goes before the data module, which outlives every window.
+    auto explorer = std::make_unique<TfrmExplorer>(dm);
+    // Maximised; without a window manager the window still covers the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        explorer->setGeometry(screen->availableGeometry());
+    QObject::connect(explorer.get(), &TfrmExplorer::Closed, qApp, &QApplication::quit);
+    explorer->showMaximized();
+    return QApplication::exec();
+}

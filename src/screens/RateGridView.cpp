@@ -1,0 +1,153 @@
+#include "screens/RateGridView.h"
+
+#include "foundation/Palettes.h"
+#include "screens/UKWColGrid.h"
+#include "screens/UKWRateGrid.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QPolygon>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void paintRunMark(QPainter *p, const QRect &r, bool running)
+{
+    const QRect mark(r.left() + 4, r.center().y() - 6, 12, 12);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    p->setBrush(running ? QColor(0x2E, 0xA0, 0x43) : QColor(0xC0, 0x39, 0x2B));
+    p->drawEllipse(mark);
+    p->setBrush(Qt::white);
+    if (running)
+        p->drawPolygon(QPolygon({mark.topLeft() + QPoint(4, 3), mark.topLeft() + QPoint(4, 9),
+                                 mark.topLeft() + QPoint(9, 6)}));
+    else
+        p->drawRect(mark.adjusted(4, 4, -4, -4));
+    p->restore();
+}
+
+void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c)
+{
+    const QPoint o = cell.center() - QPoint(5, 5);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (direction > 0) {
+        p->setPen(c.rising);
+        p->setBrush(c.rising);
+        p->drawPolygon(QPolygon({o + QPoint(5, 0), o + QPoint(0, 10), o + QPoint(10, 10)}));
+    } else if (direction < 0) {
+        p->setPen(c.falling);
+        p->setBrush(c.falling);
+        p->drawPolygon(QPolygon({o, o + QPoint(10, 0), o + QPoint(5, 10)}));
+    } else {
+        p->setPen(QPen(c.falling, 2));
+        p->drawLine(o + QPoint(0, 5), o + QPoint(10, 5));
+    }
+    p->restore();
+}
+
+} // namespace
+
+TKWGridDelegate::TKWGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    const QuoteColors &c = CurrentQuoteColors();
+    if (index.data(TKWColGrid::FillerRole).toBool()) {
+        p->fillRect(option.rect, option.palette.base());
+        return;
+    }
+    const bool rateGrid = qobject_cast<const TKWRateGrid *>(index.model()) != nullptr;
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor background = option.palette.base().color();
+    if (rateGrid)
+        background = column >= TKWRateGrid::ColBid2 ? c.priceCell : c.nameCell;
+    else if (index.row() % 2 == 1)
+        background = c.band;
+    if (selected)
+        background = c.selection;
+    QColor foreground = option.palette.text().color();
+    if (rateGrid && !IsDarkPalette())
+        foreground = Qt::black;
+    const int direction = index.data(TKWColGrid::DirectionRole).toInt();
+    if (index.data(TKWColGrid::FlickerRole).toBool()) {
+        if (direction == -1)
+            foreground = c.falling;
+        else if (direction == 1)
+            foreground = c.rising;
+        else if (direction == TKWColGrid::Inactive)
+            foreground = c.inactive;
+    }
+    if (index.data(TKWColGrid::InvertedRole).toBool()) {
+        background = direction < 1 ? c.falling : c.rising;
+        foreground = c.invertedText;
+    }
+    p->fillRect(option.rect, background);
+    QRect textRect = option.rect.adjusted(3, 0, -4, 0);
+    if (rateGrid && column == TKWRateGrid::ColArrow) {
+        paintArrow(p, option.rect, index.data(TKWColGrid::ArrowRole).toInt(), c);
+        return;
+    }
+    if (rateGrid && column == TKWRateGrid::ColName) {
+        const bool tradable = index.data(TKWColGrid::TradableRole).toBool();
+        paintRunMark(p, option.rect, tradable);
+        textRect.setLeft(option.rect.left() + 20);
+        if (!tradable)
+            foreground = c.inactive;
+    }
+    p->setPen(foreground);
+    p->setFont(option.font);
+    const int align = index.data(Qt::TextAlignmentRole).toInt();
+    p->drawText(textRect, align ? align : int(Qt::AlignLeft | Qt::AlignVCenter),
+                index.data(Qt::DisplayRole).toString());
+}
+
+TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new TKWGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWordWrap(false);
+}
+
+void TKWGridView::SetGrid(TKWColGrid *grid)
+{
+    setModel(grid);
+    connect(this, &QAbstractItemView::doubleClicked, grid,
+            [grid](const QModelIndex &i) { grid->CellDoubleClicked(i.row(), i.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+            [grid](const QModelIndex &current) { grid->RowSelected(current.row()); });
+    // A refresh selects the first row in the model; the view shows it.
+    connect(grid, &QAbstractItemModel::modelReset, this, [this, grid] {
+        if (grid->DataRowCount() > 0) {
+            const QSignalBlocker blocker(selectionModel());
+            selectRow(0);
+        }
+    });
+}
+
+void TKWGridView::ApplyRateGridLook()
+{
+    QFont f = font();
+    f.setPointSize(11);
+    setFont(f);
+    verticalHeader()->setDefaultSectionSize(28);
+    horizontalHeader()->setFixedHeight(22);
+    horizontalHeader()->setHighlightSections(false);
+    const int widths[] = {110, 18, 70, 80, 80};
+    for (int c = 0; c < 5; ++c)
+        setColumnWidth(c, widths[c]);
+    setColumnHidden(TKWRateGrid::ColBid2, true);
+    horizontalHeader()->setStretchLastSection(true);
+    setShowGrid(true);
+}

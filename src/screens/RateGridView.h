@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class TKWColGrid;
+
+// Paints the cells of the terminal's grids from the models' meaning roles: bands,
+// the rising and falling colours of flicker columns, inverted fresh prices,
+// greyed rows that cannot trade, the quote grid's running/stopped mark and arrow.
+class TKWGridDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TKWGridDelegate)
+
+public:
+    explicit TKWGridDelegate(QObject *parent = nullptr);
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+};
+
+// The view of a column grid: whole-row selection, no editing, double-clicks and
+// selection passed to the model's hooks. The quote grid's second bid column is
+// hidden: the visible columns are name, arrow, bid and ask.
+class TKWGridView final : public QTableView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TKWGridView)
+
+public:
+    explicit TKWGridView(QWidget *parent = nullptr);
+    void SetGrid(TKWColGrid *grid);
+    // The quote grid's look: row height 28, header 18, widths 90, 16, 50, 50, 50.
+    void ApplyRateGridLook();
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+class TSYSResources;
+
+// The read-only column grid every list of the terminal derives from, as a table
+// model: data rows and columns (the header is the view's), header titles from the
+// language table, a direction per row that flicker columns follow, and hooks for
+// selection and double-clicks. An empty grid still shows one blank filler row.
+class TKWColGrid : public QAbstractTableModel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TKWColGrid)
+
+public:
+    // Roles that carry meaning; the delegate chooses the colours.
+    enum Role
+    {
+        DirectionRole = Qt::UserRole + 1, // int: -1 falling, 1 rising, 100 inactive, else neutral
+        FlickerRole,                      // bool: the column's text follows the row direction
+        InvertedRole,                     // bool: the cell is shown inverted (a fresh change)
+        TradableRole,                     // bool: the row's product can be traded
+        ArrowRole,                        // int: -1 falling, 0 level, 1 rising
+        FillerRole,                       // bool: the blank row of an empty grid
+    };
+    static constexpr int Inactive = 100;
+
+    explicit TKWColGrid(QObject *parent = nullptr);
+
+    TSYSResources *Resources = nullptr; // not owned
+    bool FlickerActive = false;
+
+    int DataRowCount() const { return m_dataRows; }
+    int DataColCount() const { return int(m_columns.size()); }
+    void SetDataColCount(int count);
+    void SetColumnFlicker(int column, bool flicker);
+    bool IsFlicker(int column) const;
+    void SetColumnTitle(int column, const QString &title);
+
+    // Texts of the language table under the grid's class name, or global ones.
+    QString GetText(const QString &resId, const QString &defaultText) const;
+    QString GetGlobalText(const QString &resId, const QString &defaultText) const;
+
+    // Row direction of a data row: -1, 1, Inactive, anything else neutral.
+    virtual int RowDirection(int row) const;
+    // A double-click on a view cell: data cells of columns after the first reach
+    // DataCellDblClicked; the header, column 0 and the filler row do nothing.
+    void CellDoubleClicked(int row, int column);
+    // The view's selection moved to row.
+    void RowSelected(int row);
+    virtual void Clear();
+    virtual void SetupTitles() {}
+    virtual QString className() const { return QStringLiteral("TKWColGrid"); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+protected:
+    virtual void DataCellDblClicked(int row, int column);
+    virtual void DataRowSelected(int row);
+    // The cell's value for a role; called for data rows only.
+    virtual QVariant cellData(int row, int column, int role) const;
+    void setDataRowCount(int count) { m_dataRows = count; }
+
+private:
+    struct Column
+    {
+        QString title;
+        bool flicker = false;
+    };
+    QList<Column> m_columns;
+    int m_dataRows = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// qvxserver on kernel-picked ports in a temporary directory, with the practice
+// account 8001 (password 8001), taking operator commands on its standard input.
+class QvxServerProcess
+{
+public:
+    explicit QvxServerProcess(int quotesPerSecond = 20);
+    ~QvxServerProcess();
+
+    bool started() const { return tradePort > 0; }
+    // Sends one operator command and returns its answer line.
+    QString command(const QString &line);
+    // Writes CntConfig.ini into dir so that a DEBUG start logs in to this server.
+    void writeDebugConfig(const QString &dir) const;
+    qint64 pid() const { return m_process.processId(); }
+
+    int tradePort = 0;
+    int tickPort = 0;
+    int dataPort = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};

@@ -1,0 +1,165 @@
+// qvxpro under Xvfb, driven from outside with xdotool: log in with the keyboard,
+// watch prices change, and let qvxserver end the session.
+#include "QvxServerProcess.h"
+#include "net/NetWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString BinDir = QStringLiteral(QVX_BIN_DIR);
+const QString SoftName = u"Quorvix 贵金属交易终端"_s;
+
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TerminalXvfbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
+            QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
+            GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/bootstrap";
+        m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x900x24"_s,
+                                 u"-nolisten"_s, u"tcp"_s});
+        ASSERT_TRUE(waitUntil(10000, [&] { return m_xvfb.canReadLine(); }));
+        m_display = u":"_s + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+        ASSERT_TRUE(m_server.started());
+        layOut();
+    }
+    void TearDown() override
+    {
+        if (m_terminal.state() != QProcess::NotRunning) {
+            m_terminal.kill();
+            m_terminal.waitForFinished(5000);
+        }
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished(5000);
+    }
+    void layOut()
+    {
+        for (const QString &f : {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
+            ASSERT_TRUE(QFile::copy(BinDir + u"/"_s + f, m_dir.filePath(f)));
+        QProcess cli;
+        cli.start(BinDir + u"/qvxcli"_s,
+                  {u"dist"_s, u"write"_s, u"--from"_s,
+                   QStringLiteral(QVX_SOURCE_DIR "/resources/demo/Distribution.ini"), u"--out"_s,
+                   m_dir.filePath(u"Distribution.dst"_s)});
+        ASSERT_TRUE(cli.waitForFinished(20000));
+        ASSERT_EQ(cli.exitCode(), 0);
+        m_server.writeDebugConfig(m_dir.path());
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_s, m_display);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"QVX_GRAB_DIR"_s, m_dir.filePath(u"grabs"_s));
+        return env;
+    }
+    QString xdotool(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(u"xdotool"_s, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The name of the first window whose name matches pattern, once there is one.
+    QString windowName(const QString &pattern, int timeoutMs = 20000)
+    {
+        QString name;
+        waitUntil(timeoutMs, [&] {
+            const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
+            if (ids.isEmpty())
+                return false;
+            name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
+            return true;
+        });
+        return name;
+    }
+    void startAndLogIn()
+    {
+        m_terminal.setProcessEnvironment(environment());
+        m_terminal.setWorkingDirectory(m_dir.path());
+        m_terminal.start(m_dir.filePath(u"qvxpro"_s), {u"DEBUG"_s});
+        ASSERT_TRUE(m_terminal.waitForStarted(5000));
+        ASSERT_EQ(windowName(u"^登录$"_s, 60000), u"登录"_s)
+            << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
+            << ": " << m_terminal.readAllStandardError().toStdString();
+        waitUntil(500, [] { return false; }); // let the dialog take the focus
+        xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
+        xdotool({u"key"_s, u"Tab"_s});
+        xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
+        xdotool({u"key"_s, u"Return"_s});
+    }
+    QString grab(const QString &name) const { return m_dir.filePath(u"grabs/"_s + name); }
+    int endByKick()
+    {
+        EXPECT_EQ(m_server.command(u"kick 8001"_s), u"ok"_s);
+        EXPECT_TRUE(m_terminal.waitForFinished(15000));
+        return m_terminal.exitStatus() == QProcess::NormalExit ? m_terminal.exitCode() : -1;
+    }
+    QString log() const
+    {
+        QFile f(m_dir.filePath(u"qvxpro.log"_s));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QvxServerProcess m_server{20};
+    QTemporaryDir m_dir;
+    QProcess m_xvfb;
+    QProcess m_terminal;
+    QString m_display;
+};
+
+} // namespace
+
+TEST_F(TerminalXvfbTest, LogInWatchPricesAndGetKicked)
+{
+    startAndLogIn();
+    const QString title = windowName(u"模拟账户"_s, 60000);
+    ASSERT_TRUE(title.startsWith(SoftName + u" (模拟账户) "_s)) << title.toStdString();
+    EXPECT_GT(title.size(), SoftName.size() + 8); // the customer's name follows
+    // Two pictures of the main window a few quotes apart differ.
+    ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }));
+    waitUntil(3000, [] { return false; }); // the start timer connects the quotes
+    ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+    ASSERT_TRUE(waitUntil(5000, [&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }));
+    waitUntil(1500, [] { return false; });
+    ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+    ASSERT_TRUE(waitUntil(5000, [&] { return QFile::exists(grab(u"TfrmExplorer-3.png"_s)); }));
+    const QByteArray first = readFile(grab(u"TfrmExplorer-2.png"_s));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NE(first, readFile(grab(u"TfrmExplorer-3.png"_s))); // the same picture gives the same bytes
+
+    EXPECT_EQ(endByKick(), 0);
+    EXPECT_FALSE(log().contains(u"Application Error"_s));
+    EXPECT_TRUE(log().contains(u"Terminate"_s));
+}
+
+TEST_F(TerminalXvfbTest, KickedWhileAModalDialogIsOpen)
+{
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    // No window manager gives the main window the focus: take it, then press F1
+    // for the about box, which is modal.
+    const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
+    xdotool({u"windowfocus"_s, u"--sync"_s, id});
+    xdotool({u"key"_s, u"F1"_s});
+    ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(grab(u"TfrmAbout-1.png"_s)); }));
+    EXPECT_EQ(endByKick(), 0);
+    EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
