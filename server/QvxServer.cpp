@@ -178,6 +178,8 @@ QString QvxServer::command(const QString &line)
         m_trade->stall(quint16(code), ms);
         return u"ok"_s;
     }
+    if (verb == "sent"_L1 && words.size() == 1)
+        return u"ok "_s + m_quotes->changesText();
     if (verb == "account"_L1 && words.size() == 2)
         return account(words.at(1));
     if (verb == "deposit"_L1)
