@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int AnswerWaitMs = 5000;
+// Long enough for a sanitized server on a loaded machine; a hang still ends the run.
+constexpr int AnswerWaitMs = 15000;
 constexpr int LoginCode = 306;
 
 QvxServer &server()
