@@ -1,6 +1,7 @@
 #include "Market.h"
 
 #include "ServerClock.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/SameId.h"
 #include "model/ModelMath.h"
 
@@ -46,7 +47,7 @@ void Market::setQuotesPerSecond(double rate)
     m_rate = rate;
     // One quote per firing at low rates; at high rates a firing every 10 ms
     // carries a batch, so a frame holds several records.
-    m_timer->setInterval(rate > 0 ? qBound(10, int(1000 / rate), 100) : 100);
+    m_timer->setInterval(rate > 0 ? qBound(10, checkedInt<int>(1000 / rate), 100) : 100);
 }
 
 void Market::start()
@@ -68,7 +69,7 @@ void Market::onTimer()
     const qint64 now = m_clock.elapsed();
     m_due += double(now - m_lastMs) * m_rate / 1000.0;
     m_lastMs = now;
-    const int count = int(std::min<double>(m_due, MaxQuotesPerTimer));
+    const int count = checkedInt<int>(std::min<double>(m_due, MaxQuotesPerTimer));
     m_due -= count;
     if (m_due > MaxQuotesPerTimer)
         m_due = 0; // fell behind: drop the backlog rather than burst

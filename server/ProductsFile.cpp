@@ -1,5 +1,6 @@
 #include "ProductsFile.h"
 
+#include "foundation/CheckedInt.h"
 #include "model/UProducts.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ bool setProperty(PublishedObject &record, const QString &key, const QJsonValue &
     case PropValueClass::Ordinal:
         if (!value.isDouble())
             break;
-        prop->setOrd(record, qint64(value.toDouble()));
+        prop->setOrd(record, checkedInt<qint64>(value.toDouble()));
         return true;
     case PropValueClass::Float:
         if (!value.isDouble())

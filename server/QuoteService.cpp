@@ -57,6 +57,12 @@ void QuoteService::sendTicks(ServerSession &session, const QList<TTickData> &tic
 
 void QuoteService::broadcast(const QList<TTickData> &ticks)
 {
+    for (const TTickData &tick : ticks) {
+        Changes &c = m_changes[tick.symbolText()];
+        if (c.count == 0 || !SameValue6(c.lastBid, tick.Bid))
+            ++c.count;
+        c.lastBid = tick.Bid;
+    }
     if (m_sessions.isEmpty())
         return;
     // Each frame is compressed once and written to every session.
@@ -69,6 +75,14 @@ void QuoteService::broadcast(const QList<TTickData> &ticks)
             if (session)
                 session->sendFrame(frame);
     }
+}
+
+QString QuoteService::changesText() const
+{
+    QStringList parts;
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it)
+        parts << it.key() << QString::number(it->count);
+    return parts.join(u' ');
 }
 
 void QuoteService::dropAll()

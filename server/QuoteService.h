@@ -3,6 +3,7 @@
 #include "quotes/TTickData.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -29,6 +30,9 @@ public:
     void dropAll();
     // The payload of one quote frame.
     static QByteArray buildPayload(const TTickData *ticks, qsizetype count);
+    // "SYMBOL N ..." with N the quotes sent so far whose bid differed from the
+    // symbol's one before at six decimals: what a terminal's quote store passes on.
+    QString changesText() const;
 
 private:
     void onSession(ServerSession *session);
@@ -38,4 +42,10 @@ private:
     Market &m_market;
     FramedListener *m_listener = nullptr;
     QList<QPointer<ServerSession>> m_sessions;
+    struct Changes
+    {
+        double lastBid = 0;
+        quint64 count = 0;
+    };
+    QMap<QString, Changes> m_changes;
 };

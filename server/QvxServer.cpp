@@ -7,6 +7,8 @@
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
+#include "model/SameId.h"
+#include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "net/MessageCodes.h"
 
@@ -121,6 +123,24 @@ QString QvxServer::mail(const QString &line, const QStringList &words)
     return u"ok %1"_s.arg(stored.size());
 }
 
+// Whether the account is logged in and how many bills it holds, for operators
+// and the fault runs, which must not log in themselves to find out.
+QString QvxServer::account(const QString &custId)
+{
+    if (!m_book->customer(custId))
+        return u"error: unknown account %1"_s.arg(custId);
+    const auto countOf = [&](const TCustBills &bills) {
+        int n = 0;
+        for (qsizetype i = 0; i < bills.Count(); ++i)
+            n += SameId(bills.at(i)->CustId, custId) ? 1 : 0;
+        return n;
+    };
+    return u"ok %1 positions %2 pending %3"_s.arg(
+        m_trade->isOnline(custId) ? u"online"_s : u"offline"_s,
+        QString::number(countOf(m_engine->positions())),
+        QString::number(countOf(m_engine->pending())));
+}
+
 QString QvxServer::command(const QString &line)
 {
     const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
@@ -159,6 +179,10 @@ QString QvxServer::command(const QString &line)
         m_trade->stall(quint16(code), ms);
         return u"ok"_s;
     }
+    if (verb == "sent"_L1 && words.size() == 1)
+        return u"ok "_s + m_quotes->changesText();
+    if (verb == "account"_L1 && words.size() == 2)
+        return account(words.at(1));
     if (verb == "deposit"_L1)
         return deposit(words);
     if (verb == "mail"_L1)

@@ -45,6 +45,7 @@ private:
     bool writePortsFile(const QString &fileName, QString &error) const;
     QString deposit(const QStringList &words);
     QString mail(const QString &line, const QStringList &words);
+    QString account(const QString &custId);
 
     std::unique_ptr<ServerStore> m_store;
     Market *m_market = nullptr;

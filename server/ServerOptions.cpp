@@ -74,7 +74,7 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
     }
     if (parser.isSet(u"quotes-per-second"_s))
         quotesPerSecond = parser.value(u"quotes-per-second"_s).toDouble(&ok);
-    if (!ok || quotesPerSecond < 0 || quotesPerSecond > 1000000) {
+    if (!ok || !(quotesPerSecond >= 0 && quotesPerSecond <= 1000000)) { // NaN too
         error = u"--quotes-per-second: a number from 0 to 1000000"_s;
         return false;
     }

@@ -69,16 +69,12 @@ void TradeService::onPayload(ServerSession *session, const QByteArray &payload)
     const quint32 correlation = message.correlation;
     const quint16 code = message.code;
     const QByteArray body = message.body;
-    const int delay = m_stalls.value(code);
-    if (delay <= 0) {
-        handle(session, correlation, code, body);
-        return;
-    }
-    const QPointer<ServerSession> guard(session);
-    QTimer::singleShot(delay, this, [this, guard, correlation, code, body] {
-        if (guard && guard->isOpen())
-            handle(guard, correlation, code, body);
-    });
+    // A stalled code is carried out at once and only its answer waits, as an
+    // answer late on the way: a connection dropped meanwhile loses the answer,
+    // not the deed.
+    m_answerDelayMs = m_stalls.value(code);
+    handle(session, correlation, code, body);
+    m_answerDelayMs = 0;
 }
 
 void TradeService::handle(ServerSession *session, quint32 correlation, quint16 code,
@@ -181,7 +177,16 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
 void TradeService::answer(ServerSession *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
-    session->sendPayload(TradingPayload::build(correlation, code, body));
+    const QByteArray payload = TradingPayload::build(correlation, code, body);
+    if (m_answerDelayMs <= 0) {
+        session->sendPayload(payload);
+        return;
+    }
+    const QPointer<ServerSession> guard(session);
+    QTimer::singleShot(m_answerDelayMs, this, [guard, payload] {
+        if (guard && guard->isOpen())
+            guard->sendPayload(payload);
+    });
 }
 
 void TradeService::refuse(ServerSession *session, quint32 correlation, quint16 errorId)

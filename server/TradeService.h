@@ -29,8 +29,10 @@ public:
     int port() const;
     // Ends custId's session with push 108; false when it is not online.
     bool kick(const QString &custId);
+    bool isOnline(const QString &custId) const { return sessionOf(custId) != nullptr; }
     void dropAll();
-    // Delays the answers to code by ms milliseconds (0: no delay).
+    // Delays the answers to code by ms milliseconds (0: no delay); the requests
+    // themselves are carried out at once.
     void stall(quint16 code, int ms);
     // Pushes custId's undelivered mails when it is online.
     void deliverMails(const QString &custId);
@@ -70,4 +72,5 @@ private:
     QHash<ServerSession *, Client> m_clients;
     QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
     QHash<quint16, int> m_stalls;
+    int m_answerDelayMs = 0; // of the request being handled
 };

@@ -4,6 +4,7 @@
 #include "DecodeRecord.h"
 #include "OrderChecks.h"
 #include "ServerStore.h"
+#include "foundation/CheckedInt.h"
 #include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsText.h"
@@ -100,7 +101,7 @@ TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &
     if (const quint16 error = OrderChecks::NewOrder(order, p, tradable, market))
         return TradeResult::refused(error);
     // The contract size of one quantity step, as the order dialog makes it.
-    const qint32 unitSize = qint32(c->UnitSize / 100000.0 * p->DAmount + 1e-9);
+    const auto unitSize = checkedInt<qint32>(c->UnitSize / 100000.0 * p->DAmount + 1e-9);
     if (unitSize <= 0)
         return TradeResult::refused(ErrorIds::InvalidQuantity);
     TCustBillItem bill;

@@ -1,5 +1,6 @@
 #include "app/OrderRules.h"
 
+#include "foundation/CheckedInt.h"
 #include "foundation/ToolsNumbers.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -32,7 +33,7 @@ Result fail(TSYSResources *texts, const QString &field, const QString &resId,
 
 qint64 scaled(double value, int digits)
 {
-    return std::llround(value * std::pow(10.0, digits));
+    return checkedInt<qint64>(std::round(value * std::pow(10.0, digits)));
 }
 
 double unitOf(int digits)
@@ -145,7 +146,7 @@ Result BuildNewOrder(const TProductItem &product, const TCustomerItem &customer,
     bill.Symbol = product.Symbol;
     bill.CustId = customer.CustId;
     bill.dUnit = product.dUnit;
-    bill.UnitSize = qint32(factor * product.DAmount);
+    bill.UnitSize = checkedInt<qint32>(factor * product.DAmount);
     bill.Leverage = customer.Leverage;
     bill.Qty = order.qtySteps;
     bill.Amount = bill.Qty * bill.UnitSize;

@@ -31,7 +31,7 @@ void movingAverage(const double *x, double *y, int n, int window)
 void weightedAverage(const double *x, double *y, int n, int window)
 {
     double weighted = 0, sum = 0;
-    const double fullDivisor = double(window) * (window + 1) / 2;
+    const double fullDivisor = double(window) * (double(window) + 1) / 2;
     for (int i = 0; i < n; ++i) {
         if (i < window) {
             weighted += (i + 1) * x[i];
@@ -94,7 +94,7 @@ bool smaF(FuncCall &c)
     if (n > 0)
         y[0] = in[0] / window;
     for (int i = 1; i < n; ++i)
-        y[i] = (weight * in[i] + (window - weight) * y[i - 1]) / window;
+        y[i] = (weight * in[i] + (double(window) - weight) * y[i - 1]) / window;
     return true;
 }
 
@@ -191,9 +191,9 @@ bool slopeF(FuncCall &c)
     const double *in = job.x;
     double *y = job.y;
     const int n = job.bars;
-    const double fullF = (window + 1) / 2;
+    const double fullF = std::floor((double(window) + 1) / 2);
     // j = 1..N equals j' = 0..N with the j' = 0 term removed.
-    const double fullQ = squares(window + 1, fullF) - fullF * fullF;
+    const double fullQ = squares(double(window) + 1, fullF) - fullF * fullF;
     double sum = 0;
     for (int i = 0; i < n; ++i) {
         if (i < window) {

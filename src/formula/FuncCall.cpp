@@ -1,5 +1,6 @@
 #include "formula/FuncCall.h"
 
+#include "foundation/CheckedInt.h"
 #include "formula/FormulaTexts.h"
 #include "formula/GsState.h"
 #include "formula/Tbian.h"
@@ -52,8 +53,9 @@ bool FuncCall::count(int k, int &value)
     double v = 0;
     if (!constant(k, v) || std::isnan(v))
         return false;
+    // An infinite count means "all of them", so it clamps rather than falls back.
     constexpr double limit = std::numeric_limits<int>::max();
-    value = int(std::trunc(std::clamp(v, -limit, limit)));
+    value = checkedInt<int>(std::clamp(v, -limit, limit));
     return true;
 }
 

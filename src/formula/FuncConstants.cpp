@@ -1,5 +1,6 @@
 // Functions whose result is a constant of the parameter table, RANGE, and the
 // names the engine does not compute.
+#include "foundation/CheckedInt.h"
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
 
@@ -86,7 +87,7 @@ bool rgbF(FuncCall &c)
             return c.undefined(k);
     }
     char text[40];
-    const auto part = [&](int k) { return unsigned(qint32(std::trunc(channel[k]))); };
+    const auto part = [&](int k) { return unsigned(checkedInt<qint32>(channel[k])); };
     const int size =
         std::snprintf(text, sizeof text, "COLOR%.02X%.02X%.02X", part(2), part(1), part(0));
     c.setConstant(QLatin1StringView(text, qBound(0, size, int(sizeof text) - 1)));

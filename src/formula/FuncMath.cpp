@@ -1,4 +1,5 @@
 // Functions of one and two values computed bar by bar, IF and BETWEEN.
+#include "foundation/CheckedInt.h"
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
 
@@ -50,13 +51,6 @@ template <class F> bool scan(FuncCall &call, F f)
     const int n = call.barCount();
     f(x, call.output(n), n);
     return true;
-}
-
-qint64 toInt64(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return qint64(std::trunc(std::clamp(v, -9.2e18, 9.2e18)));
 }
 
 } // namespace
@@ -182,7 +176,7 @@ bool powF(FuncCall &c)
 bool modF(FuncCall &c)
 {
     return binary(c, [](double a, double b) {
-        const qint64 p = toInt64(a), q = toInt64(b);
+        const qint64 p = checkedInt<qint64>(a), q = checkedInt<qint64>(b);
         return (q == 0 || q == -1) ? 0.0 : double(p % q);
     });
 }

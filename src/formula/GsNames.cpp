@@ -1,5 +1,6 @@
 // Name resolution of the formula engine: series, aliases, derived date and time
 // series, constants and variables.
+#include "foundation/CheckedInt.h"
 #include "formula/FormulaSyntax.h"
 #include "formula/GsState.h"
 #include "formula/Tbian.h"
@@ -34,7 +35,10 @@ const DerivedName DerivedNames[] = {
 // One value of a derived series from the base value v (yyyymmdd or hhmm).
 double derivedValue(DerivedSeries::Kind kind, double v)
 {
-    const qint64 n = qint64(std::trunc(v));
+    // A snapshot's date series may hold anything; no date has more than 8 digits.
+    if (!std::isfinite(v) || std::fabs(v) >= 1e9)
+        return Missing;
+    const qint64 n = checkedInt<qint64>(v);
     const int year = int(n / 10000), month = int(n % 10000 / 100), day = int(n % 100);
     switch (kind) {
     case DerivedSeries::Kind::DateToDay: {

@@ -1,4 +1,5 @@
 // The operators of the language, one per translated line, over whole series.
+#include "foundation/CheckedInt.h"
 #include "formula/FormulaSyntax.h"
 #include "formula/RunLine.h"
 
@@ -23,15 +24,6 @@ const OperatorText SearchOrder[] = {
     {u">", BinaryOp::Greater},       {u"=", BinaryOp::Equal},      {u"|", BinaryOp::Or},
     {u"&", BinaryOp::And},           {u"^", BinaryOp::Power},      {u"-", BinaryOp::Subtract},
 };
-
-// trunc(v) as a 64-bit integer, saturated; NaN gives 0.
-qint64 toInt64(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    constexpr double limit = 9.2e18;
-    return qint64(std::trunc(std::clamp(v, -limit, limit)));
-}
 
 template <class F> void apply(const ValueArg &a, const ValueArg &b, double *y, int n, F f)
 {
@@ -100,10 +92,10 @@ void applyBinaryOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, doub
         return apply(a, b, y, n, [](double p, double q) { return p == q ? 1.0 : 0.0; });
     case BinaryOp::Or:
         return apply(a, b, y, n,
-                     [](double p, double q) { return double(toInt64(p) | toInt64(q)); });
+                     [](double p, double q) { return double(checkedInt<qint64>(p) | checkedInt<qint64>(q)); });
     case BinaryOp::And:
         return apply(a, b, y, n,
-                     [](double p, double q) { return double(toInt64(p) & toInt64(q)); });
+                     [](double p, double q) { return double(checkedInt<qint64>(p) & checkedInt<qint64>(q)); });
     case BinaryOp::Power:
         return apply(a, b, y, n, [](double p, double q) { return std::pow(p, q); });
     }

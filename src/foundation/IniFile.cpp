@@ -39,26 +39,38 @@ void IniFile::parse(const QString &text)
             value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         const QString key = line.left(eq).trimmed();
-        if (!findEntry(current->name, key))
-            current->entries.append({key, value});
+        if (!findEntry(*current, key))
+            addEntry(*current, key, value);
     }
 }
 
 const IniFile::Section *IniFile::findSection(const QString &name) const
 {
-    for (const Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(name.toCaseFolded());
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections.at(*it);
 }
 
 IniFile::Section &IniFile::sectionForWrite(const QString &name)
 {
-    for (Section &s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            return s;
-    m_sections.append({name, {}});
+    const QString folded = name.toCaseFolded();
+    const auto it = m_sectionIndex.constFind(folded);
+    if (it != m_sectionIndex.constEnd())
+        return m_sections[*it];
+    m_sectionIndex.insert(folded, m_sections.size());
+    m_sections.append({name, {}, {}});
     return m_sections.back();
+}
+
+IniFile::Entry *IniFile::findEntry(Section &section, const QString &key)
+{
+    const auto it = section.keyIndex.constFind(key.toCaseFolded());
+    return it == section.keyIndex.constEnd() ? nullptr : &section.entries[*it];
+}
+
+void IniFile::addEntry(Section &section, const QString &key, const QString &value)
+{
+    section.keyIndex.insert(key.toCaseFolded(), section.entries.size());
+    section.entries.append({key, value});
 }
 
 const IniFile::Entry *IniFile::findEntry(const QString &section, const QString &key) const
@@ -66,10 +78,8 @@ const IniFile::Entry *IniFile::findEntry(const QString &section, const QString &
     const Section *s = findSection(section);
     if (!s)
         return nullptr;
-    for (const Entry &e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
+    const auto it = s->keyIndex.constFind(key.toCaseFolded());
+    return it == s->keyIndex.constEnd() ? nullptr : &s->entries.at(*it);
 }
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
@@ -115,13 +125,10 @@ QStringList IniFile::sectionKeys(const QString &section) const
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section &s = sectionForWrite(section);
-    for (Entry &e : s.entries) {
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            return;
-        }
-    }
-    s.entries.append({key, value});
+    if (Entry *e = findEntry(s, key))
+        e->value = value;
+    else
+        addEntry(s, key, value);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, qint64 value)
@@ -131,8 +138,14 @@ void IniFile::writeInteger(const QString &section, const QString &key, qint64 va
 
 void IniFile::eraseSection(const QString &section)
 {
-    m_sections.removeIf(
-        [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
+    const QString folded = section.toCaseFolded();
+    const auto it = m_sectionIndex.constFind(folded);
+    if (it == m_sectionIndex.constEnd())
+        return;
+    m_sections.removeAt(*it);
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(m_sections.at(i).name.toCaseFolded(), i);
 }
 
 bool IniFile::save()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,20 +47,25 @@ private:
         QString key;
         QString value;
     };
+    // Names are indexed case-folded, so reading a file is linear in its lines.
     struct Section
     {
         QString name;
         QList<Entry> entries;
+        QHash<QString, qsizetype> keyIndex;
     };
 
     void parse(const QString &text);
     const Section *findSection(const QString &name) const;
     Section &sectionForWrite(const QString &name);
     const Entry *findEntry(const QString &section, const QString &key) const;
+    static Entry *findEntry(Section &section, const QString &key);
+    static void addEntry(Section &section, const QString &key, const QString &value);
 
     QString m_fileName;
     Encoding m_encoding;
     bool m_exists = false;
     QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex;
     QString m_error;
 };

@@ -1,5 +1,7 @@
 #include "foundation/PropertyTable.h"
 
+#include "foundation/CheckedInt.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -78,7 +80,7 @@ void copyValue(const TPropInfo &from, const PublishedObject &source, const TProp
         if (src == PropValueClass::Ordinal)
             to.setOrd(target, from.getOrd(source));
         else if (src == PropValueClass::Float)
-            to.setOrd(target, qint64(from.getFloat(source)));
+            to.setOrd(target, checkedInt<qint64>(from.getFloat(source)));
         else
             to.setOrd(target, from.getText(source).trimmed().toLongLong());
         break;

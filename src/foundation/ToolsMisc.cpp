@@ -6,11 +6,13 @@
 
 #include <QCryptographicHash>
 #include <QtEndian>
+#include <algorithm>
 #include <zlib.h>
 
 namespace {
 
 constexpr int SizePrefix = 4;
+constexpr qsizetype FirstInflateStep = 64 * 1024;
 
 int zlibLevel(int level)
 {
@@ -63,26 +65,33 @@ bool DecompressStream(QByteArray &data)
     const quint32 stated = qFromLittleEndian<quint32>(data.constData());
     if (stated > MaxInflatedSize)
         return false;
-    QByteArray out(qsizetype(stated), Qt::Uninitialized);
+    // The buffer grows with what actually inflates, so a short frame that states a
+    // large size costs no large allocation. One byte beyond the stated size
+    // catches a stream that inflates to more than it stated.
+    const qsizetype limit = qsizetype(stated) + 1;
+    const qsizetype packed = data.size() - SizePrefix;
+    QByteArray out(std::min(limit, std::max(FirstInflateStep, packed * 4)), Qt::Uninitialized);
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK)
         return false;
     zs.next_in = reinterpret_cast<Bytef *>(data.data() + SizePrefix);
-    zs.avail_in = uInt(data.size() - SizePrefix);
-    // One spare byte, so a stream that inflates to more than it stated is caught.
-    char spare = 0;
-    zs.next_out = reinterpret_cast<Bytef *>(stated > 0 ? out.data() : &spare);
-    zs.avail_out = stated > 0 ? uInt(stated) : 1;
-    int rc = inflate(&zs, Z_FINISH);
-    if (rc == Z_BUF_ERROR && zs.avail_out == 0 && stated > 0) {
-        zs.next_out = reinterpret_cast<Bytef *>(&spare);
-        zs.avail_out = 1;
-        rc = inflate(&zs, Z_FINISH);
+    zs.avail_in = uInt(packed);
+    int rc = Z_OK;
+    for (;;) {
+        const auto done = qsizetype(zs.total_out);
+        zs.next_out = reinterpret_cast<Bytef *>(out.data() + done);
+        zs.avail_out = uInt(out.size() - done);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        // Stop at the end, at damage, when the input ran out, or past the stated size.
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || zs.avail_out != 0 || out.size() == limit)
+            break;
+        out.resize(std::min(limit, out.size() * 2));
     }
     const bool exact = rc == Z_STREAM_END && zs.total_out == stated;
     inflateEnd(&zs);
     if (!exact)
         return false;
+    out.resize(qsizetype(stated));
     data = std::move(out);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/ToolsText.h"
 
+#include "foundation/CheckedInt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -115,14 +117,17 @@ int DigitsOfUnit(double unit)
 
 bool SameValue6(double a, double b)
 {
-    return qint64(a * 1000000) == qint64(b * 1000000);
+    // NaN equals only NaN and an infinity only itself; finite values never match them.
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return a == b || (std::isnan(a) && std::isnan(b));
+    return checkedInt<qint64>(a * 1000000) == checkedInt<qint64>(b * 1000000);
 }
 
 int CompareValue4(double a, double b)
 {
     // nearbyint rounds ties to even in the default rounding mode.
-    const auto x = qint64(std::nearbyint(a * 10000));
-    const auto y = qint64(std::nearbyint(b * 10000));
+    const auto x = checkedInt<qint64>(std::nearbyint(a * 10000));
+    const auto y = checkedInt<qint64>(std::nearbyint(b * 10000));
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/ToolsTime.h"
 
+#include "foundation/CheckedInt.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
@@ -29,6 +31,8 @@ QString pad(int value, int width)
 // Expands the picture letters of format for dt; "m" right after an hour means minutes.
 QString formatPicture(const QString &format, QChar dateSep, const QDateTime &dt)
 {
+    if (!dt.isValid())
+        return QString();
     const QDate d = dt.date();
     const QTime t = dt.time();
     const QLocale locale = QLocale::system();
@@ -104,8 +108,12 @@ double dateTimeFromQt(const QDateTime &dt)
 
 QDateTime qtFromDateTime(double t)
 {
-    auto days = qint64(std::trunc(t));
-    auto ms = qint64(std::llround(std::fabs(t - double(days)) * MsPerDay));
+    // Far beyond any calendar date; the checks keep NaN and 1e300 from a peer out.
+    constexpr double MaxDays = 1e9;
+    if (!std::isfinite(t) || std::fabs(t) > MaxDays)
+        return {};
+    auto days = checkedInt<qint64>(t);
+    auto ms = checkedInt<qint64>(std::round(std::fabs(t - double(days)) * MsPerDay));
     if (ms >= MsPerDay) {
         ms -= MsPerDay;
         days += t < 0 ? -1 : 1;

@@ -1,5 +1,6 @@
 #include "foundation/USerializer.h"
 
+#include "foundation/CheckedInt.h"
 #include "foundation/IniFile.h"
 #include "foundation/TextCodec.h"
 
@@ -197,10 +198,10 @@ void TSerializer::WriteFloat(const TPropInfo &p, const PublishedObject &o)
         break;
     }
     case PropKind::Comp:
-        put<qint64>(std::llround(v));
+        put<qint64>(checkedInt<qint64>(std::round(v)));
         break;
     case PropKind::Currency:
-        put<qint64>(std::llround(v * 10000));
+        put<qint64>(checkedInt<qint64>(std::round(v * 10000)));
         break;
     default:
         put<double>(v);

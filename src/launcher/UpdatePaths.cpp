@@ -78,6 +78,10 @@ bool ItemRemotePath(const TUpdateItem &item, QString &path, QString &error)
 
 bool ItemLocalPath(const QString &dir, const TUpdateItem &item, QString &path, QString &error)
 {
+    if (HasControlChars(item.DesPath) || HasControlChars(item.FileName)) {
+        error = u"control character in the local path of %1"_s.arg(item.FileName);
+        return false;
+    }
     if (isAbsolute(item.DesPath) || isAbsolute(item.FileName)) {
         error = u"absolute path in the list: %1 %2"_s.arg(item.DesPath, item.FileName);
         return false;

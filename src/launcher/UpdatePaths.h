@@ -17,6 +17,7 @@ QString RemotePath(const QString &path);
 bool ItemRemotePath(const TUpdateItem &item, QString &path, QString &error);
 
 // Where an item belongs: dir/DesPath/FileName. False with the reason when the path
-// would leave dir: an absolute DesPath or FileName, a ".." component, no file name,
-// or an existing part of the path that leads out through a link.
+// would leave dir or is no plain path: a control character, an absolute DesPath or
+// FileName, a ".." component, no file name, or an existing part of the path that
+// leads out through a link.
 bool ItemLocalPath(const QString &dir, const TUpdateItem &item, QString &path, QString &error);

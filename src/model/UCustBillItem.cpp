@@ -1,5 +1,6 @@
 #include "model/UCustBillItem.h"
 
+#include "foundation/CheckedInt.h"
 #include "foundation/MemTable.h"
 #include "model/ReportLayouts.h"
 #include "foundation/SameId.h"
@@ -148,9 +149,9 @@ void TCustBills::revalueBill(TCustBillItem &bill, const TProductItem &p)
     const double diff =
         bill.isBuy() ? bill.ClosePrice - bill.OpenPrice : bill.OpenPrice - bill.ClosePrice;
     // A point size of 0 from the server gives no points rather than a division by zero.
+    // A NaN price pushed with a bill gives no points rather than a wild number.
     const double points = bill.dUnit != 0 ? std::nearbyint(diff / bill.dUnit) : 0;
-    constexpr double IntMax = std::numeric_limits<qint32>::max();
-    bill.pips = qint32(std::clamp(points, -IntMax, IntMax));
+    bill.pips = checkedInt<qint32>(points);
     bill.MTMpl = open * p.Rate * diff;
 }
 

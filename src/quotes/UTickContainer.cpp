@@ -151,7 +151,10 @@ qint32 TTickContainer::storeTime() const
 
 void TTickContainer::ProcessTick(TTickData tick)
 {
-    if (tick.Bid == 0)
+    // A quote without a usable price on either side is dropped whole, so no NaN or
+    // negative price reaches the products, the positions or the screen.
+    const auto usable = [](double price) { return std::isfinite(price) && price > 0; };
+    if (!usable(tick.Bid) || !usable(tick.Ask))
         return;
     const QString symbol = tick.symbolText();
     if (OnFilter && !OnFilter(symbol))

@@ -1,109 +1,16 @@
 // qvxcli against a running qvxserver: the terminal's whole path without windows.
+#include "CliServerFixture.h"
 #include "WaitFor.h"
-#include "net/NetWait.h"
 
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString BinDir = QStringLiteral(QVX_BIN_DIR);
-
-struct CliRun
-{
-    int exitCode = -1;
-    QList<QJsonObject> objects;
-    QString out;
-    QString err;
-};
-
-class ClientServerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { startServer(); }
-    void startServer()
-    {
-        const QString portsFile = m_dir.filePath(u"ports.json"_s);
-        QFile::remove(portsFile);
-        m_server.start(BinDir + u"/qvxserver"_s,
-                       {u"--trade-port"_s, u"0"_s, u"--tick-port"_s, u"0"_s, u"--data-port"_s,
-                        u"0"_s, u"--ports-file"_s, portsFile, u"--db"_s,
-                        m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
-                        u"--quotes-per-second"_s, u"40"_s});
-        ASSERT_TRUE(m_server.waitForStarted(5000));
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile); }, 10000));
-        // The server announces its ports on its standard output once.
-        ASSERT_TRUE(WaitFor([&] { return m_server.canReadLine(); }, 5000));
-        m_server.readLine();
-        QFile file(portsFile);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QJsonObject ports = QJsonDocument::fromJson(file.readAll()).object();
-        m_common = {u"--dir"_s,        m_dir.path(),
-                    u"--host"_s,       u"127.0.0.1"_s,
-                    u"--trade-port"_s, QString::number(ports[u"trade"_s].toInt()),
-                    u"--tick-port"_s,  QString::number(ports[u"tick"_s].toInt()),
-                    u"--data-port"_s,  QString::number(ports[u"data"_s].toInt()),
-                    u"--timeout"_s,    u"5000"_s,
-                    u"--json"_s};
-    }
-    void TearDown() override
-    {
-        m_server.write("quit\n");
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
-    }
-
-    CliRun cli(const QString &command, const QStringList &args, const QString &user = u"demo01"_s,
-               const QString &password = u"demo01"_s)
-    {
-        QProcess p;
-        QStringList all = QStringList{command} + m_common + args;
-        if (!user.isEmpty())
-            all << u"--user"_s << user << u"--password"_s << password;
-        p.start(BinDir + u"/qvxcli"_s, all);
-        CliRun run;
-        if (!p.waitForFinished(60000))
-            return run;
-        run.exitCode = p.exitCode();
-        run.out = QString::fromUtf8(p.readAllStandardOutput());
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts))
-            run.objects << QJsonDocument::fromJson(line.toUtf8()).object();
-        return run;
-    }
-    QString admin(const QString &line)
-    {
-        m_server.write((line + u'\n').toUtf8());
-        WaitFor([&] { return m_server.canReadLine(); }, 5000);
-        return QString::fromUtf8(m_server.readLine()).trimmed();
-    }
-    QJsonObject quote(const QString &symbol)
-    {
-        const CliRun run = cli(u"quotes"_s, {u"--count"_s, u"1"_s, u"--symbol"_s, symbol});
-        return run.objects.value(0);
-    }
-    QJsonObject findBill(const QList<QJsonObject> &bills, const QString &id)
-    {
-        for (const QJsonObject &b : bills)
-            if (b[u"BillId"_s].toString() == id)
-                return b;
-        return {};
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_server;
-    QStringList m_common;
-};
+using ClientServerTest = CliServerFixture;
 
 } // namespace
 

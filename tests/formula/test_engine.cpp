@@ -110,6 +110,17 @@ TEST(FormulaNames, DateAndTimeSeriesAreDerivedAndFollowNewBars)
     EXPECT_EQ(row(1), (std::vector<double>{2024, 2, 29, 5, 12125, 9, 30, 0}));
 }
 
+TEST(FormulaNames, DerivedSeriesOfNoDateAreMissing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    FormulaEngine engine;
+    engine.feed(u"date"_s, {nan, 1e300, -1e300}).feed(u"time"_s, {nan, 1e300, -1e300});
+    engine.feed(u"close"_s, {1, 2, 3});
+    ASSERT_TRUE(engine.gs->CompileText(u"A:YEAR;D:DAY;T:DATETODAY;HH:HOUR;F:FROMOPEN;"_s));
+    for (const QString &name : {u"a"_s, u"d"_s, u"t"_s, u"hh"_s, u"f"_s})
+        EXPECT_EQ(engine.values(name), std::vector<double>(3, TGS::Missing)) << name.toStdString();
+}
+
 TEST(FormulaNames, AssigningADataNameLeavesTheSharedInputAlone)
 {
     FormulaEngine price;

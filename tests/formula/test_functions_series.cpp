@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FunctionCase{"Forecast", u"FORECAST(C,2)"_s, V{3, 6, 9, 12}},
                     FunctionCase{"Slope", u"SLOPE(C,2)"_s, V{3, 9, 9, 15}},
                     FunctionCase{"SlopeOne", u"SLOPE(C,1)"_s, {}, u"SLOPE(X,N) N不能小于2!"_s},
+                    // Windows beyond the integers' range act as "all bars".
+                    FunctionCase{"WmaHuge", u"WMA(C,10000000000)"_s, V{3, 5, 7, 9}},
+                    FunctionCase{"SlopeHuge", u"SLOPE(C,10000000000)"_s, V{3, 9, 7.2, 10}},
                     FunctionCase{"UnknownWindowName", u"MA(C,N)"_s, {}, u"n未定义!"_s}),
     functionCaseName);
 

@@ -101,10 +101,12 @@ TEST(FormulaConstants, ConstRefdateRgbAndInput)
     engine.feed(u"date"_s, {20240101, 20240102, 20240102}).feed(u"close"_s, {1.5, 2.25, 3});
     ASSERT_TRUE(engine.gs->CompileText(
         u"A:=CONST(C);B:=REFDATE(C,1240102);D:=REFDATE(C,1240105);E:=RGB(255,0,0);"
-        "G:=RGB(1,2,300);N:=INPUT(-5,100,20,26);X:MA(C,N);R:=RANGE(C);"_s));
+        "G:=RGB(1,2,300);H:=RGB(100000000000000000000,0,0);N:=INPUT(-5,100,20,26);X:MA(C,N);"
+        "R:=RANGE(C);"_s));
     EXPECT_EQ(engine.gs->StopLine(), -1) << engine.gs->ErrorText().toStdString();
     EXPECT_EQ(engine.gs->ParameterLines(),
               (QStringList{u"a=3.000"_s, u"b=2.250"_s, u"e=COLOR0000FF"_s, u"g=COLOR12C0201"_s,
+                           u"h=COLOR00007FFFFFFF"_s,
                            u"n=26"_s}));
     EXPECT_EQ(engine.values(u"x"_s), (V{1.5, 1.875, 6.75 / 3}));
 }

@@ -1,7 +1,10 @@
 #include "foundation/ToolsMisc.h"
 
+#include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -64,3 +67,45 @@ TEST(Compression, RefusesWrongStatedSizesAndBadStreams)
         EXPECT_EQ(data, bad); // untouched on failure
     }
 }
+
+TEST(Compression, LargeStreamsInflateInSteps)
+{
+    QByteArray big(3 * 1024 * 1024 + 7, 'x'); // packs at about 1000:1
+    big[12345] = 'y';
+    QByteArray data = big;
+    CompressStream(data, 3);
+    ASSERT_LT(data.size(), 10000);
+    ASSERT_TRUE(DecompressStream(data));
+    EXPECT_EQ(data, big);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// Runs in the death test's child: caps its address space at 32 MiB above what it
+// uses, then decompresses frame. Exit code 0 when that failed cleanly.
+[[noreturn]] void decompressWithLittleRoom(QByteArray frame)
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        std::_Exit(3);
+    const rlim_t used =
+        statm.readAll().split(' ').value(0).toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+    const rlim_t room = used + 32 * 1024 * 1024;
+    const rlimit cap{room, room};
+    setrlimit(RLIMIT_AS, &cap);
+    std::_Exit(DecompressStream(frame) ? 1 : 0);
+}
+
+} // namespace
+
+// A 12-byte frame that states 64 MiB must not make the peer reserve 64 MiB.
+TEST(CompressionDeathTest, ShortFrameStatingALargeSizeAllocatesLittle)
+{
+    QByteArray frame = QByteArray::fromHex("00000004"
+                                           "789c030000000001");
+    qToLittleEndian<quint32>(quint32(MaxInflatedSize), frame.data());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(decompressWithLittleRoom(frame), testing::ExitedWithCode(0), "");
+}
+#endif

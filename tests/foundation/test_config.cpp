@@ -47,6 +47,32 @@ TEST(IniFile, ReadsSectionsKeysAndValuesWithoutCase)
     EXPECT_FALSE(IniFile(dir.filePath(u"none.ini"_s)).exists());
 }
 
+TEST(IniFile, ManyKeysFirstOfTwinsWinsAndWritesKeepTheIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.ini"_s);
+    QString text = u"[Big]\r\n"_s;
+    for (int i = 0; i < 20000; ++i)
+        text += u"Key%1=%1\r\n"_s.arg(i);
+    text += u"KEY7=twin\r\n[Tail]\r\nA=1\r\n"_s;
+    writeFile(path, text);
+    IniFile ini(path);
+    EXPECT_EQ(ini.sectionKeys(u"big"_s).size(), 20000);
+    EXPECT_EQ(ini.readInteger(u"BIG"_s, u"key19999"_s, -1), 19999);
+    EXPECT_EQ(ini.readString(u"Big"_s, u"Key7"_s), u"7"_s);
+
+    ini.writeString(u"big"_s, u"KEY7"_s, u"seven"_s);
+    ini.eraseSection(u"BIG"_s);
+    ini.writeString(u"tail"_s, u"b"_s, u"2"_s);
+    ini.writeString(u"New"_s, u"x"_s, u"3"_s);
+    EXPECT_FALSE(ini.hasKey(u"Big"_s, u"Key7"_s));
+    EXPECT_EQ(ini.readString(u"TAIL"_s, u"a"_s), u"1"_s);
+    EXPECT_EQ(ini.readString(u"Tail"_s, u"B"_s), u"2"_s);
+    EXPECT_EQ(ini.readString(u"new"_s, u"X"_s), u"3"_s);
+    ASSERT_TRUE(ini.save());
+    EXPECT_EQ(readFile(path), u"[Tail]\r\nA=1\r\nb=2\r\n\r\n[New]\r\nx=3\r\n\r\n"_s);
+}
+
 TEST(ClientConfig, DefaultsWithoutFiles)
 {
     QTemporaryDir dir;

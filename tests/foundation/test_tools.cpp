@@ -1,3 +1,4 @@
+#include "foundation/CheckedInt.h"
 #include "foundation/Platform.h"
 #include "foundation/ToolsMisc.h"
 #include "foundation/ToolsNumbers.h"
@@ -120,6 +121,33 @@ TEST(Numbers, UnitsAndComparisons)
     EXPECT_EQ(CompareValue4(2.0, 1.0), 1);
 }
 
+TEST(Numbers, DoublesFromOutsideBecomeIntegersSafely)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr qint32 max32 = std::numeric_limits<qint32>::max();
+    constexpr qint64 max64 = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(checkedInt<qint32>(nan, -7), -7);
+    EXPECT_EQ(checkedInt<qint32>(inf, -7), -7);
+    EXPECT_EQ(checkedInt<qint32>(-inf), 0);
+    EXPECT_EQ(checkedInt<qint32>(1e300), max32);
+    EXPECT_EQ(checkedInt<qint32>(-1e300), -max32 - 1);
+    EXPECT_EQ(checkedInt<qint32>(2147483646.9), 2147483646);
+    EXPECT_EQ(checkedInt<qint32>(-2.9), -2);
+    EXPECT_EQ(checkedInt<qint64>(9.3e18), max64);
+    EXPECT_EQ(checkedInt<qint64>(-9.3e18), -max64 - 1);
+    EXPECT_EQ(checkedInt<quint32>(-5.0), 0u);
+
+    // Before, NaN and -1e300 both became the same integer and compared equal.
+    EXPECT_FALSE(SameValue6(nan, -1e300));
+    EXPECT_FALSE(SameValue6(1.5, nan));
+    EXPECT_TRUE(SameValue6(nan, nan));
+    EXPECT_TRUE(SameValue6(inf, inf));
+    EXPECT_FALSE(SameValue6(inf, -inf));
+    EXPECT_EQ(CompareValue4(1e300, 1.0), 1);
+    EXPECT_EQ(CompareValue4(-1e300, 1.0), -1);
+}
+
 TEST(Numbers, QuantityLists)
 {
     QStringList list;
@@ -165,6 +193,16 @@ TEST(Time, QtConversionRoundTrips)
     EXPECT_EQ(qtFromDateTime(t), dt);
     EXPECT_EQ(qtFromDateTime(1.25), QDateTime(QDate(1899, 12, 31), QTime(6, 0)));
     EXPECT_EQ(qtFromDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+}
+
+TEST(Time, DatesThatAreNoDatesPrintNothing)
+{
+    for (const double t : {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), 1e300, -1e300}) {
+        EXPECT_FALSE(qtFromDateTime(t).isValid()) << t;
+        EXPECT_EQ(DateTimeText(t), QString()) << t;
+        EXPECT_EQ(FormatDateTimeSep(u"yyyy/mm/dd"_s, u'-', t), QString()) << t;
+    }
 }
 
 TEST(Time, FormatWithDateSeparator)

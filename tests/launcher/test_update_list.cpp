@@ -142,6 +142,9 @@ TEST(UpdatePaths, LocalPathsStayInsideTheProgramDirectory)
         {u""_s, u"linked.txt"_s, u""_s}, // dangling link that points outside
         {u"lang"_s, u""_s, u""_s},
         {u""_s, u"."_s, u""_s},
+        {u"lang"_s + QChar(0) + u"x"_s, u"a.txt"_s, u""_s}, // control characters
+        {u"lang\n"_s, u"a.txt"_s, u""_s},
+        {u"lang"_s, u"a\u007F.txt"_s, u""_s},
     };
     for (const auto &c : cases) {
         QString local;

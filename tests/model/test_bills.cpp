@@ -74,6 +74,17 @@ TEST_F(BillsTest, RevalueUsesTheOpenAmountAndSurvivesAZeroPointSize)
     EXPECT_EQ(b->PointValue, 0);
 }
 
+TEST_F(BillsTest, RevalueOfAPushedNaNPriceGivesNoPoints)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    TCustBillItem *b = addBill(positions, {u"B1"_s, u"EURUSD"_s, TCustBillItem::Buy, nan});
+    positions.Revalue(*b);
+    EXPECT_EQ(b->pips, 0);
+    TCustBillItem *far = addBill(positions, {u"B2"_s, u"EURUSD"_s, TCustBillItem::Buy, -1e300});
+    positions.Revalue(*far);
+    EXPECT_EQ(far->pips, std::numeric_limits<qint32>::max());
+}
+
 TEST_F(BillsTest, UnknownProductKeepsTheServerValues)
 {
     TCustBillItem *b = addBill(positions, {u"B1"_s, u"GBPUSD"_s, TCustBillItem::Buy, 1.3});

@@ -128,7 +128,13 @@ TEST_F(TickContainerTest, HistoryKeepsTheLastThirtyDistinctQuotes)
 TEST_F(TickContainerTest, QuotesThatChangeNothing)
 {
     Recorder recorder(store);
-    store.ProcessTick(makeTick(u"EURUSD"_s, 0, 1.2));      // no bid
+    store.ProcessTick(makeTick(u"EURUSD"_s, 0, 1.2)); // no bid
+    // No usable price: each side non-finite, negative or zero.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (const auto &[bid, ask] : {std::pair{nan, 1.2}, {1.2, nan}, {inf, 1.2}, {1.2, inf},
+                                   {-1.2, 1.2}, {1.2, -1.2}, {1.2, 0.0}})
+        store.ProcessTick(makeTick(u"EURUSD"_s, bid, ask));
     store.ProcessTick(makeTick(u"GBPUSD"_s, 1.3, 1.3002)); // unknown symbol
     store.OnFilter = [](const QString &symbol) { return symbol != u"XAUUSD"_s; };
     store.ProcessTick(makeTick(u"XAUUSD"_s, 2000, 2001));

@@ -1,0 +1,101 @@
+// Fault runs: qvxcli against a qvxserver whose operator drops connections, holds
+// answers back, kicks the account and restarts the server under it.
+#include "CliServerFixture.h"
+#include "net/NetWait.h"
+
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FaultRun : public CliServerFixture
+{
+protected:
+    // The account line of the operator's "account demo01".
+    QString account() { return admin(u"account demo01"_s); }
+    bool waitForAccount(const QString &state, int ms = 10000)
+    {
+        return waitUntil(ms, [&] { return account().startsWith(state); });
+    }
+    // Lines a running qvxcli has printed so far.
+    static int linesOf(QProcess &p, QByteArray &seen)
+    {
+        seen += p.readAllStandardOutput();
+        return int(seen.count('\n'));
+    }
+};
+
+} // namespace
+
+TEST_F(FaultRun, DropWhileAnOrdersAnswerIsOutstanding)
+{
+    ASSERT_EQ(admin(u"stall 5201 4000"_s), u"ok"_s);
+    auto order = startCli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s,
+                                       u"--qty"_s, u"1"_s});
+    // The order is carried out at once; its answer waits.
+    ASSERT_TRUE(waitForAccount(u"ok online positions 1"_s)) << account().toStdString();
+    ASSERT_EQ(admin(u"drop"_s), u"ok"_s);
+    const CliRun run = finish(*order, 30000);
+    ASSERT_EQ(admin(u"stall 5201 0"_s), u"ok"_s);
+    // Never "done" without the server's word, and never a second order.
+    EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(account().endsWith(u"positions 1 pending 0"_s)) << account().toStdString();
+    const CliRun positions = cli(u"positions"_s, {});
+    ASSERT_EQ(positions.exitCode, 0) << positions.err.toStdString();
+    EXPECT_EQ(positions.objects.size(), 1);
+}
+
+TEST_F(FaultRun, StalledLoginAndLoadStepsAreTriedThreeTimesThenExplained)
+{
+    // Login, then the load: system parameters, companies, customer, products,
+    // company parameters, bills, history.
+    const int codes[] = {306, 2041, 2001, 301, 2012, 2501, 6021, 6022};
+    constexpr int TimeoutMs = 700;
+    m_common[m_common.indexOf(u"--timeout"_s) + 1] = QString::number(TimeoutMs);
+    for (const int code : codes) {
+        ASSERT_EQ(admin(u"stall %1 30000"_s.arg(code)), u"ok"_s);
+        QElapsedTimer clock;
+        clock.start();
+        const CliRun login = cli(u"login"_s, {});
+        const qint64 elapsed = clock.elapsed();
+        ASSERT_EQ(admin(u"stall %1 0"_s.arg(code)), u"ok"_s);
+        EXPECT_NE(login.exitCode, 0) << code;
+        EXPECT_TRUE(login.objects.isEmpty()) << code;
+        // One line that says why; each of the three tries waited its full time.
+        EXPECT_EQ(login.err.count(u'\n'), 1) << code << login.err.toStdString();
+        EXPECT_GE(elapsed, 3 * TimeoutMs) << code;
+    }
+    EXPECT_EQ(cli(u"login"_s, {}).exitCode, 0); // the server serves again
+}
+
+TEST_F(FaultRun, KickDuringWatchEndsTheSessionForGood)
+{
+    auto watch = startCli(u"watch"_s, {u"--count"_s, u"0"_s, u"--seconds"_s, u"8"_s});
+    QByteArray seen;
+    ASSERT_TRUE(waitUntil(10000, [&] { return linesOf(*watch, seen) >= 2; }));
+    ASSERT_TRUE(waitForAccount(u"ok online"_s));
+    ASSERT_EQ(admin(u"kick demo01"_s), u"ok"_s);
+    // A kicked client does not log in again behind the operator's back.
+    EXPECT_FALSE(waitForAccount(u"ok online"_s, 3000)) << account().toStdString();
+    const CliRun run = finish(*watch, 30000);
+    EXPECT_NE(run.exitCode, -1) << "watch did not end";
+}
+
+TEST_F(FaultRun, ServerRestartDuringWatchReconnectsAndKeepsPrinting)
+{
+    auto watch = startCli(u"watch"_s, {u"--count"_s, u"0"_s, u"--seconds"_s, u"25"_s});
+    QByteArray seen;
+    ASSERT_TRUE(waitUntil(10000, [&] { return linesOf(*watch, seen) >= 2; }));
+    const QList<int> ports = m_ports;
+    m_server.kill();
+    ASSERT_TRUE(m_server.waitForFinished(5000));
+    const int before = linesOf(*watch, seen);
+    startServer(ports);
+    ASSERT_EQ(m_ports, ports);
+    EXPECT_TRUE(waitUntil(15000, [&] { return linesOf(*watch, seen) >= before + 3; }))
+        << "no quotes after the restart";
+    watch->kill();
+    watch->waitForFinished(5000);
+}
