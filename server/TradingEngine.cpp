@@ -3,6 +3,7 @@
 #include "AccountBook.h"
 #include "DecodeRecord.h"
 #include "ErrorIds.h"
+#include "OrderLevels.h"
 #include "ServerStore.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsUtils.h"
@@ -24,12 +25,6 @@ namespace {
 
 // A small tolerance so that a price exactly on its bound passes.
 constexpr double PriceEpsilon = 1e-9;
-
-bool satisfies(const PriceBound &bound, double price)
-{
-    return bound.Comparison == PriceBound::GreaterEqual ? price >= bound.Price - PriceEpsilon
-                                                        : price <= bound.Price + PriceEpsilon;
-}
 
 double lotsOf(const TProductItem &product, qint32 amount)
 {
@@ -113,24 +108,6 @@ QString TradingEngine::nextBillId(const TCustomerItem &customer)
     return prefix + u"%1"_s.arg(m_store.nextNumber(u"bill"_s), 9, 10, QChar(u'0'));
 }
 
-quint16 TradingEngine::checkStopLimit(const TProductItem &product, bool sell, double open,
-                                      double stop, double limit) const
-{
-    // A stop sits on the losing side of the open price, a limit on the winning
-    // side, each at least its number of points away.
-    const double stopGap = product.StopPips * product.dUnit;
-    const double limitGap = product.LimitPips * product.dUnit;
-    if (stop < 0 || limit < 0)
-        return ErrorIds::InvalidOrder;
-    if (stop > 0 &&
-        (sell ? stop < open + stopGap - PriceEpsilon : stop > open - stopGap + PriceEpsilon))
-        return ErrorIds::InvalidOrder;
-    if (limit > 0 &&
-        (sell ? limit > open - limitGap + PriceEpsilon : limit < open + limitGap - PriceEpsilon))
-        return ErrorIds::InvalidOrder;
-    return ErrorIds::None;
-}
-
 TradeResult TradingEngine::checkNewOrder(const TCustomerItem &customer, const TCustBillItem &order,
                                          const TProductItem *p, bool market) const
 {
@@ -145,21 +122,19 @@ TradeResult TradingEngine::checkNewOrder(const TCustomerItem &customer, const TC
         return TradeResult::refused(ErrorIds::InvalidQuantity);
     if (order.Qty > MaxQty)
         return TradeResult::refused(ErrorIds::LimitExceeded);
+    if (const quint16 error = OrderLevels::PriceFields(order))
+        return TradeResult::refused(error);
     const bool sell = order.itype == TCustBillItem::Sell;
     if (market) {
         const double quote = QuotePrice(*p, sell);
         if (order.Price > 0 &&
             std::abs(order.Price - quote) > maxDeviationPips(*p) * p->dUnit + PriceEpsilon)
             return TradeResult::refused(ErrorIds::PriceChanged);
-        if ((order.Stop > 0 && !satisfies(NewOrderStopLimitBound(*p, sell, true), order.Stop)) ||
-            (order.Limit > 0 && !satisfies(NewOrderStopLimitBound(*p, sell, false), order.Limit)))
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-        return TradeResult::done(QString());
+        const quint16 error = OrderLevels::MarketLevels(*p, sell, order.Stop, order.Limit);
+        return error ? TradeResult::refused(error) : TradeResult::done(QString());
     }
-    const double open = order.OpenPrice;
-    if (open <= 0 || !satisfies(PendingPriceBound(*p, sell, order.stype == "ES"_L1), open))
-        return TradeResult::refused(ErrorIds::InvalidOrder);
-    const quint16 error = checkStopLimit(*p, sell, open, order.Stop, order.Limit);
+    const quint16 error = OrderLevels::PendingLevels(*p, sell, order.stype == "ES"_L1,
+                                                     order.OpenPrice, order.Stop, order.Limit);
     return error ? TradeResult::refused(error) : TradeResult::done(QString());
 }
 
@@ -282,22 +257,15 @@ TradeResult TradingEngine::modifyBill(const QString &custId, const TCustBillItem
     if (!p || p->Bid <= 0)
         return TradeResult::refused(ErrorIds::TradeImpossible);
     const bool sell = !bill->isBuy();
-    double open = bill->OpenPrice;
-    if (isPosition) {
-        if ((order.Stop > 0 && order.Stop != bill->Stop &&
-             !satisfies(PositionStopLimitBound(*p, sell, true), order.Stop)) ||
-            (order.Limit > 0 && order.Limit != bill->Limit &&
-             !satisfies(PositionStopLimitBound(*p, sell, false), order.Limit)) ||
-            order.Stop < 0 || order.Limit < 0)
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-    } else {
-        if (order.OpenPrice > 0)
-            open = order.OpenPrice;
-        if (!satisfies(PendingPriceBound(*p, sell, bill->stype == "ES"_L1), open))
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-        if (const quint16 error = checkStopLimit(*p, sell, open, order.Stop, order.Limit))
-            return TradeResult::refused(error);
-    }
+    const double open = order.OpenPrice > 0 && !isPosition ? order.OpenPrice : bill->OpenPrice;
+    quint16 error = OrderLevels::PriceFields(order);
+    if (!error)
+        error = isPosition ? OrderLevels::PositionLevels(*p, sell, order.Stop, order.Limit,
+                                                         bill->Stop, bill->Limit)
+                           : OrderLevels::PendingLevels(*p, sell, bill->stype == "ES"_L1, open,
+                                                        order.Stop, order.Limit);
+    if (error)
+        return TradeResult::refused(error);
     bill->OpenPrice = open;
     bill->Stop = order.Stop;
     bill->Limit = order.Limit;

@@ -73,8 +73,6 @@ Q_SIGNALS:
 private:
     TradeResult checkNewOrder(const TCustomerItem &customer, const TCustBillItem &order,
                               const TProductItem *product, bool market) const;
-    quint16 checkStopLimit(const TProductItem &product, bool sell, double open, double stop,
-                           double limit) const;
     void fillPending(TCustBillItem &order, const TProductItem &product);
     void closePart(TCustBillItem &bill, qint32 qty, const QString &reason);
     void checkTriggers(const QString &symbol, double bid, double ask);
