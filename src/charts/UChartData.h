@@ -49,7 +49,7 @@ public:
 
     // Connection settings, from the client configuration.
     QString Host;
-    int Port = 4792;
+    int Port = 4793;
     quint8 ProxyKind = 0;
     QString ProxyHost;
     int ProxyPort = 1080;
