@@ -8,11 +8,13 @@
 #include "TradeService.h"
 #include "TradingEngine.h"
 #include "model/UCustomers.h"
+#include "quotes/TTickData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -93,17 +95,42 @@ bool QvxServer::writePortsFile(const QString &fileName, QString &error) const
 
 QString QvxServer::deposit(const QStringList &words)
 {
+    const bool force = words.size() == 4 && words.at(3) == "--force"_L1;
     bool ok = false;
     const double amount = words.value(2).toDouble(&ok);
+    if ((words.size() != 3 && !force) || !ok || !std::isfinite(amount) || amount == 0 ||
+        std::abs(amount) >= MaxDeposit)
+        return u"error: usage: deposit <custid> <amount> [--force] (a finite amount, not 0)"_s;
     TCustomerItem *c = m_book->customer(words.value(1));
-    if (words.size() != 3 || !ok || amount == 0)
-        return u"error: usage: deposit <custid> <amount>"_s;
     if (!c)
         return u"error: unknown account %1"_s.arg(words.at(1));
+    c->Recalc();
+    // A withdrawal that leaves less than no free margin stops positions out.
+    if (amount < 0 && c->usblMrg + amount < 0 && !force)
+        return u"error: the withdrawal leaves free margin %1 below zero; add --force"_s.arg(
+            c->usblMrg + amount, 0, 'f', 2);
     if (!m_book->book(*c, amount > 0 ? u"DP"_s : u"WH"_s, amount, QString(), u"operator"_s))
         return u"error: the deposit could not be stored"_s;
     Q_EMIT m_engine->push(c->CustId, 301, c->encoded());
     return u"ok balance %1"_s.arg(c->Balance, 0, 'f', 2);
+}
+
+QString QvxServer::price(const QStringList &words)
+{
+    const bool force = words.size() == 4 && words.at(3) == "--force"_L1;
+    bool ok = false;
+    const double bid = words.value(2).toDouble(&ok);
+    if ((words.size() != 3 && !force) || !ok || !std::isfinite(bid) || bid <= 0)
+        return u"error: usage: price <symbol> <bid> [--force] (a bid above 0)"_s;
+    TTickData last;
+    if (!m_market->lastTick(words.at(1), last))
+        return u"error: unknown symbol %1"_s.arg(words.at(1));
+    // A typing slip must not move the market by orders of magnitude.
+    if (!force && last.Bid > 0 && std::abs(bid - last.Bid) > last.Bid * MaxPriceJump)
+        return u"error: %1 is more than 50 % away from the bid %2; add --force"_s.arg(
+            words.at(2), QString::number(last.Bid));
+    QString error;
+    return m_market->setPrice(words.at(1), bid, error) ? u"ok"_s : u"error: "_s + error;
 }
 
 QString QvxServer::mail(const QString &line, const QStringList &words)
@@ -128,32 +155,29 @@ QString QvxServer::command(const QString &line)
         Q_EMIT quitRequested();
         return u"ok"_s;
     }
-    if ((verb == "pause"_L1 || verb == "resume"_L1) && words.size() == 1) {
+    if (verb == "pause"_L1 || verb == "resume"_L1) {
         m_market->setPaused(verb == "pause"_L1);
         return u"ok"_s;
     }
-    if (verb == "price"_L1 && words.size() == 3) {
-        bool ok = false;
-        const double bid = words.at(2).toDouble(&ok);
-        QString error = u"not a number: %1"_s.arg(words.at(2));
-        if (ok && m_market->setPrice(words.at(1), bid, error))
-            return u"ok"_s;
-        return u"error: "_s + error;
-    }
+    if (verb == "price"_L1)
+        return price(words);
     if (verb == "drop"_L1) {
         m_trade->dropAll();
         m_quotes->dropAll();
         m_charts->dropAll();
         return u"ok"_s;
     }
-    if (verb == "kick"_L1 && words.size() == 2)
+    if (verb == "kick"_L1 && words.size() != 2)
+        return u"error: usage: kick <custid>"_s;
+    if (verb == "kick"_L1)
         return m_trade->kick(words.at(1)) ? u"ok"_s : u"error: %1 is not online"_s.arg(words.at(1));
-    if (verb == "stall"_L1 && words.size() == 3) {
+    if (verb == "stall"_L1) {
         bool codeOk = false;
         bool msOk = false;
         const int code = words.at(1).toInt(&codeOk);
         const int ms = words.at(2).toInt(&msOk);
-        if (!codeOk || !msOk || code < -1 || code > 65535 || ms < 0 || ms > 600000)
+        if (words.size() != 3 || !codeOk || !msOk || code < -1 || code > 65535 || ms < 0 ||
+            ms > 600000)
             return u"error: usage: stall <code> <ms>"_s;
         m_trade->stall(quint16(code), ms);
         return u"ok"_s;
@@ -166,5 +190,5 @@ QString QvxServer::command(const QString &line)
         m_engine->rollover();
         return u"ok"_s;
     }
-    return u"error: unknown command %1"_s.arg(words.value(0));
+    return u"error: unknown command %1 (%2)"_s.arg(words.value(0), OperatorCommands);
 }
