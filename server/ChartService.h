@@ -3,6 +3,7 @@
 #include <QObject>
 
 class FramedListener;
+class LiveBars;
 class Market;
 class ServerSession;
 
@@ -17,7 +18,8 @@ public:
     static constexpr qint32 RequestCode = 100;
     static constexpr qsizetype RequestSize = 148;
 
-    ChartService(Market &market, quint64 randomStart, QObject *parent = nullptr);
+    ChartService(Market &market, const LiveBars &live, quint64 randomStart,
+                 QObject *parent = nullptr);
     ~ChartService() override;
 
     bool listen(const QString &address, int port, QString &error);
@@ -30,6 +32,7 @@ private:
     void onSession(ServerSession *session);
 
     Market &m_market;
+    const LiveBars &m_live;
     FramedListener *m_listener = nullptr;
     quint64 m_randomStart = 0;
 };

@@ -1,9 +1,12 @@
 #include "QvxServer.h"
 
 #include "AccountBook.h"
+#include "ChartPath.h"
 #include "ChartService.h"
+#include "LiveBars.h"
 #include "Market.h"
 #include "QuoteService.h"
+#include "ServerClock.h"
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
@@ -22,6 +25,8 @@ QvxServer::QvxServer(QObject *parent) : QObject(parent) {}
 
 QvxServer::~QvxServer()
 {
+    if (m_live)
+        m_live->flush();
     // The services refer to the book and the store: they go first.
     delete m_trade;
     delete m_engine;
@@ -45,10 +50,11 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
         return false;
     m_market->ServerZoneHours = m_book->serverZone();
     m_market->setQuotesPerSecond(options.quotesPerSecond);
+    resumeMarket(options.randomStart);
     connect(m_market, &Market::quotes, m_engine, &TradingEngine::applyQuotes);
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, this);
     m_quotes = new QuoteService(*m_market, this);
-    m_charts = new ChartService(*m_market, options.randomStart, this);
+    m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
         !m_quotes->listen(options.address, options.tickPort, error) ||
         !m_charts->listen(options.address, options.dataPort, error))
@@ -61,6 +67,29 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     m_engine->rolloverIfDue();
     m_market->start();
     return true;
+}
+
+void QvxServer::resumeMarket(quint64 randomStart)
+{
+    // The market goes on from its last kept prices; the first time from its path,
+    // so the live quotes join the history the chart port shows.
+    m_live = new LiveBars(*m_store, this);
+    m_live->load();
+    const qint64 now = ServerClock::unixNow(m_market->ServerZoneHours);
+    QHash<QString, double> bids;
+    const TProducts &products = m_market->products();
+    for (qsizetype i = 0; i < products.Count(); ++i) {
+        const TProductItem &p = *products.at(i);
+        double bid = 0;
+        if (!m_live->lastBid(p.Symbol, bid))
+            bid = ChartPath(randomStart, p.Symbol, m_market->anchorOf(p.Symbol),
+                            m_market->volatilityOf(p.Symbol), p.Digit)
+                      .priceAt(now);
+        bids.insert(p.Symbol.toUpper(), bid);
+    }
+    m_market->startAt(bids);
+    m_live->fold(m_market->snapshot());
+    connect(m_market, &Market::quotes, m_live, &LiveBars::fold);
 }
 
 int QvxServer::tradePort() const

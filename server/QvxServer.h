@@ -7,6 +7,7 @@
 
 class AccountBook;
 class ChartService;
+class LiveBars;
 class Market;
 class QuoteService;
 class ServerStore;
@@ -50,6 +51,7 @@ Q_SIGNALS:
 
 private:
     bool writePortsFile(const QString &fileName, QString &error) const;
+    void resumeMarket(quint64 randomStart);
     QString deposit(const QStringList &words);
     QString price(const QStringList &words);
     QString mail(const QString &line, const QStringList &words);
@@ -61,4 +63,5 @@ private:
     TradeService *m_trade = nullptr;
     QuoteService *m_quotes = nullptr;
     ChartService *m_charts = nullptr;
+    LiveBars *m_live = nullptr;
 };
