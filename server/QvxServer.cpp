@@ -203,8 +203,8 @@ QString QvxServer::command(const QString &line)
     if (verb == "stall"_L1) {
         bool codeOk = false;
         bool msOk = false;
-        const int code = words.at(1).toInt(&codeOk);
-        const int ms = words.at(2).toInt(&msOk);
+        const int code = words.value(1).toInt(&codeOk);
+        const int ms = words.value(2).toInt(&msOk);
         if (words.size() != 3 || !codeOk || !msOk || code < -1 || code > 65535 || ms < 0 ||
             ms > 600000)
             return u"error: usage: stall <code> <ms>"_s;
