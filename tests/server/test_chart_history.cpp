@@ -116,7 +116,8 @@ TEST(ChartHistory, ServedBarsStayTheSameAsQuotesArriveAndAcrossARestart)
     EXPECT_EQ(after.last().time, M + 180);
     EXPECT_EQ(after[after.size() - 2], first.last());
     for (const Bar &bar : after) {
-        if (bar.time >= first.first().time && bar.time <= M)
+        if (bar.time >= first.first().time && bar.time <= M) {
             EXPECT_TRUE(first.contains(bar)) << bar.time;
+        }
     }
 }
