@@ -24,12 +24,12 @@ int main(int argc, char *argv[])
         out << u"qvxcli " QVX_VERSION "\n"_s;
         return 0;
     }
-    const QString usage = u"usage: qvxcli dist ...|formula ...|%1 [options]\n"
-                          "       qvxcli COMMAND --help    the options of one command\n"_s.arg(
-                              clientCommandList());
-    const bool help = group == u"--help"_s || group == u"-h"_s;
-    (help ? out : err) << usage;
-    if (!help && !group.isEmpty())
-        err << u"unknown command %1\n"_s.arg(group);
-    return help ? 0 : 2;
+    const QString usage =
+        u"usage: qvxcli dist ...|formula ...|%1 [options]\n"_s.arg(clientCommandList());
+    if (group == u"--help"_s || group == u"-h"_s) {
+        out << usage << u"       qvxcli COMMAND --help    the options of one command\n"_s;
+        return 0;
+    }
+    err << (group.isEmpty() ? usage : u"unknown command %1 (qvxcli --help)\n"_s.arg(group));
+    return 2;
 }
