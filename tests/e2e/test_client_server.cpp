@@ -14,7 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString BinDir = QStringLiteral(QVX_BIN_DIR);
+// QVX_E2E_BIN_DIR runs the same tests against other builds of the programs
+// (for instance with AddressSanitizer).
+const QString BinDir = qEnvironmentVariable("QVX_E2E_BIN_DIR", QStringLiteral(QVX_BIN_DIR));
 
 struct CliRun
 {
