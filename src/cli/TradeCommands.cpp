@@ -11,6 +11,7 @@
 #include "net/UClientTrading.h"
 
 #include <QMutexLocker>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -74,19 +75,26 @@ QJsonObject fillJson(CommandContext &c, const TCustBillItem &bill)
             {u"Limit"_s, f.price(bill.Symbol, bill.Limit)}};
 }
 
+// What the fresh lists show of a request that got no answer: the confirmation to
+// print when it was done, else nothing.
+using Outcome = std::function<std::optional<QJsonObject>(const TCustBills &positions,
+                                                         const TCustBills &pending)>;
+
 // The request went out and no answer came: the bill's state is unknown until the
 // account is read again. Reads it once more (the channel reconnects and logs in
-// again by itself) and lets found decide from the fresh lists.
-int outcomeUnknown(CommandContext &c,
-                   const std::function<bool(const TCustBills &, const TCustBills &)> &found)
+// again by itself) and lets outcome decide from the fresh lists.
+int outcomeUnknown(CommandContext &c, const Outcome &outcome)
 {
     TAppDM &dm = c.session.dm();
     dm.Trading->SetActive(true);
     TCustBills positions(TCustBills::OpenPositions), pending(TCustBills::PendingOrders);
     if (dm.Trading->GetBills(dm.Customer->CustId, TCustBillItem::OpenPosition, positions) &&
-        dm.Trading->GetBills(dm.Customer->CustId, TCustBillItem::PendingOrder, pending) &&
-        found(positions, pending))
-        return ClientSession::Ok;
+        dm.Trading->GetBills(dm.Customer->CustId, TCustBillItem::PendingOrder, pending)) {
+        if (const std::optional<QJsonObject> done = outcome(positions, pending)) {
+            c.print(*done);
+            return ClientSession::Ok;
+        }
+    }
     return c.fail(ClientSession::Unknown,
                   u"outcome unknown: check positions (%1 did not answer)"_s.arg(
                       c.session.tradeServer()));
@@ -189,17 +197,16 @@ int cmdOrder(CommandContext &c)
         if (dm.Trading->LastRequestAnswered())
             return refused(c, text);
         // A bill of this symbol that was not there before is this order's.
-        return outcomeUnknown(c, [&](const TCustBills &positions, const TCustBills &pending) {
+        return outcomeUnknown(c, [&](const TCustBills &positions,
+                                     const TCustBills &pending) -> std::optional<QJsonObject> {
             const TCustBills &list = order.pending ? pending : positions;
             for (qsizetype i = 0; i < list.Count(); ++i) {
                 const TCustBillItem &b = *list.at(i);
                 if (!before.contains(b.BillId) && b.Symbol == bill.Symbol &&
-                    b.itype == bill.itype && b.Qty == bill.Qty) {
-                    c.print(fillJson(c, b));
-                    return true;
-                }
+                    b.itype == bill.itype && b.Qty == bill.Qty)
+                    return fillJson(c, b);
             }
-            return false;
+            return std::nullopt;
         });
     }
     TCustBillItem filled;
@@ -236,14 +243,12 @@ int cmdClose(CommandContext &c)
     if (!sent && dm.Trading->LastRequestAnswered())
         return refused(c, text);
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &positions, const TCustBills &) {
+        return outcomeUnknown(c, [&](const TCustBills &positions,
+                                     const TCustBills &) -> std::optional<QJsonObject> {
             TCustBillItem still;
-            return (!copyBill(positions, position.BillId, still) ||
-                    still.CloseQty > position.CloseQty) &&
-                   (c.print(QJsonObject{{u"BillId"_s, position.BillId},
-                                        {u"Closed"_s, true},
-                                        {u"check"_s, u"history"_s}}),
-                    true);
+            if (copyBill(positions, position.BillId, still) && still.CloseQty <= position.CloseQty)
+                return std::nullopt;
+            return QJsonObject{{u"BillId"_s, position.BillId}, {u"Closed"_s, true}};
         });
     // The closed trade arrives as a push (5108): its price and realised profit.
     TCustHistoryItem closed;
@@ -324,8 +329,11 @@ int cmdModify(CommandContext &c)
                now.Limit == changed.Limit && now.OpenPrice == changed.OpenPrice;
     };
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &positions, const TCustBills &pend) {
-            return applied(pending ? pend : positions) && (c.print(fillJson(c, changed)), true);
+        return outcomeUnknown(c, [&](const TCustBills &positions,
+                                     const TCustBills &pend) -> std::optional<QJsonObject> {
+            if (!applied(pending ? pend : positions))
+                return std::nullopt;
+            return fillJson(c, changed);
         });
     const TCustBills &list = pending ? *dm.PendingOrders : *dm.Positions;
     c.waitFor(dm.Trading->RequestTimeout, [&] { return applied(list); });
@@ -347,9 +355,12 @@ int cmdCancel(CommandContext &c)
         return refused(c, text);
     const QJsonObject cancelled{{u"BillId"_s, order.BillId}, {u"Cancelled"_s, true}};
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &, const TCustBills &pending) {
+        return outcomeUnknown(c, [&](const TCustBills &,
+                                     const TCustBills &pending) -> std::optional<QJsonObject> {
             TCustBillItem still;
-            return !copyBill(pending, order.BillId, still) && (c.print(cancelled), true);
+            if (copyBill(pending, order.BillId, still))
+                return std::nullopt;
+            return cancelled;
         });
     c.print(cancelled);
     return ClientSession::Ok;
