@@ -112,6 +112,7 @@ TEST(Qvxcli, BadInputExitsWithTwoAndOneLine)
          dir.filePath(u"text.png"_s)},
         {u"dist"_s, u"read"_s, dir.filePath(u"junk.dst"_s)},
         {u"dist"_s, u"read"_s, dir.filePath(u"absent.dst"_s)},
+        {u"dist"_s, u"write"_s, u"--form"_s, ini, u"--out"_s, out}, // unknown option
         {u"dist"_s},
         {},
     };
