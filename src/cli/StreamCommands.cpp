@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DefaultWaitMs = 10000;
-
 QJsonObject accountJson(CommandContext &c, const TTickData &tick)
 {
     TAppDM &dm = c.session.dm();
@@ -134,7 +132,8 @@ int cmdQuotes(CommandContext &c)
     if (!symbol.isEmpty() && !dm.Products->FindProduct(symbol))
         return c.fail(ClientSession::Usage, u"unknown symbol %1"_s.arg(symbol));
     const bool watch = c.args.command() == u"watch"_s;
-    const int waitMs = c.args.has(u"timeout"_s) ? dm.Trading->RequestTimeout : DefaultWaitMs;
+    // A market that sends nothing for the time-out ends the stream.
+    const int waitMs = dm.Trading->RequestTimeout;
     dm.RegisterQuoteObservers();
     dm.ConnectQuotes(true);
     const bool board = !watch && !c.args.has(u"count"_s) && !c.args.has(u"seconds"_s) &&
@@ -167,7 +166,6 @@ int cmdQuotes(CommandContext &c)
     dm.Trading->RequestPushStart();
     QElapsedTimer total;
     total.start();
-    // A market that sends nothing ends the stream after the time-out.
     c.waitFor(std::numeric_limits<int>::max(), [&] {
         return end.ended() || (!endless && printed >= count) ||
                (seconds > 0 && total.elapsed() >= seconds * 1000LL) ||
