@@ -28,19 +28,20 @@ LiveBars::~LiveBars() = default;
 
 void LiveBars::load()
 {
-    m_store.forEachKeyed(ServerStore::Keyed::Bars, [this](const QString &key, const QByteArray &rec) {
-        const qsizetype slash = key.lastIndexOf(u'/');
-        bool ok = false;
-        const qint64 minute = key.mid(slash + 1).toLongLong(&ok);
-        if (slash <= 0 || !ok || rec.size() != RecordSize)
-            return;
-        Bar bar;
-        bar.open = qFromLittleEndian<double>(rec.constData());
-        bar.high = qFromLittleEndian<double>(rec.constData() + 8);
-        bar.low = qFromLittleEndian<double>(rec.constData() + 16);
-        bar.close = qFromLittleEndian<double>(rec.constData() + 24);
-        m_symbols[key.left(slash).toUpper()].bars.insert(minute, bar);
-    });
+    m_store.forEachKeyed(ServerStore::Keyed::Bars,
+                         [this](const QString &key, const QByteArray &rec) {
+                             const qsizetype slash = key.lastIndexOf(u'/');
+                             bool ok = false;
+                             const qint64 minute = key.mid(slash + 1).toLongLong(&ok);
+                             if (slash <= 0 || !ok || rec.size() != RecordSize)
+                                 return;
+                             Bar bar;
+                             bar.open = qFromLittleEndian<double>(rec.constData());
+                             bar.high = qFromLittleEndian<double>(rec.constData() + 8);
+                             bar.low = qFromLittleEndian<double>(rec.constData() + 16);
+                             bar.close = qFromLittleEndian<double>(rec.constData() + 24);
+                             m_symbols[key.left(slash).toUpper()].bars.insert(minute, bar);
+                         });
 }
 
 void LiveBars::store(const QString &symbol, qint64 minute, const Bar &bar)

@@ -53,7 +53,8 @@ quint16 MarketLevels(const TProductItem &product, bool sell, double stop, double
 quint16 PendingLevels(const TProductItem &product, bool sell, bool entryStop, double open,
                       double stop, double limit)
 {
-    if (!isPrice(open) || open <= 0 || !satisfies(PendingPriceBound(product, sell, entryStop), open))
+    if (!isPrice(open) || open <= 0 ||
+        !satisfies(PendingPriceBound(product, sell, entryStop), open))
         return ErrorIds::InvalidOrder;
     // Sell: stop above, limit below the entry price; buy the other way round.
     const double stopGap = product.StopPips * product.dUnit;
@@ -68,8 +69,9 @@ quint16 PendingLevels(const TProductItem &product, bool sell, bool entryStop, do
 quint16 PositionLevels(const TProductItem &product, bool sell, double stop, double limit,
                        double currentStop, double currentLimit)
 {
-    const bool stopOk =
-        stop == currentStop ? isPrice(stop) : keeps(PositionStopLimitBound(product, sell, true), stop);
+    const bool stopOk = stop == currentStop
+                            ? isPrice(stop)
+                            : keeps(PositionStopLimitBound(product, sell, true), stop);
     const bool limitOk = limit == currentLimit
                              ? isPrice(limit)
                              : keeps(PositionStopLimitBound(product, sell, false), limit);

@@ -58,8 +58,8 @@ int printMail(CommandContext &c)
     QObject::connect(dm.Trading.get(), &TClientTrading::OnMailsChanged, &context,
                      [&arrived] { arrived = true; });
     if (!dm.Trading->RequestPushStart())
-        return c.fail(ClientSession::Usage, u"%1 (%2)"_s.arg(dm.Trading->ErrorText(10002),
-                                                          c.session.tradeServer()));
+        return c.fail(ClientSession::Usage,
+                      u"%1 (%2)"_s.arg(dm.Trading->ErrorText(10002), c.session.tradeServer()));
     c.waitFor(std::min(MailWaitMs, dm.Trading->RequestTimeout), [&arrived] { return arrived; });
     c.print(*dm.Mails, u"no mail"_s);
     return ClientSession::Ok;

@@ -7,9 +7,9 @@
 #include "foundation/UClientConfig.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
-#include "quotes/UTickContainer.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "quotes/UTickContainer.h"
 
 #include <QTextStream>
 #include <QUrl>

@@ -209,7 +209,8 @@ struct Verb
 };
 
 const Verb Verbs[] = {
-    {u"write", [](const QStringList &a, QTextStream &) { writeDescriptor(a); },
+    {u"write",
+     [](const QStringList &a, QTextStream &) { writeDescriptor(a); },
      {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s},
      u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE]"},
     {u"read",
@@ -220,12 +221,17 @@ const Verb Verbs[] = {
      },
      {},
      u"Distribution.dst"},
-    {u"make-list", makeList, {u"--dir"_s, u"--source-path"_s, u"--out"_s},
+    {u"make-list",
+     makeList,
+     {u"--dir"_s, u"--source-path"_s, u"--out"_s},
      u"--dir DIR --source-path PATH --out LIST"},
     {u"keygen", keygen, {u"--out"_s}, u"--out KEY"},
-    {u"sign", [](const QStringList &a, QTextStream &) { sign(a); }, {u"--key"_s, u"--list"_s},
+    {u"sign",
+     [](const QStringList &a, QTextStream &) { sign(a); },
+     {u"--key"_s, u"--list"_s},
      u"--key KEY --list LIST"},
-    {u"launcher-settings", [](const QStringList &a, QTextStream &) { launcherSettings(a); },
+    {u"launcher-settings",
+     [](const QStringList &a, QTextStream &) { launcherSettings(a); },
      {u"--out"_s, u"--user"_s, u"--public-key"_s, u"--password-stdin"_s},
      u"--out qvxtum.ini [--user U] [--public-key KEY.pub] [--password-stdin]"},
 };

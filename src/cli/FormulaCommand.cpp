@@ -6,13 +6,13 @@
 #include "formula/gongsi.h"
 #include "foundation/ToolsUtils.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTextStream>
-#include <QDateTime>
 #include <cmath>
 #include <vector>
 
@@ -139,7 +139,7 @@ bool inRange(const TIndPara &p, const QString &value, QString &error)
     if (ok && std::isfinite(v) && (!lowOk || v >= low) && (!highOk || v <= high))
         return true;
     error = u"--param %1 takes a number from %2 to %3, not \"%4\""_s.arg(p.SName, p.VRangeS,
-                                                                        p.VRangeE, value);
+                                                                         p.VRangeE, value);
     return false;
 }
 
@@ -294,9 +294,10 @@ int runFormulaCommand(const QStringList &args, QTextStream &out, QTextStream &er
     gs.SetMessageSink([&](const QString &m) { messages.append(m); });
     const bool parsed = parseOptions(args, o, error);
     if (parsed && o.help) {
-        out << Usage << u"\nBARS.csv: a header, then date (YYYYMMDD), time (hhmm), open, high, "
-                        "low, close[, vol]; or time in seconds since 1970 without date, as "
-                        "qvxcli bars --csv writes it\n"_s;
+        out << Usage
+            << u"\nBARS.csv: a header, then date (YYYYMMDD), time (hhmm), open, high, "
+               "low, close[, vol]; or time in seconds since 1970 without date, as "
+               "qvxcli bars --csv writes it\n"_s;
         return 0;
     }
     if (!parsed || !programText(o, text, error) ||

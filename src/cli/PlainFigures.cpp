@@ -20,11 +20,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Properties that are prices of the record's product.
-const QStringList PriceKeys = {u"bid"_s,   u"ask"_s,        u"high"_s,       u"low"_s,
-                               u"open"_s,  u"close"_s,      u"openprice"_s,  u"closeprice"_s,
-                               u"price"_s, u"stop"_s,       u"limit"_s};
+const QStringList PriceKeys = {u"bid"_s,   u"ask"_s,   u"high"_s,      u"low"_s,
+                               u"open"_s,  u"close"_s, u"openprice"_s, u"closeprice"_s,
+                               u"price"_s, u"stop"_s,  u"limit"_s};
 // Factors and sizes that are neither money nor prices: shown as they are.
-const QStringList ExactKeys = {u"dunit"_s,   u"rate"_s,        u"mrate"_s,    u"fmrgrate"_s,
+const QStringList ExactKeys = {u"dunit"_s,     u"rate"_s,        u"mrate"_s,   u"fmrgrate"_s,
                                u"fpipvalue"_s, u"fmargininit"_s, u"damount"_s, u"pips"_s};
 
 bool isIn(const QStringList &keys, const QString &key)
@@ -78,8 +78,8 @@ QString PlainFigures::serverTime(qint64 serverSeconds) const
     // Server seconds count the server's wall clock; the offset labels it.
     const QDateTime wall = QDateTime::fromSecsSinceEpoch(serverSeconds, Qt::UTC);
     const int hours = m_zoneHours;
-    const QString offset = (hours < 0 ? u"-"_s : u"+"_s) +
-                           u"%1:00"_s.arg(std::abs(hours), 2, 10, QChar(u'0'));
+    const QString offset =
+        (hours < 0 ? u"-"_s : u"+"_s) + u"%1:00"_s.arg(std::abs(hours), 2, 10, QChar(u'0'));
     return wall.toString(u"yyyy-MM-ddTHH:mm:ss"_s) + offset;
 }
 
@@ -111,8 +111,7 @@ QJsonObject PlainFigures::record(const PublishedObject &record) const
             object.insert(key, t == 0 ? QString() : serverTime(secs));
         } else if (p.valueClass() == PropValueClass::Float) {
             object.insert(key, figure(key, p.getFloat(record), symbol));
-        } else if (!m_json && key.compare(u"itype"_s, Qt::CaseInsensitive) == 0 &&
-                   isBill) {
+        } else if (!m_json && key.compare(u"itype"_s, Qt::CaseInsensitive) == 0 && isBill) {
             object.insert(key, side(int(p.getOrd(record))));
         }
     }
@@ -138,8 +137,9 @@ QString PlainFigures::line(const QJsonObject &object)
         const QJsonValue v = it.value();
         QString text;
         if (v.isArray() || v.isObject())
-            text = QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                                                 : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+            text = QString::fromUtf8(
+                v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                            : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
         else if (v.isBool())
             text = v.toBool() ? u"true"_s : u"false"_s;
         else

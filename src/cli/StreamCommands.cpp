@@ -114,8 +114,9 @@ int printBoard(CommandContext &c, const QString &symbol, int waitMs)
             c.print(c.figures.quote(tick));
             ++printed;
         }
-    return printed > 0 ? ClientSession::Ok
-                       : c.fail(ClientSession::Usage, u"no quotes arrived within %1 ms"_s.arg(waitMs));
+    return printed > 0
+               ? ClientSession::Ok
+               : c.fail(ClientSession::Usage, u"no quotes arrived within %1 ms"_s.arg(waitMs));
 }
 
 } // namespace
@@ -136,8 +137,8 @@ int cmdQuotes(CommandContext &c)
     const int waitMs = dm.Trading->RequestTimeout;
     dm.RegisterQuoteObservers();
     dm.ConnectQuotes(true);
-    const bool board = !watch && !c.args.has(u"count"_s) && !c.args.has(u"seconds"_s) &&
-                       !c.args.flag(u"follow"_s);
+    const bool board =
+        !watch && !c.args.has(u"count"_s) && !c.args.has(u"seconds"_s) && !c.args.flag(u"follow"_s);
     if (board)
         return printBoard(c, symbol, waitMs);
     // --seconds wins over a count nobody asked for; watch and --follow run until stopped.
@@ -181,9 +182,9 @@ int cmdQuotes(CommandContext &c)
     if (verdict.ended())
         return c.fail(ClientSession::Usage, verdict.reason);
     if (silent)
-        return c.fail(ClientSession::Usage,
-                      u"no quotes for %1 ms (%2:%3)"_s.arg(waitMs).arg(dm.ClientConfig->QVX_Host)
-                          .arg(dm.ClientConfig->Tick_Port));
+        return c.fail(ClientSession::Usage, u"no quotes for %1 ms (%2:%3)"_s.arg(waitMs)
+                                                .arg(dm.ClientConfig->QVX_Host)
+                                                .arg(dm.ClientConfig->Tick_Port));
     return ClientSession::Ok;
 }
 
@@ -219,9 +220,9 @@ int cmdBars(CommandContext &c)
     QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { replied = true; });
     store.RequestBars();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return replied; }))
-        return c.fail(ClientSession::Usage, u"%1 (%2:%3)"_s.arg(dm.Trading->ErrorText(10002))
-                                                .arg(store.Host)
-                                                .arg(store.Port));
+        return c.fail(
+            ClientSession::Usage,
+            u"%1 (%2:%3)"_s.arg(dm.Trading->ErrorText(10002)).arg(store.Host).arg(store.Port));
     const bool csv = c.args.flag(u"csv"_s);
     // The time column stays seconds since 1970 on the server's clock, as sent.
     if (csv)

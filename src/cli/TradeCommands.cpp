@@ -68,9 +68,12 @@ bool billArg(CommandContext &c, const TCustBills &list, TCustBillItem &out, int 
 QJsonObject fillJson(CommandContext &c, const TCustBillItem &bill)
 {
     const PlainFigures &f = c.figures;
-    return {{u"BillId"_s, bill.BillId},   {u"Symbol"_s, bill.Symbol},
-            {u"side"_s, f.side(bill.itype)}, {u"stype"_s, bill.stype},
-            {u"Qty"_s, bill.Qty},           {u"OpenPrice"_s, f.price(bill.Symbol, bill.OpenPrice)},
+    return {{u"BillId"_s, bill.BillId},
+            {u"Symbol"_s, bill.Symbol},
+            {u"side"_s, f.side(bill.itype)},
+            {u"stype"_s, bill.stype},
+            {u"Qty"_s, bill.Qty},
+            {u"OpenPrice"_s, f.price(bill.Symbol, bill.OpenPrice)},
             {u"Stop"_s, f.price(bill.Symbol, bill.Stop)},
             {u"Limit"_s, f.price(bill.Symbol, bill.Limit)}};
 }
@@ -95,9 +98,9 @@ int outcomeUnknown(CommandContext &c, const Outcome &outcome)
             return ClientSession::Ok;
         }
     }
-    return c.fail(ClientSession::Unknown,
-                  u"outcome unknown: check positions (%1 did not answer)"_s.arg(
-                      c.session.tradeServer()));
+    return c.fail(
+        ClientSession::Unknown,
+        u"outcome unknown: check positions (%1 did not answer)"_s.arg(c.session.tradeServer()));
 }
 
 // The bill the server made, as its push brings it (or a fresh read when the push
@@ -135,8 +138,9 @@ bool readOrder(CommandContext &c, OrderRules::NewOrder &order, QString &error)
     order.side = sell ? 0 : 1;
     order.pending = kind != u"MO"_s;
     const bool entryStop = kind == u"ES"_s;
-    order.kind = sell ? (entryStop ? OrderRules::PendingKind::SellES : OrderRules::PendingKind::SellEL)
-                      : (entryStop ? OrderRules::PendingKind::BuyES : OrderRules::PendingKind::BuyEL);
+    order.kind =
+        sell ? (entryStop ? OrderRules::PendingKind::SellES : OrderRules::PendingKind::SellEL)
+             : (entryStop ? OrderRules::PendingKind::BuyES : OrderRules::PendingKind::BuyEL);
     if (order.pending && !c.args.has(u"price"_s)) {
         error = u"--price is needed for --kind %1"_s.arg(kind);
         return false;
@@ -197,23 +201,24 @@ int cmdOrder(CommandContext &c)
         if (dm.Trading->LastRequestAnswered())
             return refused(c, text);
         // A bill of this symbol that was not there before is this order's.
-        return outcomeUnknown(c, [&](const TCustBills &positions,
-                                     const TCustBills &pending) -> std::optional<QJsonObject> {
-            const TCustBills &list = order.pending ? pending : positions;
-            for (qsizetype i = 0; i < list.Count(); ++i) {
-                const TCustBillItem &b = *list.at(i);
-                if (!before.contains(b.BillId) && b.Symbol == bill.Symbol &&
-                    b.itype == bill.itype && b.Qty == bill.Qty)
-                    return fillJson(c, b);
-            }
-            return std::nullopt;
-        });
+        return outcomeUnknown(c,
+                              [&](const TCustBills &positions,
+                                  const TCustBills &pending) -> std::optional<QJsonObject> {
+                                  const TCustBills &list = order.pending ? pending : positions;
+                                  for (qsizetype i = 0; i < list.Count(); ++i) {
+                                      const TCustBillItem &b = *list.at(i);
+                                      if (!before.contains(b.BillId) && b.Symbol == bill.Symbol &&
+                                          b.itype == bill.itype && b.Qty == bill.Qty)
+                                          return fillJson(c, b);
+                                  }
+                                  return std::nullopt;
+                              });
     }
     TCustBillItem filled;
     if (!awaitBill(c, billId, order.pending, filled))
-        return c.fail(ClientSession::Unknown,
-                      u"outcome unknown: %1 was accepted but not found; check positions"_s.arg(
-                          billId));
+        return c.fail(
+            ClientSession::Unknown,
+            u"outcome unknown: %1 was accepted but not found; check positions"_s.arg(billId));
     c.print(fillJson(c, filled));
     return ClientSession::Ok;
 }
@@ -243,13 +248,14 @@ int cmdClose(CommandContext &c)
     if (!sent && dm.Trading->LastRequestAnswered())
         return refused(c, text);
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &positions,
-                                     const TCustBills &) -> std::optional<QJsonObject> {
-            TCustBillItem still;
-            if (copyBill(positions, position.BillId, still) && still.CloseQty <= position.CloseQty)
-                return std::nullopt;
-            return QJsonObject{{u"BillId"_s, position.BillId}, {u"Closed"_s, true}};
-        });
+        return outcomeUnknown(
+            c, [&](const TCustBills &positions, const TCustBills &) -> std::optional<QJsonObject> {
+                TCustBillItem still;
+                if (copyBill(positions, position.BillId, still) &&
+                    still.CloseQty <= position.CloseQty)
+                    return std::nullopt;
+                return QJsonObject{{u"BillId"_s, position.BillId}, {u"Closed"_s, true}};
+            });
     // The closed trade arrives as a push (5108): its price and realised profit.
     TCustHistoryItem closed;
     const auto arrived = [&] {
@@ -329,12 +335,13 @@ int cmdModify(CommandContext &c)
                now.Limit == changed.Limit && now.OpenPrice == changed.OpenPrice;
     };
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &positions,
-                                     const TCustBills &pend) -> std::optional<QJsonObject> {
-            if (!applied(pending ? pend : positions))
-                return std::nullopt;
-            return fillJson(c, changed);
-        });
+        return outcomeUnknown(
+            c,
+            [&](const TCustBills &positions, const TCustBills &pend) -> std::optional<QJsonObject> {
+                if (!applied(pending ? pend : positions))
+                    return std::nullopt;
+                return fillJson(c, changed);
+            });
     const TCustBills &list = pending ? *dm.PendingOrders : *dm.Positions;
     c.waitFor(dm.Trading->RequestTimeout, [&] { return applied(list); });
     TCustBillItem now;
@@ -355,13 +362,13 @@ int cmdCancel(CommandContext &c)
         return refused(c, text);
     const QJsonObject cancelled{{u"BillId"_s, order.BillId}, {u"Cancelled"_s, true}};
     if (!sent)
-        return outcomeUnknown(c, [&](const TCustBills &,
-                                     const TCustBills &pending) -> std::optional<QJsonObject> {
-            TCustBillItem still;
-            if (copyBill(pending, order.BillId, still))
-                return std::nullopt;
-            return cancelled;
-        });
+        return outcomeUnknown(
+            c, [&](const TCustBills &, const TCustBills &pending) -> std::optional<QJsonObject> {
+                TCustBillItem still;
+                if (copyBill(pending, order.BillId, still))
+                    return std::nullopt;
+                return cancelled;
+            });
     c.print(cancelled);
     return ClientSession::Ok;
 }

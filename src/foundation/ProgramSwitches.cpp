@@ -20,8 +20,7 @@ QString MissingDisplay(const QString &program)
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
     // Platforms such as offscreen, minimal or vnc need no display server.
-    if (!platform.isEmpty() && !platform.startsWith(u"xcb"_s) &&
-        !platform.startsWith(u"wayland"_s))
+    if (!platform.isEmpty() && !platform.startsWith(u"xcb"_s) && !platform.startsWith(u"wayland"_s))
         return QString();
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return QString();

@@ -161,16 +161,14 @@ TEST(OrderRules, LevelsAsPricesAreKeptOrRefused)
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {false, 1, 1999.00, 2002.00, u""},     // buy: stop below, limit above the ask
-        {false, 1, 2001.00, 0, u"Stop"},       // buy stop above the market
-        {false, 1, 0, 1999.00, u"Limit"},      // buy limit below the market
-        {false, 0, 2001.00, 1999.00, u""},     // sell: the other way round
-        {false, 0, 1999.00, 0, u"Stop"},
-        {false, 1, nan, 0, u"Stop"},
-        {false, 1, -5, 0, u"Stop"},
-        {false, 1, 0, HUGE_VAL, u"Limit"},
-        {true, 1, 1999.80, 2003.00, u""},      // BuyEL at 2000.10: stop 30 pips below, limit above
-        {true, 1, 2000.80, 0, u"Stop"},        // a pending buy's stop above its entry
+        {false, 1, 1999.00, 2002.00, u""}, // buy: stop below, limit above the ask
+        {false, 1, 2001.00, 0, u"Stop"},   // buy stop above the market
+        {false, 1, 0, 1999.00, u"Limit"},  // buy limit below the market
+        {false, 0, 2001.00, 1999.00, u""}, // sell: the other way round
+        {false, 0, 1999.00, 0, u"Stop"},   {false, 1, nan, 0, u"Stop"},
+        {false, 1, -5, 0, u"Stop"},        {false, 1, 0, HUGE_VAL, u"Limit"},
+        {true, 1, 1999.80, 2003.00, u""}, // BuyEL at 2000.10: stop 30 pips below, limit above
+        {true, 1, 2000.80, 0, u"Stop"},   // a pending buy's stop above its entry
         {true, 1, 0, 1999.00, u"Limit"},
     };
     for (const Case &c : cases) {

@@ -264,7 +264,8 @@ TEST_F(ClientServerTest, RefusalsNameTheirOptionOnOneLine)
     ASSERT_GT(bid, 0);
     const auto at = [](double price) { return QString::number(price, 'f', 2); };
     const QStringList buy = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s};
-    const QStringList sell = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"sell"_s, u"--qty"_s, u"1"_s};
+    const QStringList sell = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s,
+                              u"sell"_s,     u"--qty"_s,  u"1"_s};
     struct Case
     {
         QString command;
@@ -273,19 +274,32 @@ TEST_F(ClientServerTest, RefusalsNameTheirOptionOnOneLine)
         QString line; // the start of the one line on standard error
     };
     const QList<Case> cases = {
-        {u"order"_s, buy + QStringList{u"--stoploss"_s, u"1900"_s}, 2, u"unknown option --stoploss"_s},
+        {u"order"_s, buy + QStringList{u"--stoploss"_s, u"1900"_s}, 2,
+         u"unknown option --stoploss"_s},
         {u"history"_s, {u"--form"_s, u"2026-01-01"_s}, 2, u"unknown option --form"_s},
         {u"positions"_s, {u"--symbol=XAUUSD"_s}, 2, u"unknown option --symbol"_s},
-        {u"order"_s, buy + QStringList{u"--stop"_s, u"nan"_s}, 2, u"--stop takes a price above 0, not \"nan\""_s},
+        {u"order"_s, buy + QStringList{u"--stop"_s, u"nan"_s}, 2,
+         u"--stop takes a price above 0, not \"nan\""_s},
         {u"order"_s, buy + QStringList{u"--limit=inf"_s}, 2, u"--limit takes a price"_s},
         {u"order"_s, buy + QStringList{u"--stop"_s, u"1e308"_s}, 2, u"--stop takes a price"_s},
-        {u"order"_s, buy + QStringList{u"--kind"_s, u"EL"_s, u"--price"_s, u"-5"_s}, 2, u"--price takes a price"_s},
-        {u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"7"_s}, 2, u"--qty takes one of 1 2 3 5"_s},
-        {u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"up"_s, u"--qty"_s, u"1"_s}, 2, u"--side takes buy or sell"_s},
-        {u"order"_s, buy + QStringList{u"--trade-port"_s, u"70000"_s}, 2, u"--trade-port takes a whole number from 1 to 65535"_s},
+        {u"order"_s, buy + QStringList{u"--kind"_s, u"EL"_s, u"--price"_s, u"-5"_s}, 2,
+         u"--price takes a price"_s},
+        {u"order"_s,
+         {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"7"_s},
+         2,
+         u"--qty takes one of 1 2 3 5"_s},
+        {u"order"_s,
+         {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"up"_s, u"--qty"_s, u"1"_s},
+         2,
+         u"--side takes buy or sell"_s},
+        {u"order"_s, buy + QStringList{u"--trade-port"_s, u"70000"_s}, 2,
+         u"--trade-port takes a whole number from 1 to 65535"_s},
         {u"quotes"_s, {u"--symbol"_s, u"FOO"_s}, 2, u"unknown symbol FOO"_s},
         {u"watch"_s, {u"--symbol"_s, u"FOO"_s}, 2, u"unknown symbol FOO"_s},
-        {u"history"_s, {u"--from"_s, u"yesterday"_s, u"--to"_s, u"2026-01-01"_s}, 2, u"--from and --to take YYYY-MM-DD"_s},
+        {u"history"_s,
+         {u"--from"_s, u"yesterday"_s, u"--to"_s, u"2026-01-01"_s},
+         2,
+         u"--from and --to take YYYY-MM-DD"_s},
         // Levels on the wrong side of the market: the order rules' text, never mirrored.
         {u"order"_s, buy + QStringList{u"--stop"_s, at(ask + 5)}, 1, u"止损价必须 <= "_s},
         {u"order"_s, buy + QStringList{u"--limit"_s, at(bid - 5)}, 1, u"止盈价必须 >= "_s},
@@ -323,9 +337,10 @@ TEST_F(ClientServerTest, HelpAndPlainFigures)
     const CliRun positions = cli(u"positions"_s, {});
     EXPECT_TRUE(QRegularExpression(u"  MTMpl=-?\\d+\\.\\d\\d  "_s).match(positions.out).hasMatch())
         << positions.out.toStdString();
-    EXPECT_TRUE(QRegularExpression(u"dtOpen=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:00"_s)
-                    .match(positions.out)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(u"dtOpen=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:00"_s)
+            .match(positions.out)
+            .hasMatch())
         << positions.out.toStdString();
 }
 
@@ -335,10 +350,9 @@ TEST_F(ClientServerTest, PendingOrderKeepsItsLevelsAndCancelNamesIt)
     const QString entry = QString::number(ask - 20, 'f', 2);
     const QString stop = QString::number(ask - 30, 'f', 2);
     const QString limit = QString::number(ask - 5, 'f', 2);
-    const CliRun order =
-        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"2"_s,
-                         u"--kind"_s, u"EL"_s, u"--price"_s, entry, u"--stop"_s, stop,
-                         u"--limit"_s, limit});
+    const CliRun order = cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s,
+                                          u"--qty"_s, u"2"_s, u"--kind"_s, u"EL"_s, u"--price"_s,
+                                          entry, u"--stop"_s, stop, u"--limit"_s, limit});
     ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
     const QJsonObject fill = order.objects.value(0);
     const QString billId = fill[u"BillId"_s].toString();
@@ -443,8 +457,9 @@ TEST_F(ClientServerTest, LanguageFromTheEnvironmentUnlessChosen)
     QFile::copy(BinDir + u"/English.lng"_s, m_dir.filePath(u"English.lng"_s));
     QFile::copy(BinDir + u"/Simplified.lng"_s, m_dir.filePath(u"Simplified.lng"_s));
     const double ask = quote(u"XAUUSD"_s)[u"Ask"_s].toDouble();
-    const QStringList wrongStop = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s,
-                                   u"1"_s, u"--stop"_s, QString::number(ask + 5, 'f', 2)};
+    const QStringList wrongStop = {
+        u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s,
+        u"--qty"_s,    u"1"_s,      u"--stop"_s, QString::number(ask + 5, 'f', 2)};
     const QStringList english = {u"LC_ALL="_s, u"LANG=en_GB.UTF-8"_s};
     const CliRun en = cli(u"order"_s, wrongStop, u"demo01"_s, u"demo01"_s, english);
     EXPECT_TRUE(en.err.startsWith(u"The stop-loss price must be <= "_s)) << en.err.toStdString();

@@ -44,12 +44,12 @@ TEST(OrderLevels, MarketOrderLevelsAgainstTheQuote)
     };
     const Case cases[] = {
         {Buy, 0, 0, true},
-        {Buy, 2000.20, 2000.90, true},  // exactly on both bounds (ask -/+ points)
-        {Buy, 2000.21, 0, false},       // stop too close
-        {Buy, 2001.00, 0, false},       // stop above the market
-        {Buy, 0, 1999.00, false},       // limit below the market
+        {Buy, 2000.20, 2000.90, true}, // exactly on both bounds (ask -/+ points)
+        {Buy, 2000.21, 0, false},      // stop too close
+        {Buy, 2001.00, 0, false},      // stop above the market
+        {Buy, 0, 1999.00, false},      // limit below the market
         {Sell, 2001.00, 1999.00, true},
-        {Sell, 1999.00, 0, false},      // a sell's stop below the market
+        {Sell, 1999.00, 0, false}, // a sell's stop below the market
         {Sell, 0, 2001.00, false},
         {Buy, NaN, 0, false},
         {Buy, 0, Inf, false},
@@ -102,9 +102,8 @@ TEST(OrderLevels, PositionChangesAndRawPriceFields)
 
     TCustBillItem order;
     EXPECT_EQ(OrderLevels::PriceFields(order), ErrorIds::None);
-    for (double TCustBillItem::*field :
-         {&TCustBillItem::Stop, &TCustBillItem::Limit, &TCustBillItem::Price,
-          &TCustBillItem::OpenPrice}) {
+    for (double TCustBillItem::*field : {&TCustBillItem::Stop, &TCustBillItem::Limit,
+                                         &TCustBillItem::Price, &TCustBillItem::OpenPrice}) {
         for (const double bad : {NaN, Inf, -Inf, -0.01}) {
             TCustBillItem raw;
             raw.*field = bad;

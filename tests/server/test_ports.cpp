@@ -16,10 +16,10 @@
 #include "quotes/TTickData.h"
 
 #include <QFile>
-#include <cmath>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
