@@ -4,6 +4,9 @@
 #include "TradeService.h"
 #include "charts/UChartData.h"
 #include "foundation/ToolsUtils.h"
+#include "net/FrameEncoder.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -83,13 +86,13 @@ QByteArray quoteRecords()
 
 void writeFrames(Corpus &corpus)
 {
-    const QByteArray login = TradeService::buildPayload(7, 306, customer().encoded());
-    const QByteArray quotes = TradeService::buildPayload(0, 401, quoteRecords());
-    corpus.add(u"frames"_s, u"login_compressed"_s, "\x01" + ServerSession::buildFrame(login, true));
-    corpus.add(u"frames"_s, u"login_plain"_s, "\x06" + ServerSession::buildFrame(login, false));
+    const QByteArray login = TradingPayload::build(7, MessageCodes::Login, customer().encoded());
+    const QByteArray quotes = TradingPayload::build(0, MessageCodes::Quotes, quoteRecords());
+    corpus.add(u"frames"_s, u"login_compressed"_s, "\x01" + EncodeFrame(login, true));
+    corpus.add(u"frames"_s, u"login_plain"_s, "\x06" + EncodeFrame(login, false));
     corpus.add(u"frames"_s, u"two_frames_and_keepalive"_s,
-               "\x0b" + ServerSession::buildFrame(quotes, true) + "\rSendOK" +
-                   ServerSession::buildFrame(login, true));
+               "\x0b" + EncodeFrame(quotes, true) + "\rSendOK" +
+                   EncodeFrame(login, true));
 }
 
 void writeRecords(Corpus &corpus)

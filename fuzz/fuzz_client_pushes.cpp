@@ -12,6 +12,7 @@
 #include "model/UCustomers.h"
 #include "model/UMails.h"
 #include "model/UProducts.h"
+#include "net/MessageCodes.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
@@ -25,9 +26,12 @@ namespace {
 
 // The codes the trading service pushes (customer, company, products, system
 // parameters, bill and history deltas and full lists, mails, raw, terminate).
-constexpr int PushCodes[] = {108,  301,  2001, 2012, 2041, 5105, 5106,
-                             5108, 6022, 6030, 6031, 6514, 6600};
-constexpr int QuoteCode = 401;
+constexpr int PushCodes[] = {
+    MessageCodes::Terminate,     MessageCodes::Customer,       MessageCodes::Company,
+    MessageCodes::Products,      MessageCodes::SysParams,      MessageCodes::PositionsDelta,
+    MessageCodes::PendingDelta,  MessageCodes::HistoryDelta,   MessageCodes::History,
+    MessageCodes::PositionsFull, MessageCodes::PendingFull,    MessageCodes::Mails,
+    MessageCodes::RawPush};
 
 // A listener the quote stream connects to, so the store is active; it accepts
 // and forgets.
@@ -101,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const quint8 kind = in.byte();
         const QByteArray body = in.chunk();
         if (kind >= 128)
-            dm.Ticks->ProcessFrame(QuoteCode, body);
+            dm.Ticks->ProcessFrame(body);
         else
             Q_EMIT dm.Trading->Channel().OnPush(PushCodes[kind % std::size(PushCodes)], body);
     }

@@ -4,6 +4,7 @@
 // the body, sent as a request whose answer is awaited. Every request must be
 // answered, and the server must keep serving: a ping ends every input.
 #include "FuzzSupport.h"
+#include "net/MessageCodes.h"
 #include "QvxServer.h"
 #include "foundation/ToolsUtils.h"
 #include "model/UCustomers.h"
@@ -55,7 +56,7 @@ bool ask(TIPClientTrading &channel, int code, const QByteArray &body)
 
 void ping(TIPClientTrading &channel)
 {
-    if (!ask(channel, TIPClientTrading::TestCode, QByteArray(TIPClientTrading::TestBodySize, 0)))
+    if (!ask(channel, MessageCodes::Ping, QByteArray(TIPClientTrading::TestBodySize, 0)))
         fuzz::fail("the server closed a session that only pinged");
 }
 

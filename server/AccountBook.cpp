@@ -105,7 +105,8 @@ bool AccountBook::createDefaults()
     root.CName = u"Quorvix 演示经纪有限公司"_s;
     root.ShortName = u"Quorvix 演示"_s;
     root.HomePage = u"www.example.com"_s;
-    root.QtyList = u"0.1;0.2;0.5;1;2;5;10"_s;
+    // Whole quantity steps (a bill's Qty); shown as steps x the lot factor.
+    root.QtyList = u"1;2;3;5;10;20;50;100"_s;
     root.OrderIdPrefix = u"R"_s;
     root.state = 1;
     TCompanyItem dealer = root;
@@ -115,7 +116,7 @@ bool AccountBook::createDefaults()
     dealer.ShortName = u"模拟交易部"_s;
     dealer.CustIdPrefix = u"8"_s;
     dealer.OrderIdPrefix = u"P"_s;
-    dealer.QtyList = u"0.1;0.5;1;2;5"_s;
+    dealer.QtyList = u"1;2;3;5;10;20;50"_s;
     ok = ok && m_store.put(ServerStore::Keyed::Companies, root.CompId, root.encoded()) &&
          m_store.put(ServerStore::Keyed::Companies, dealer.CompId, dealer.encoded());
     for (qsizetype i = 0; ok && i < m_products.Count(); ++i) {

@@ -1,13 +1,12 @@
 #include "ChartHistory.h"
 
+#include "ChartPath.h"
+#include "LiveBars.h"
 #include "charts/ChartPeriods.h"
-#include "model/ModelMath.h"
 #include "model/UProducts.h"
 
-#include <QCryptographicHash>
+#include <QList>
 #include <QtEndian>
-#include <cmath>
-#include <random>
 
 namespace ChartHistory {
 
@@ -15,21 +14,37 @@ namespace {
 
 constexpr quint32 FiveYears = 5 * 365 * 86400;
 
-quint64 pathKey(quint64 randomStart, const QString &symbol, int period, quint32 newest)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(QByteArrayView(reinterpret_cast<const char *>(&randomStart), 8));
-    hash.addData(symbol.toUpper().toUtf8());
-    hash.addData(QByteArray::number(period) + '/' + QByteArray::number(newest));
-    return qFromLittleEndian<quint64>(hash.result().constData());
-}
-
-void writeBar(char *out, quint32 time, double open, double low, double high, double close)
+void writeBar(char *out, quint32 time, const ChartPath::Bar &bar)
 {
     qToLittleEndian<quint32>(time, out);
-    const double values[] = {open, low, high, close, 0.0};
+    const double values[] = {bar.open, bar.low, bar.high, bar.close, 0.0};
     for (int i = 0; i < 5; ++i)
         qToLittleEndian<double>(values[i], out + 4 + 8 * i);
+}
+
+// The bar from start to end: the path's before the first live minute, the
+// quotes' from it on; false for a stretch after it without quotes.
+bool barOf(const QString &symbol, qint64 start, qint64 end, const ChartPath &path,
+           const LiveBars &live, ChartPath::Bar &out)
+{
+    const qint64 firstLive = live.firstMinute(symbol);
+    ChartPath::Bar quoted;
+    const bool hasQuotes = live.bar(symbol, start, end, quoted);
+    if (firstLive == 0 || end <= firstLive) {
+        out = path.bar(start, end);
+        return true;
+    }
+    if (start >= firstLive) {
+        out = quoted;
+        return hasQuotes;
+    }
+    out = path.bar(start, firstLive);
+    if (hasQuotes) {
+        out.high = std::max(out.high, quoted.high);
+        out.low = std::min(out.low, quoted.low);
+        out.close = quoted.close;
+    }
+    return true;
 }
 
 } // namespace
@@ -52,38 +67,29 @@ bool IsKnownPeriod(int period)
     }
 }
 
-QByteArray BuildBars(const TProductItem &product, int period, quint32 now, quint64 randomStart,
-                     double volatility)
+QByteArray BuildBars(const TProductItem &product, int period, quint32 now, const ChartPath &path,
+                     const LiveBars &live)
 {
-    if (!IsKnownPeriod(period) || product.Bid <= 0)
+    if (!IsKnownPeriod(period))
         return {};
-    // Bar starts, newest first, back to five years or MaxBars.
-    QList<quint32> starts;
+    // Bar starts, newest first, back to five years or MaxBars; each bar ends
+    // where the next one starts.
+    QByteArray bars;
+    qint64 end = qint64(now) + 1;
+    QList<QByteArray> newestFirst;
     for (quint32 t = ChartPeriods::BarStart(now, period);
-         starts.size() < MaxBars && t > 0 && now - t < FiveYears;
-         t = ChartPeriods::BarStart(t - 1, period))
-        starts.append(t);
-    std::mt19937_64 random(pathKey(randomStart, product.Symbol, period, starts.first()));
-    std::normal_distribution<double> normal;
-    // A bar moves like sqrt(its minutes) steps of the live walk, a few per minute.
-    const double sigma = std::max(volatility, 0.0001) * std::sqrt(period * 4.0);
-    const qsizetype n = starts.size();
-    QList<double> closes(n);
-    double level = product.Bid;
-    for (qsizetype i = 0; i < n; ++i) {
-        closes[i] = level;
-        level *= std::exp(-sigma * normal(random));
+         newestFirst.size() < MaxBars && t > 0 && now - t < FiveYears;
+         t = ChartPeriods::BarStart(t - 1, period)) {
+        ChartPath::Bar bar;
+        if (barOf(product.Symbol, t, end, path, live, bar)) {
+            QByteArray record(BarRecordSize, '\0');
+            writeBar(record.data(), t, bar);
+            newestFirst.append(record);
+        }
+        end = t;
     }
-    QByteArray bars(n * BarRecordSize, '\0');
-    for (qsizetype i = 0; i < n; ++i) {
-        const double close = roundToDecimals(closes[i], product.Digit);
-        const double open = roundToDecimals(i + 1 < n ? closes[i + 1] : level, product.Digit);
-        const double wick = std::abs(normal(random)) * sigma / 2;
-        const double high = roundToDecimals(std::max(open, close) * (1 + wick), product.Digit);
-        const double low = roundToDecimals(std::min(open, close) * (1 - wick), product.Digit);
-        writeBar(bars.data() + (n - 1 - i) * BarRecordSize, starts[i], open,
-                 std::max(low, product.dUnit), high, close);
-    }
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        bars += *it;
     return bars;
 }
 

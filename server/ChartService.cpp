@@ -1,6 +1,7 @@
 #include "ChartService.h"
 
 #include "ChartHistory.h"
+#include "ChartPath.h"
 #include "FramedListener.h"
 #include "Market.h"
 #include "ServerClock.h"
@@ -12,8 +13,9 @@
 
 #include <QtEndian>
 
-ChartService::ChartService(Market &market, quint64 randomStart, QObject *parent)
-    : QObject(parent), m_market(market), m_randomStart(randomStart)
+ChartService::ChartService(Market &market, const LiveBars &live, quint64 randomStart,
+                           QObject *parent)
+    : QObject(parent), m_market(market), m_live(live), m_randomStart(randomStart)
 {
     m_listener = new FramedListener(this);
     connect(m_listener, &FramedListener::sessionOpened, this, &ChartService::onSession);
@@ -67,8 +69,9 @@ QByteArray ChartService::answer(const QByteArray &request) const
         if (!SameId(p.DSymbol, symbol))
             continue;
         const quint32 now = quint32(ServerClock::unixNow(m_market.ServerZoneHours));
-        reply +=
-            ChartHistory::BuildBars(p, period, now, m_randomStart, m_market.volatilityOf(p.Symbol));
+        const ChartPath path(m_randomStart, p.Symbol, m_market.anchorOf(p.Symbol),
+                             m_market.volatilityOf(p.Symbol), p.Digit);
+        reply += ChartHistory::BuildBars(p, period, now, path, m_live);
         break;
     }
     return reply;

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class FramedListener;
+class LiveBars;
 class Market;
 class ServerSession;
 
@@ -16,7 +17,8 @@ class ChartService final : public QObject
 public:
     static constexpr qsizetype RequestSize = 148;
 
-    ChartService(Market &market, quint64 randomStart, QObject *parent = nullptr);
+    ChartService(Market &market, const LiveBars &live, quint64 randomStart,
+                 QObject *parent = nullptr);
     ~ChartService() override;
 
     bool listen(const QString &address, int port, QString &error);
@@ -29,6 +31,7 @@ private:
     void onSession(ServerSession *session);
 
     Market &m_market;
+    const LiveBars &m_live;
     FramedListener *m_listener = nullptr;
     quint64 m_randomStart = 0;
 };

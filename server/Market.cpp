@@ -33,13 +33,37 @@ bool Market::load(const QString &fileName, QString &error)
         return false;
     m_walks.clear();
     for (const WalkSettings &s : settings)
-        m_walks.append(Walk{s, s.startPrice, 0, 0, -1, {}});
+        m_walks.append(Walk{s, s.startPrice, 0, 0, -1, {}, 0});
     // Plain products first: the crosses are priced from them.
     for (const bool crosses : {false, true})
         for (qsizetype i = 0; i < m_products.Count(); ++i)
             if ((m_products.at(i)->itype == TProductItem::Cross) == crosses)
-                quote(i, crosses ? crossBid(*m_products.at(i)) : m_walks[i].bid);
+                m_walks[i].anchor =
+                    quote(i, crosses ? crossBid(*m_products.at(i)) : m_walks[i].bid).Bid;
     return true;
+}
+
+void Market::startAt(const QHash<QString, double> &bids)
+{
+    for (const bool crosses : {false, true})
+        for (qsizetype i = 0; i < m_products.Count(); ++i) {
+            const TProductItem &p = *m_products.at(i);
+            if ((p.itype == TProductItem::Cross) != crosses)
+                continue;
+            const double bid = crosses ? crossBid(p) : bids.value(p.Symbol.toUpper(), 0);
+            if (!(bid > 0) || !std::isfinite(bid))
+                continue;
+            m_walks[i].day = -1; // the day's high and low start here
+            quote(i, bid);
+        }
+}
+
+double Market::anchorOf(const QString &symbol) const
+{
+    for (qsizetype i = 0; i < m_products.Count(); ++i)
+        if (m_products.at(i)->Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+            return m_walks[i].anchor;
+    return 0;
 }
 
 void Market::setQuotesPerSecond(double rate)

@@ -5,6 +5,7 @@
 #include "quotes/TTickData.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <random>
@@ -38,6 +39,11 @@ public:
     void start();
     void setPaused(bool paused);
     bool paused() const { return m_paused; }
+    // Starts the walk of each plain product with a bid in bids (by upper-cased
+    // symbol) and prices the crosses from them again; publishes nothing.
+    void startAt(const QHash<QString, double> &bids);
+    // The price the product's past is drawn around: its first bid at load.
+    double anchorOf(const QString &symbol) const;
     // Moves the market: publishes bid (ask = bid + spread) at once, even when paused.
     bool setPrice(const QString &symbol, double bid, QString &error);
     // Produces count quotes now (the timer's work; tests call it directly).
@@ -61,6 +67,7 @@ private:
         double low = 0;
         qint64 day = -1;
         TTickData last;
+        double anchor = 0;
     };
 
     void onTimer();

@@ -19,11 +19,9 @@ constexpr qint32 MaxQty = 1000;
 bool Satisfies(const PriceBound &bound, double price);
 // How far, in points, a market order's price may be from the market.
 int MaxDeviationPips(const TProductItem &product);
-// A stop sits on the losing side of open, a limit on the winning side, each at
-// least its product's number of points away; 0 means not set.
-quint16 StopLimit(const TProductItem &product, bool sell, double open, double stop, double limit);
 // A new market (market true) or pending order for product (null when unknown);
-// tradable: the customer's company may trade it.
+// tradable: the customer's company may trade it. Its levels are checked by
+// OrderLevels.
 quint16 NewOrder(const TCustBillItem &order, const TProductItem *product, bool tradable,
                  bool market);
 

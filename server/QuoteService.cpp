@@ -3,6 +3,7 @@
 #include "FramedListener.h"
 #include "Market.h"
 #include "ServerSession.h"
+#include "foundation/ToolsNumbers.h"
 #include "net/FrameEncoder.h"
 #include "net/MessageCodes.h"
 

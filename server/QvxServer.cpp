@@ -1,21 +1,26 @@
 #include "QvxServer.h"
 
 #include "AccountBook.h"
+#include "ChartPath.h"
 #include "ChartService.h"
+#include "LiveBars.h"
 #include "Market.h"
 #include "QuoteService.h"
+#include "ServerClock.h"
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
-#include "model/SameId.h"
+#include "foundation/SameId.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "net/MessageCodes.h"
+#include "quotes/TTickData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QTimer>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +28,8 @@ QvxServer::QvxServer(QObject *parent) : QObject(parent) {}
 
 QvxServer::~QvxServer()
 {
+    if (m_live)
+        m_live->flush();
     // The services refer to the book and the store: they go first.
     delete m_trade;
     delete m_engine;
@@ -46,10 +53,11 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
         return false;
     m_market->ServerZoneHours = m_book->serverZone();
     m_market->setQuotesPerSecond(options.quotesPerSecond);
+    resumeMarket(options.randomStart);
     connect(m_market, &Market::quotes, m_engine, &TradingEngine::applyQuotes);
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, this);
     m_quotes = new QuoteService(*m_market, this);
-    m_charts = new ChartService(*m_market, options.randomStart, this);
+    m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
         !m_quotes->listen(options.address, options.tickPort, error) ||
         !m_charts->listen(options.address, options.dataPort, error))
@@ -62,6 +70,29 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     m_engine->rolloverIfDue();
     m_market->start();
     return true;
+}
+
+void QvxServer::resumeMarket(quint64 randomStart)
+{
+    // The market goes on from its last kept prices; the first time from its path,
+    // so the live quotes join the history the chart port shows.
+    m_live = new LiveBars(*m_store, this);
+    m_live->load();
+    const qint64 now = ServerClock::unixNow(m_market->ServerZoneHours);
+    QHash<QString, double> bids;
+    const TProducts &products = m_market->products();
+    for (qsizetype i = 0; i < products.Count(); ++i) {
+        const TProductItem &p = *products.at(i);
+        double bid = 0;
+        if (!m_live->lastBid(p.Symbol, bid))
+            bid = ChartPath(randomStart, p.Symbol, m_market->anchorOf(p.Symbol),
+                            m_market->volatilityOf(p.Symbol), p.Digit)
+                      .priceAt(now);
+        bids.insert(p.Symbol.toUpper(), bid);
+    }
+    m_market->startAt(bids);
+    m_live->fold(m_market->snapshot());
+    connect(m_market, &Market::quotes, m_live, &LiveBars::fold);
 }
 
 int QvxServer::tradePort() const
@@ -96,17 +127,42 @@ bool QvxServer::writePortsFile(const QString &fileName, QString &error) const
 
 QString QvxServer::deposit(const QStringList &words)
 {
+    const bool force = words.size() == 4 && words.at(3) == "--force"_L1;
     bool ok = false;
     const double amount = words.value(2).toDouble(&ok);
+    if ((words.size() != 3 && !force) || !ok || !std::isfinite(amount) || amount == 0 ||
+        std::abs(amount) >= MaxDeposit)
+        return u"error: usage: deposit <custid> <amount> [--force] (a finite amount, not 0)"_s;
     TCustomerItem *c = m_book->customer(words.value(1));
-    if (words.size() != 3 || !ok || amount == 0)
-        return u"error: usage: deposit <custid> <amount>"_s;
     if (!c)
         return u"error: unknown account %1"_s.arg(words.at(1));
+    c->Recalc();
+    // A withdrawal that leaves less than no free margin stops positions out.
+    if (amount < 0 && c->usblMrg + amount < 0 && !force)
+        return u"error: the withdrawal leaves free margin %1 below zero; add --force"_s.arg(
+            c->usblMrg + amount, 0, 'f', 2);
     if (!m_book->book(*c, amount > 0 ? u"DP"_s : u"WH"_s, amount, QString(), u"operator"_s))
         return u"error: the deposit could not be stored"_s;
     Q_EMIT m_engine->push(c->CustId, MessageCodes::Customer, c->encoded());
     return u"ok balance %1"_s.arg(c->Balance, 0, 'f', 2);
+}
+
+QString QvxServer::price(const QStringList &words)
+{
+    const bool force = words.size() == 4 && words.at(3) == "--force"_L1;
+    bool ok = false;
+    const double bid = words.value(2).toDouble(&ok);
+    if ((words.size() != 3 && !force) || !ok || !std::isfinite(bid) || bid <= 0)
+        return u"error: usage: price <symbol> <bid> [--force] (a bid above 0)"_s;
+    TTickData last;
+    if (!m_market->lastTick(words.at(1), last))
+        return u"error: unknown symbol %1"_s.arg(words.at(1));
+    // A typing slip must not move the market by orders of magnitude.
+    if (!force && last.Bid > 0 && std::abs(bid - last.Bid) > last.Bid * MaxPriceJump)
+        return u"error: %1 is more than 50 % away from the bid %2; add --force"_s.arg(
+            words.at(2), QString::number(last.Bid));
+    QString error;
+    return m_market->setPrice(words.at(1), bid, error) ? u"ok"_s : u"error: "_s + error;
 }
 
 QString QvxServer::mail(const QString &line, const QStringList &words)
@@ -149,32 +205,29 @@ QString QvxServer::command(const QString &line)
         Q_EMIT quitRequested();
         return u"ok"_s;
     }
-    if ((verb == "pause"_L1 || verb == "resume"_L1) && words.size() == 1) {
+    if (verb == "pause"_L1 || verb == "resume"_L1) {
         m_market->setPaused(verb == "pause"_L1);
         return u"ok"_s;
     }
-    if (verb == "price"_L1 && words.size() == 3) {
-        bool ok = false;
-        const double bid = words.at(2).toDouble(&ok);
-        QString error = u"not a number: %1"_s.arg(words.at(2));
-        if (ok && m_market->setPrice(words.at(1), bid, error))
-            return u"ok"_s;
-        return u"error: "_s + error;
-    }
+    if (verb == "price"_L1)
+        return price(words);
     if (verb == "drop"_L1) {
         m_trade->dropAll();
         m_quotes->dropAll();
         m_charts->dropAll();
         return u"ok"_s;
     }
-    if (verb == "kick"_L1 && words.size() == 2)
+    if (verb == "kick"_L1 && words.size() != 2)
+        return u"error: usage: kick <custid>"_s;
+    if (verb == "kick"_L1)
         return m_trade->kick(words.at(1)) ? u"ok"_s : u"error: %1 is not online"_s.arg(words.at(1));
-    if (verb == "stall"_L1 && words.size() == 3) {
+    if (verb == "stall"_L1) {
         bool codeOk = false;
         bool msOk = false;
-        const int code = words.at(1).toInt(&codeOk);
-        const int ms = words.at(2).toInt(&msOk);
-        if (!codeOk || !msOk || code < -1 || code > 65535 || ms < 0 || ms > 600000)
+        const int code = words.value(1).toInt(&codeOk);
+        const int ms = words.value(2).toInt(&msOk);
+        if (words.size() != 3 || !codeOk || !msOk || code < -1 || code > 65535 || ms < 0 ||
+            ms > 600000)
             return u"error: usage: stall <code> <ms>"_s;
         m_trade->stall(quint16(code), ms);
         return u"ok"_s;
@@ -191,5 +244,5 @@ QString QvxServer::command(const QString &line)
         m_engine->rollover();
         return u"ok"_s;
     }
-    return u"error: unknown command %1"_s.arg(words.value(0));
+    return u"error: unknown command %1 (%2)"_s.arg(words.value(0), OperatorCommands);
 }

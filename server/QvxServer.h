@@ -7,6 +7,7 @@
 
 class AccountBook;
 class ChartService;
+class LiveBars;
 class Market;
 class QuoteService;
 class ServerStore;
@@ -22,6 +23,13 @@ class QvxServer final : public QObject
 
 public:
     static constexpr int RolloverCheckMs = 60000;
+    // Operator input limits: a price move beyond this share of the bid, or a
+    // booking of this size, is a typing slip unless forced.
+    static constexpr double MaxPriceJump = 0.5;
+    static constexpr double MaxDeposit = 1e12;
+    static constexpr const char16_t *OperatorCommands =
+        u"mail <custid|*> <subject>, kick <custid>, deposit <custid> <amount> [--force], "
+        "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, quit";
 
     explicit QvxServer(QObject *parent = nullptr);
     ~QvxServer() override;
@@ -43,7 +51,9 @@ Q_SIGNALS:
 
 private:
     bool writePortsFile(const QString &fileName, QString &error) const;
+    void resumeMarket(quint64 randomStart);
     QString deposit(const QStringList &words);
+    QString price(const QStringList &words);
     QString mail(const QString &line, const QStringList &words);
     QString account(const QString &custId);
 
@@ -54,4 +64,5 @@ private:
     TradeService *m_trade = nullptr;
     QuoteService *m_quotes = nullptr;
     ChartService *m_charts = nullptr;
+    LiveBars *m_live = nullptr;
 };

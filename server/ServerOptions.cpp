@@ -1,6 +1,9 @@
 #include "ServerOptions.h"
 
+#include "QvxServer.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -27,8 +30,12 @@ bool readPort(const QCommandLineParser &parser, const QString &name, int &port, 
 bool ServerOptions::parse(const QStringList &arguments, QString &error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Quorvix practice server"_s);
+    parser.setApplicationDescription(
+        u"Quorvix practice server. Operator commands on standard input, one answer line "
+        "each: "_s +
+        QString::fromUtf16(QvxServer::OperatorCommands));
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto value = [](const QString &name, const QString &text) {
         return QCommandLineOption(name, text, u"value"_s);
     };
@@ -54,6 +61,10 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
     }
     if (parser.isSet(u"help"_s)) {
         helpText = parser.helpText();
+        return true;
+    }
+    if (parser.isSet(u"version"_s)) {
+        helpText = u"qvxserver %1\n"_s.arg(QCoreApplication::applicationVersion());
         return true;
     }
     if (!readPort(parser, u"trade-port"_s, tradePort, error) ||

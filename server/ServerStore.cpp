@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS sysparams(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS companies(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS bills(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS bars(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS compparams(compid TEXT COLLATE NOCASE, symbol TEXT COLLATE NOCASE,
   rec BLOB NOT NULL, PRIMARY KEY(compid, symbol));
 CREATE TABLE IF NOT EXISTS customers(id TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL,
@@ -42,6 +43,8 @@ const char *keyedName(ServerStore::Keyed table)
         return "companies";
     case ServerStore::Keyed::Bills:
         return "bills";
+    case ServerStore::Keyed::Bars:
+        return "bars";
     }
     return "";
 }
@@ -215,6 +218,15 @@ bool ServerStore::forEach(Keyed table, const std::function<void(const QByteArray
     Statement s(m_db, "SELECT rec FROM "_ba + keyedName(table) + " ORDER BY rowid");
     while (s.step())
         fn(s.blob(0));
+    return s.ok();
+}
+
+bool ServerStore::forEachKeyed(
+    Keyed table, const std::function<void(const QString &, const QByteArray &)> &fn) const
+{
+    Statement s(m_db, "SELECT id, rec FROM "_ba + keyedName(table) + " ORDER BY rowid");
+    while (s.step())
+        fn(s.text(0), s.blob(1));
     return s.ok();
 }
 

@@ -18,6 +18,7 @@ public:
         SysParams,
         Companies,
         Bills,
+        Bars, // minute bars of the server's quotes, "SYMBOL/minute"
     };
     // Tables that only grow: rows of one customer, each with a date-time.
     enum class Journal
@@ -50,6 +51,8 @@ public:
     bool put(Keyed table, const QString &key, const QByteArray &record);
     bool remove(Keyed table, const QString &key);
     bool forEach(Keyed table, const std::function<void(const QByteArray &)> &fn) const;
+    bool forEachKeyed(Keyed table,
+                      const std::function<void(const QString &, const QByteArray &)> &fn) const;
 
     bool putCompParam(const QString &compId, const QString &symbol, const QByteArray &record);
     bool forEachCompParam(const std::function<void(const QByteArray &)> &fn) const;

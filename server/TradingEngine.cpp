@@ -3,6 +3,7 @@
 #include "AccountBook.h"
 #include "DecodeRecord.h"
 #include "OrderChecks.h"
+#include "OrderLevels.h"
 #include "ServerStore.h"
 #include "foundation/CheckedInt.h"
 #include "foundation/SameId.h"
@@ -207,22 +208,15 @@ TradeResult TradingEngine::modifyBill(const QString &custId, const TCustBillItem
     if (!p || p->Bid <= 0)
         return TradeResult::refused(ErrorIds::TradeImpossible);
     const bool sell = !bill->isBuy();
-    double open = bill->OpenPrice;
-    if (isPosition) {
-        if ((order.Stop > 0 && order.Stop != bill->Stop &&
-             !OrderChecks::Satisfies(PositionStopLimitBound(*p, sell, true), order.Stop)) ||
-            (order.Limit > 0 && order.Limit != bill->Limit &&
-             !OrderChecks::Satisfies(PositionStopLimitBound(*p, sell, false), order.Limit)) ||
-            order.Stop < 0 || order.Limit < 0)
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-    } else {
-        if (order.OpenPrice > 0)
-            open = order.OpenPrice;
-        if (!OrderChecks::Satisfies(PendingPriceBound(*p, sell, bill->stype == "ES"_L1), open))
-            return TradeResult::refused(ErrorIds::InvalidOrder);
-        if (const quint16 error = OrderChecks::StopLimit(*p, sell, open, order.Stop, order.Limit))
-            return TradeResult::refused(error);
-    }
+    const double open = order.OpenPrice > 0 && !isPosition ? order.OpenPrice : bill->OpenPrice;
+    quint16 error = OrderLevels::PriceFields(order);
+    if (!error)
+        error = isPosition ? OrderLevels::PositionLevels(*p, sell, order.Stop, order.Limit,
+                                                         bill->Stop, bill->Limit)
+                           : OrderLevels::PendingLevels(*p, sell, bill->stype == "ES"_L1, open,
+                                                        order.Stop, order.Limit);
+    if (error)
+        return TradeResult::refused(error);
     bill->OpenPrice = open;
     bill->Stop = order.Stop;
     bill->Limit = order.Limit;

@@ -13,6 +13,7 @@ int main(int argc, char **argv)
     mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qvxserver"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
     ServerOptions options;
     QString error;
     if (!options.parse(QCoreApplication::arguments(), error)) {

@@ -1,3 +1,4 @@
+#include "WaitFor.h"
 #include "QvxServerProcess.h"
 
 #include "net/NetWait.h"
@@ -16,10 +17,10 @@ QvxServerProcess::QvxServerProcess(int quotesPerSecond)
                      u"--ports-file"_s, ports, u"--db"_s, m_dir.filePath(u"s.db"_s),
                      u"--demo-account"_s, u"8001"_s, u"--quotes-per-second"_s,
                      QString::number(quotesPerSecond)});
-    if (!m_process.waitForStarted(5000) || !waitUntil(10000, [&] { return QFile::exists(ports); }))
+    if (!m_process.waitForStarted(5000) || !WaitFor([&] { return QFile::exists(ports); }, 10000))
         return;
     // The start line comes once the ports are open.
-    waitUntil(5000, [&] { return m_process.canReadLine(); });
+    WaitFor([&] { return m_process.canReadLine(); }, 5000);
     m_process.readLine();
     QFile file(ports);
     if (!file.open(QIODevice::ReadOnly))
@@ -44,7 +45,7 @@ QvxServerProcess::~QvxServerProcess()
 QString QvxServerProcess::command(const QString &line)
 {
     m_process.write(line.toUtf8() + '\n');
-    waitUntil(5000, [&] { return m_process.canReadLine(); });
+    WaitFor([&] { return m_process.canReadLine(); }, 5000);
     return QString::fromUtf8(m_process.readLine()).trimmed();
 }
 

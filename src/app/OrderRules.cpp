@@ -68,6 +68,18 @@ Result checkQuote(const TProductItem &product, TSYSResources *texts)
     return {};
 }
 
+// Stop and limit of a pending order against its entry price.
+Result checkPendingLevels(const TCustBillItem &order, const TProductItem &product, double stop,
+                          double limit, TSYSResources *texts)
+{
+    if (Result r = checkPrice(PendingOrderBound(order, product, true), stop, product.Digit,
+                              u"Stop"_s, texts);
+        !r.ok)
+        return r;
+    return checkPrice(PendingOrderBound(order, product, false), limit, product.Digit, u"Limit"_s,
+                      texts);
+}
+
 } // namespace
 
 const QList<int> &LotSteps()
@@ -118,6 +130,8 @@ bool Accepts(const PriceBound &bound, double price, int digits)
 {
     if (price == 0)
         return true;
+    if (!std::isfinite(price) || price < 0 || !std::isfinite(bound.Price))
+        return false;
     const qint64 p = scaled(price, digits);
     const qint64 b = scaled(bound.Price, digits);
     return bound.Comparison == PriceBound::GreaterEqual ? p >= b : p <= b;
@@ -157,8 +171,12 @@ Result BuildNewOrder(const TProductItem &product, const TCustomerItem &customer,
         bill.OpenPrice = QuotePrice(product, sell);
         bill.ClosePrice = QuotePrice(product, !sell);
         const double direction = sell ? 1 : -1;
-        bill.Stop = order.stopOffset != 0 ? bill.OpenPrice + direction * order.stopOffset : 0;
-        bill.Limit = order.limitOffset != 0 ? bill.OpenPrice - direction * order.limitOffset : 0;
+        bill.Stop = order.stopPrice != 0    ? order.stopPrice
+                    : order.stopOffset != 0 ? bill.OpenPrice + direction * order.stopOffset
+                                            : 0;
+        bill.Limit = order.limitPrice != 0    ? order.limitPrice
+                     : order.limitOffset != 0 ? bill.OpenPrice - direction * order.limitOffset
+                                              : 0;
         bill.State = TCustBillItem::OpenPosition;
         if (Result r = checkPrice(NewOrderStopLimitBound(product, sell, true), bill.Stop, digits,
                                   u"Stop"_s, texts);
@@ -174,14 +192,16 @@ Result BuildNewOrder(const TProductItem &product, const TCustomerItem &customer,
         bill.stype = entryStop ? u"ES"_s : u"EL"_s;
         bill.OpenPrice = order.entryPrice;
         bill.Price = QuotePrice(product, sell);
-        bill.Stop = 0;
-        bill.Limit = 0;
+        bill.Stop = order.stopPrice;
+        bill.Limit = order.limitPrice;
         bill.State = TCustBillItem::PendingOrder;
         if (order.entryPrice == 0)
             return fail(texts, u"OpenPrice"_s, u"NoEntryPrice"_s, u"请输入挂单价格."_s);
         if (Result r = checkPrice(PendingPriceBound(product, sell, entryStop), bill.OpenPrice,
                                   digits, u"OpenPrice"_s, texts);
             !r.ok)
+            return r;
+        if (Result r = checkPendingLevels(bill, product, bill.Stop, bill.Limit, texts); !r.ok)
             return r;
     }
     bill.PointValue = bill.Amount * bill.dUnit * product.Rate;
@@ -249,13 +269,7 @@ PriceBound PendingOrderBound(const TCustBillItem &order, const TProductItem &pro
 Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double stop,
                           double limit, TCustBillItem &bill, TSYSResources *texts)
 {
-    if (Result r = checkPrice(PendingOrderBound(order, product, true), stop, product.Digit,
-                              u"Stop"_s, texts);
-        !r.ok)
-        return r;
-    if (Result r = checkPrice(PendingOrderBound(order, product, false), limit, product.Digit,
-                              u"Limit"_s, texts);
-        !r.ok)
+    if (Result r = checkPendingLevels(order, product, stop, limit, texts); !r.ok)
         return r;
     order.AssignTo(bill);
     bill.Stop = stop;

@@ -35,7 +35,7 @@ qsizetype DefaultChoice(const QList<QtyChoice> &choices, int wantedSteps);
 double LotFactor(const TCustomerItem &customer);
 
 // True when price keeps to the bound (inclusive, compared at digits decimals);
-// a price of 0 means none and always passes.
+// a price of 0 means none and always passes; NaN, infinite or negative never does.
 bool Accepts(const PriceBound &bound, double price, int digits);
 // ">= 2000.40" as the dialogs show it.
 QString BoundHint(const PriceBound &bound, int digits);
@@ -55,8 +55,12 @@ struct NewOrder
     int side = 1;                           // market: 0 sell, 1 buy
     PendingKind kind = PendingKind::SellEL; // pending
     int qtySteps = 0;                       // the bill's Qty
-    double stopOffset = 0, limitOffset = 0; // market, 0 = none
-    double entryPrice = 0;                  // pending
+    double stopOffset = 0, limitOffset = 0; // market, distances from the quote, 0 = none
+    // Levels as prices, 0 = none. A market order takes them in place of the offsets
+    // (checked against the live quote); a pending order keeps them, checked against
+    // its entry price by the pending order bounds.
+    double stopPrice = 0, limitPrice = 0;
+    double entryPrice = 0; // pending
 };
 
 // The rules' failures carry a user text (from the language table when given).

@@ -4,7 +4,7 @@
 #include "app/MailAlert.h"
 #include "app/UAppDM.h"
 #include "foundation/USysDebugLog.h"
-#include "foundation/WidgetTranslation.h"
+#include "app/WidgetTranslation.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"

@@ -9,7 +9,7 @@
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
 #include "foundation/UiTools.h"
-#include "foundation/WidgetTranslation.h"
+#include "app/WidgetTranslation.h"
 #include "foundation/TitleDrag.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"

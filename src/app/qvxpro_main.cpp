@@ -4,6 +4,7 @@
 #include "app/UStartup.h"
 #include "app/WindowedStart.h"
 #include "foundation/Palettes.h"
+#include "foundation/ProgramSwitches.h"
 #include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +25,20 @@ int main(int argc, char *argv[])
         return RunRenderChart(argc, argv);
     // Without its launch switch the terminal ends at once, before any window
     // system is touched.
+    const QString info = ProgramSwitches::InfoText(
+        args, u"qvxpro"_s, QStringLiteral(QVX_VERSION),
+        u"usage: qvxpro -QVXUM | DEBUG\nThe trading terminal. It starts only with -QVXUM (given "
+        "by qvxtum) or DEBUG (servers from CntConfig.ini); otherwise it ends at once.\n"_s);
+    if (!info.isEmpty()) {
+        std::fputs(qPrintable(info), stdout);
+        return 0;
+    }
     if (!HasLaunchSwitch(args))
         return 0;
+    if (const QString missing = ProgramSwitches::MissingDisplay(u"qvxpro"_s); !missing.isEmpty()) {
+        std::fputs(qPrintable(missing), stderr);
+        return 2;
+    }
 
     TerminalApplication app(argc, argv);
     InstallWindowGrab(&app);

@@ -85,13 +85,7 @@ void TKWChartXMng::setUpPage(TKWChartTabSheet *page)
 {
     TfrmStockChart *frame = page->Frame();
     TChartDataContainer *store = frame->Store();
-    store->Host = Host;
-    store->Port = Port;
-    store->ProxyKind = ProxyKind;
-    store->ProxyHost = ProxyHost;
-    store->ProxyPort = ProxyPort;
-    store->ProxyUser = ProxyUser;
-    store->ProxyPassword = ProxyPassword;
+    store->Connection = Connection;
     frame->ServerTimeZone = ServerTimeZone;
     frame->Ticks = Ticks;
     frame->Chart()->SetIndicators(m_indicators.get());

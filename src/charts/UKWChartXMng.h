@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ConnectionSettings.h"
 #include "charts/UStockChart.h"
 
 #include <QDateTime>
@@ -45,13 +46,7 @@ public:
     ~TKWChartXMng() override;
 
     // The chart data server and the proxy, from the client configuration.
-    QString Host = QStringLiteral("127.0.0.1");
-    int Port = 4792;
-    quint8 ProxyKind = 0;
-    QString ProxyHost;
-    int ProxyPort = 1080;
-    QString ProxyUser;
-    QString ProxyPassword;
+    ConnectionSettings Connection;
     int ServerTimeZone = 8;
     TSYSResources *Resources = nullptr;
     TTickContainer *Ticks = nullptr;

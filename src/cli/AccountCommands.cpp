@@ -8,12 +8,15 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
 #include "model/UCustomers.h"
+#include "model/UMails.h"
 #include "model/UProducts.h"
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 
 #include <QDate>
+#include <QMutexLocker>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -25,18 +28,84 @@ int cmdLogin(CommandContext &c)
     return ClientSession::Ok;
 }
 
+namespace {
+
+// --from and --to as server dates (whole days); false with the error when one is
+// not a date or they are the wrong way round.
+bool readSpan(CommandContext &c, double &start, double &end, QString &error)
+{
+    const QDate from = QDate::fromString(c.args.value(u"from"_s), Qt::ISODate);
+    const QDate to = QDate::fromString(c.args.value(u"to"_s), Qt::ISODate);
+    if (!from.isValid() || !to.isValid()) {
+        error = u"--from and --to take YYYY-MM-DD"_s;
+        return false;
+    }
+    if (to < from) {
+        error = u"--to is before --from"_s;
+        return false;
+    }
+    start = dateTimeFromQt(from.startOfDay(Qt::UTC));
+    end = dateTimeFromQt(to.endOfDay(Qt::UTC));
+    return true;
+}
+
+// The server hands out the mails it has not yet delivered when pushes start.
+constexpr int MailWaitMs = 2000;
+
+int printMail(CommandContext &c)
+{
+    TAppDM &dm = c.session.dm();
+    bool arrived = false;
+    QObject context;
+    QObject::connect(dm.Trading.get(), &TClientTrading::OnMailsChanged, &context,
+                     [&arrived] { arrived = true; });
+    if (!dm.Trading->RequestPushStart())
+        return c.fail(ClientSession::Usage,
+                      u"%1 (%2)"_s.arg(dm.Trading->ErrorText(10002), c.session.tradeServer()));
+    c.waitFor(std::min(MailWaitMs, dm.Trading->RequestTimeout), [&arrived] { return arrived; });
+    c.print(*dm.Mails, u"no mail"_s);
+    return ClientSession::Ok;
+}
+
+int printHistory(CommandContext &c)
+{
+    TAppDM &dm = c.session.dm();
+    if (!c.args.has(u"from"_s) && !c.args.has(u"to"_s)) {
+        c.print(*dm.Histories, u"no closed trades"_s);
+        return ClientSession::Ok;
+    }
+    TCustBill_Query query;
+    query.CustId = dm.Customer->CustId;
+    query.BillState = 1;
+    query.subCust = 1;
+    QString error;
+    if (!readSpan(c, query.dtStart, query.dtEnd, error))
+        return c.fail(ClientSession::Usage, error);
+    TCustHistorys history;
+    if (!dm.Trading->QueryHistory(query, history))
+        return c.fail(dm.Trading->LastRequestAnswered() ? ClientSession::Refused
+                                                        : ClientSession::Usage,
+                      dm.Trading->ErrorText(dm.Trading->LastRequestAnswered() ? 10001 : 10002));
+    c.print(history, u"no closed trades"_s);
+    return ClientSession::Ok;
+}
+
+} // namespace
+
 int cmdList(CommandContext &c)
 {
     TAppDM &dm = c.session.dm();
     const QString what = c.args.command();
     if (what == u"products"_s)
-        c.print(*dm.Products);
+        c.print(*dm.Products, u"no products"_s);
     else if (what == u"positions"_s)
-        c.print(*dm.Positions);
+        c.print(*dm.Positions, u"no open positions"_s);
     else if (what == u"pending"_s)
-        c.print(*dm.PendingOrders);
+        c.print(*dm.PendingOrders, u"no pending orders"_s);
+    else if (what == u"mail"_s)
+        return printMail(c);
     else
-        c.print(*dm.Histories);
+        return printHistory(c);
     return ClientSession::Ok;
 }
 
@@ -68,28 +137,28 @@ int cmdRefresh(CommandContext &c)
 
 int cmdFunds(CommandContext &c)
 {
-    const QDate from = QDate::fromString(c.args.value(u"from"_s), Qt::ISODate);
-    const QDate to = QDate::fromString(c.args.value(u"to"_s), Qt::ISODate);
-    if (!from.isValid() || !to.isValid())
-        return c.fail(ClientSession::Usage, u"--from and --to take YYYY-MM-DD"_s);
+    double start = 0, end = 0;
+    QString error;
+    if (!readSpan(c, start, end, error))
+        return c.fail(ClientSession::Usage, error);
     TAppDM &dm = c.session.dm();
     TCustFund_Query query;
     query.CustId = dm.Customer->CustId;
     query.CompId = dm.Customer->CompId;
     query.CustiType = dm.Customer->itype;
-    query.dtStart = dateTimeFromQt(from.startOfDay());
-    query.dtEnd = dateTimeFromQt(to.endOfDay());
+    query.dtStart = start;
+    query.dtEnd = end;
     bool ok = false;
     if (c.args.command() == u"funds"_s) {
         TCustFunds funds;
         ok = dm.Trading->QueryFunds(query, funds);
         if (ok)
-            c.print(funds);
+            c.print(funds, u"no bookings"_s);
     } else {
         TCustFundSumms summs;
         ok = dm.Trading->QueryFundSumms(query, summs);
         if (ok)
-            c.print(summs);
+            c.print(summs, u"no bookings"_s);
     }
     if (!ok)
         return c.fail(dm.Trading->LastRequestAnswered() ? ClientSession::Refused
@@ -102,10 +171,12 @@ int cmdFunds(CommandContext &c)
 
 int cmdPing(CommandContext &c)
 {
-    bool ok = true;
     const QString host = c.args.value(u"host"_s);
-    const int port = c.args.integer(u"port"_s, 0, &ok);
-    if (host.isEmpty() || !ok || port <= 0)
+    int port = 0;
+    QString error;
+    if (!c.args.integer(u"port"_s, 1, 65535, port, error))
+        return c.fail(ClientSession::Usage, error);
+    if (host.isEmpty() || port == 0)
         return c.fail(ClientSession::Usage, u"ping needs --host H --port P"_s);
     qint64 elapsed = 0;
     if (!c.session.dm().ProbeHost(host, port, elapsed))
@@ -133,6 +204,7 @@ int cmdRegister(CommandContext &c)
     if (!RegisterPracticeAccount(dm, fields, newId, text))
         return c.fail(dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Unreachable,
                       text);
-    c.print(QJsonObject{{u"CustId"_s, newId}});
+    // A new practice account's password is its id, as the server set it.
+    c.print(QJsonObject{{u"CustId"_s, newId}, {u"Password"_s, newId}});
     return ClientSession::Ok;
 }

@@ -1,11 +1,17 @@
 #include "cli/CliArgs.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
-CliArgs::CliArgs(const QStringList &args, const QStringList &flags)
+CliArgs::CliArgs(const QStringList &args, const Spec &spec)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
+        if (arg == u"-h"_s) {
+            m_values.insert(u"help"_s, QString());
+            continue;
+        }
         if (!arg.startsWith(u"--"_s)) {
             if (!m_command.isEmpty()) {
                 m_error = u"unexpected argument %1"_s.arg(arg);
@@ -14,13 +20,23 @@ CliArgs::CliArgs(const QStringList &args, const QStringList &flags)
             m_command = arg;
             continue;
         }
-        const QString name = arg.mid(2);
-        if (flags.contains(name)) {
+        const qsizetype equals = arg.indexOf(u'=');
+        const QString name = arg.mid(2, equals < 0 ? -1 : equals - 2);
+        if (name == u"help"_s || spec.flags.contains(name)) {
+            if (equals >= 0) {
+                m_error = u"--%1 takes no value"_s.arg(name);
+                return;
+            }
             m_values.insert(name, QString());
+        } else if (!spec.values.contains(name)) {
+            m_error = u"unknown option --%1"_s.arg(name);
+            return;
+        } else if (equals >= 0) {
+            m_values.insert(name, arg.mid(equals + 1));
         } else if (i + 1 < args.size()) {
             m_values.insert(name, args[++i]);
         } else {
-            m_error = u"%1 needs a value"_s.arg(arg);
+            m_error = u"--%1 needs a value"_s.arg(name);
             return;
         }
     }
@@ -31,28 +47,33 @@ QString CliArgs::value(const QString &name, const QString &fallback) const
     return m_values.value(name, fallback);
 }
 
-int CliArgs::integer(const QString &name, int fallback, bool *ok) const
+bool CliArgs::integer(const QString &name, int min, int max, int &value, QString &error) const
 {
-    if (ok)
-        *ok = true;
     if (!has(name))
-        return fallback;
+        return true;
     bool parsed = false;
-    const int v = value(name).toInt(&parsed);
-    if (ok)
-        *ok = parsed;
-    return parsed ? v : 0;
+    const qlonglong v = this->value(name).trimmed().toLongLong(&parsed);
+    if (!parsed || v < min || v > max) {
+        error = u"--%1 takes a whole number from %2 to %3, not \"%4\""_s.arg(name)
+                    .arg(min)
+                    .arg(max)
+                    .arg(this->value(name));
+        return false;
+    }
+    value = int(v);
+    return true;
 }
 
-double CliArgs::real(const QString &name, double fallback, bool *ok) const
+bool CliArgs::price(const QString &name, double &value, QString &error) const
 {
-    if (ok)
-        *ok = true;
     if (!has(name))
-        return fallback;
+        return true;
     bool parsed = false;
-    const double v = value(name).toDouble(&parsed);
-    if (ok)
-        *ok = parsed;
-    return parsed ? v : 0;
+    const double v = this->value(name).trimmed().toDouble(&parsed);
+    if (!parsed || !std::isfinite(v) || v <= 0 || v >= MaxPrice) {
+        error = u"--%1 takes a price above 0, not \"%2\""_s.arg(name, this->value(name));
+        return false;
+    }
+    value = v;
+    return true;
 }

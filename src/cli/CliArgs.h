@@ -4,23 +4,39 @@
 #include <QString>
 #include <QStringList>
 
-// Command-line options of qvxcli's client commands: "--name value" pairs and the
-// bare flags named at construction.
+// Command-line options of a qvxcli command: "--name value" or "--name=value" pairs,
+// the bare flags, and at most one word (the command). An option that is neither
+// an allowed value nor an allowed flag is refused ("unknown option --x"), so a
+// misspelt "--stoploss" never turns into an order without its stop. "-h" is
+// "--help".
 class CliArgs final
 {
 public:
-    CliArgs(const QStringList &args, const QStringList &flags);
+    struct Spec
+    {
+        QStringList values; // options that take a value
+        QStringList flags;  // options that stand alone
+    };
+
+    CliArgs(const QStringList &args, const Spec &spec);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
     QString command() const { return m_command; }
+    bool help() const { return flag(QStringLiteral("help")); }
 
     bool has(const QString &name) const { return m_values.contains(name); }
     bool flag(const QString &name) const { return m_values.contains(name); }
     QString value(const QString &name, const QString &fallback = QString()) const;
-    // A whole number; ok is false (and the result 0) for text that is not one.
-    int integer(const QString &name, int fallback, bool *ok = nullptr) const;
-    double real(const QString &name, double fallback, bool *ok = nullptr) const;
+
+    // Strict readers: when the option is given, value takes it only if it is a
+    // whole number in [min, max] (a finite price above 0 and below MaxPrice);
+    // otherwise false with a one-line error naming the option. Absent options
+    // leave value as it is and are fine.
+    bool integer(const QString &name, int min, int max, int &value, QString &error) const;
+    bool price(const QString &name, double &value, QString &error) const;
+
+    static constexpr double MaxPrice = 1e9;
 
 private:
     QString m_command;

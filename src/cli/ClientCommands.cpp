@@ -2,8 +2,8 @@
 
 #include "app/UAppDM.h"
 #include "cli/CommandContext.h"
+#include "cli/PlainFigures.h"
 #include "foundation/PropertyTable.h"
-#include "foundation/RecordJson.h"
 #include "foundation/UCollectionEx.h"
 #include "model/UProducts.h"
 #include "net/NetWait.h"
@@ -21,18 +21,110 @@ struct Command
     const char16_t *name;
     CommandFn run;
     bool needsLogin;
+    QStringList values; // its own options that take a value
+    QStringList flags;  // its own flags
+    const char16_t *synopsis;
+    const char16_t *about;
 };
+
+const QStringList CommonValues = {u"dir"_s,       u"host"_s,      u"trade-port"_s, u"tick-port"_s,
+                                  u"data-host"_s, u"data-port"_s, u"proxy"_s,      u"lang"_s,
+                                  u"timeout"_s,   u"user"_s,      u"password"_s,   u"line"_s};
+const QStringList CommonFlags = {u"debug"_s, u"live"_s, u"json"_s};
+
+const QStringList Span = {u"from"_s, u"to"_s};
 
 const Command Commands[] = {
-    {u"login", cmdLogin, true},     {u"products", cmdList, true}, {u"positions", cmdList, true},
-    {u"pending", cmdList, true},    {u"history", cmdList, true},  {u"quotes", cmdQuotes, true},
-    {u"watch", cmdQuotes, true},    {u"order", cmdOrder, true},   {u"close", cmdClose, true},
-    {u"modify", cmdModify, true},   {u"cancel", cmdCancel, true}, {u"passwd", cmdPasswd, true},
-    {u"refresh", cmdRefresh, true}, {u"funds", cmdFunds, true},   {u"fundsumm", cmdFunds, true},
-    {u"bars", cmdBars, true},       {u"ping", cmdPing, false},    {u"register", cmdRegister, false},
+    {u"login", cmdLogin, true, {}, {}, u"", u"logs in and prints the account and the server"},
+    {u"products", cmdList, true, {}, {}, u"", u"lists the products"},
+    {u"positions", cmdList, true, {}, {}, u"", u"lists the open positions"},
+    {u"pending", cmdList, true, {}, {}, u"", u"lists the pending orders"},
+    {u"history",
+     cmdList,
+     true,
+     Span,
+     {},
+     u"[--from YYYY-MM-DD] [--to YYYY-MM-DD]",
+     u"lists the closed trades (default: the last day)"},
+    {u"mail", cmdList, true, {}, {}, u"", u"lists the account's mails"},
+    {u"quotes",
+     cmdQuotes,
+     true,
+     {u"count"_s, u"seconds"_s, u"symbol"_s},
+     {u"follow"_s},
+     u"[--symbol SYM] [--count N | --seconds S | --follow]",
+     u"prints the latest quote of every product (or of SYM) once; --count, --seconds or "
+     "--follow stream them"},
+    {u"watch",
+     cmdQuotes,
+     true,
+     {u"count"_s, u"seconds"_s, u"symbol"_s},
+     {},
+     u"[--symbol SYM] [--count N] [--seconds S]",
+     u"streams quotes with the revalued positions and account, and the server's pushes"},
+    {u"order",
+     cmdOrder,
+     true,
+     {u"symbol"_s, u"side"_s, u"qty"_s, u"kind"_s, u"price"_s, u"stop"_s, u"limit"_s},
+     {},
+     u"--symbol SYM --side buy|sell --qty N [--kind MO|EL|ES] [--price P] [--stop P] "
+     "[--limit P]",
+     u"opens a market order (MO) or places a pending entry (EL, ES at --price); --stop and "
+     "--limit are prices"},
+    {u"close",
+     cmdClose,
+     true,
+     {u"bill"_s, u"qty"_s},
+     {},
+     u"--bill ID [--qty N]",
+     u"closes a position (all of it unless --qty)"},
+    {u"modify",
+     cmdModify,
+     true,
+     {u"bill"_s, u"stop"_s, u"limit"_s, u"price"_s},
+     {},
+     u"--bill ID [--stop P] [--limit P] [--price P]",
+     u"changes the stop and limit of a position or pending order (0 removes one), or a "
+     "pending order's entry price"},
+    {u"cancel", cmdCancel, true, {u"bill"_s}, {}, u"--bill ID", u"cancels a pending order"},
+    {u"passwd", cmdPasswd, true, {u"new"_s}, {}, u"--new PASSWORD", u"changes the password"},
+    {u"refresh", cmdRefresh, true, {}, {}, u"", u"asks the server for the account again"},
+    {u"funds",
+     cmdFunds,
+     true,
+     Span,
+     {},
+     u"--from YYYY-MM-DD --to YYYY-MM-DD",
+     u"lists deposits, withdrawals and bookings"},
+    {u"fundsumm",
+     cmdFunds,
+     true,
+     Span,
+     {},
+     u"--from YYYY-MM-DD --to YYYY-MM-DD",
+     u"sums the bookings of a span"},
+    {u"bars",
+     cmdBars,
+     true,
+     {u"symbol"_s, u"period"_s},
+     {u"csv"_s},
+     u"--symbol SYM --period M1|M5|M15|M30|H1|H4|D1|W1|MN [--csv]",
+     u"fetches bar history from the chart data server"},
+    {u"ping",
+     cmdPing,
+     false,
+     {u"port"_s},
+     {},
+     u"--host H --port P",
+     u"measures a connection to a server"},
+    {u"register",
+     cmdRegister,
+     false,
+     {u"name"_s, u"idcard"_s, u"area"_s, u"address"_s, u"tel"_s, u"mobile"_s, u"email"_s},
+     {},
+     u"--name N --idcard ID --area A --address A --tel T --mobile M --email E",
+     u"registers a practice account and prints its id and password"},
 };
-
-const QStringList Flags = {u"debug"_s, u"live"_s, u"json"_s, u"csv"_s};
 
 const Command *find(const QString &name)
 {
@@ -42,24 +134,36 @@ const Command *find(const QString &name)
     return nullptr;
 }
 
-QString recordLine(const QJsonObject &object)
+const char16_t CommonHelp[] =
+    u"common options:\n"
+    "  --user ID --password PW     the account (else QVX_PASSWORD, else a prompt)\n"
+    "  --live --line 0|1|2         a live server and its line\n"
+    "  --dir DIR --debug           the installation; servers from CntConfig.ini\n"
+    "  --host H --trade-port P --tick-port P --data-host H --data-port P\n"
+    "  --proxy URL --lang Simplified|Traditional|English\n"
+    "  --timeout MS                per request; a login is sent up to three times\n"
+    "  --json                      JSON Lines\n"
+    "exit codes: 0 done, 1 refused by the server, 2 bad usage or no server, 3 outcome "
+    "unknown\n";
+
+void printHelp(const Command &c, QTextStream &out)
 {
-    QStringList pairs;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QJsonValue v = it.value();
-        QString text;
-        if (v.isArray())
-            text = QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-        else if (v.isBool())
-            text = v.toBool() ? u"true"_s : u"false"_s;
-        else
-            text = v.toVariant().toString();
-        pairs << it.key() + u'=' + text;
-    }
-    return pairs.join(u"  "_s);
+    const bool login = c.needsLogin;
+    out << u"usage: qvxcli %1 %2%3\n%4\n"_s.arg(QStringView(c.name),
+                                                login ? u"--user ID "_s : QString(),
+                                                QStringView(c.synopsis), QStringView(c.about));
+    out << QStringView(CommonHelp);
 }
 
 } // namespace
+
+QString clientCommandList()
+{
+    QStringList names;
+    for (const Command &c : Commands)
+        names << QString::fromUtf16(c.name);
+    return names.join(u'|');
+}
 
 bool isClientCommand(const QString &command)
 {
@@ -71,13 +175,13 @@ void CommandContext::print(const QJsonObject &object)
     if (json())
         out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << u'\n';
     else
-        out << recordLine(object) << u'\n';
+        out << PlainFigures::line(object) << u'\n';
     out.flush();
 }
 
 void CommandContext::print(const PublishedObject &record, const QJsonObject &extra)
 {
-    QJsonObject object = recordToJson(record);
+    QJsonObject object = figures.record(record);
     // Password digests of customers and companies never reach the screen.
     for (const QString &key : object.keys())
         if (key.compare(u"password"_s, Qt::CaseInsensitive) == 0)
@@ -87,11 +191,14 @@ void CommandContext::print(const PublishedObject &record, const QJsonObject &ext
     print(object);
 }
 
-void CommandContext::print(const TCollectionEx &records)
+void CommandContext::print(const TCollectionEx &records, const QString &none)
 {
     QMutexLocker locker(&records.mutex());
     for (qsizetype i = 0; i < records.Count(); ++i)
         print(*records.Item(i));
+    if (records.Count() == 0 && !json() && !none.isEmpty())
+        out << none << u'\n';
+    out.flush();
 }
 
 int CommandContext::fail(int code, const QString &text)
@@ -119,14 +226,20 @@ bool CommandContext::waitForQuote(const QString &symbol, int ms)
 
 int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    const CliArgs parsed(args, Flags);
-    const Command *command = find(parsed.command());
+    const Command *command = find(args.value(0));
+    if (!command) {
+        err << u"unknown command %1\n"_s.arg(args.value(0));
+        return ClientSession::Usage;
+    }
+    const CliArgs parsed(args, {CommonValues + command->values, CommonFlags + command->flags});
+    if (parsed.help()) {
+        printHelp(*command, out);
+        return ClientSession::Ok;
+    }
     ClientSession session(parsed);
-    CommandContext context{parsed, session, out, err};
-    if (!parsed.ok() || !command)
-        return context.fail(ClientSession::Usage,
-                            parsed.ok() ? u"unknown command %1"_s.arg(parsed.command())
-                                        : parsed.error());
+    CommandContext context{parsed, session, out, err, {}};
+    if (!parsed.ok())
+        return context.fail(ClientSession::Usage, parsed.error());
     QString error;
     if (!session.open(error))
         return context.fail(ClientSession::Usage, error);
@@ -135,5 +248,6 @@ int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err
         if (code != ClientSession::Ok)
             return context.fail(code, error);
     }
+    context.figures = PlainFigures(session.dm(), context.json());
     return command->run(context);
 }

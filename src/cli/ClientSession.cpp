@@ -2,10 +2,15 @@
 
 #include "app/UAppDM.h"
 #include "cli/CliArgs.h"
+#include "foundation/IniFile.h"
 #include "foundation/ToolsPaths.h"
+#include "foundation/ToolsTime.h"
 #include "foundation/UClientConfig.h"
+#include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "net/UIPTrading.h"
+#include "quotes/UTickContainer.h"
 
 #include <QTextStream>
 #include <QUrl>
@@ -49,23 +54,46 @@ bool ClientSession::open(QString &error)
     mode.DebugMode = m_args.flag(u"debug"_s) || m_args.has(u"host"_s);
     const QString dir = m_args.value(u"dir"_s, AppDir());
     m_dm = std::make_unique<TAppDM>(dir, mode);
-    if (!applyServer(error) || !applyProxy(error))
+    if (!applyServer(error) || !applyProxy(error) || !applyLanguage(dir, error))
         return false;
-    if (m_args.has(u"lang"_s)) {
-        const QString lang = m_args.value(u"lang"_s);
-        if (lang != u"Simplified"_s && lang != u"Traditional"_s && lang != u"English"_s) {
-            error = u"--lang takes Simplified, Traditional or English"_s;
-            return false;
-        }
-        m_dm->Resources->FileName = LanguageFileName(dir, lang);
-        m_dm->Resources->LoadFromFile();
-    }
-    bool ok = true;
-    m_dm->Trading->RequestTimeout = m_args.integer(u"timeout"_s, TAppDM::RequestTimeoutMs, &ok);
-    if (!ok || m_dm->Trading->RequestTimeout <= 0) {
-        error = u"--timeout takes milliseconds"_s;
+    int timeout = TAppDM::RequestTimeoutMs;
+    if (!m_args.integer(u"timeout"_s, 1, 3600000, timeout, error))
+        return false;
+    m_dm->Trading->RequestTimeout = timeout;
+    return true;
+}
+
+QString ClientSession::LanguageOfLocale(const QString &locale)
+{
+    const QString name = locale.toLower();
+    if (name.startsWith(u"zh_tw"_s) || name.startsWith(u"zh_hk"_s))
+        return u"Traditional"_s;
+    if (name.startsWith(u"zh"_s))
+        return u"Simplified"_s;
+    return u"English"_s;
+}
+
+bool ClientSession::applyLanguage(const QString &dir, QString &error)
+{
+    QString lang = m_args.value(u"lang"_s);
+    if (m_args.has(u"lang"_s) && lang != u"Simplified"_s && lang != u"Traditional"_s &&
+        lang != u"English"_s) {
+        error = u"--lang takes Simplified, Traditional or English"_s;
         return false;
     }
+    // --lang, else the language remembered in user.cfg, else the environment's.
+    if (lang.isEmpty() && IniFile(JoinPath({dir, u"user.cfg"_s}))
+                              .readString(u"userConfig"_s, u"SYSResourceFile"_s)
+                              .isEmpty()) {
+        QString locale = qEnvironmentVariable("LC_ALL");
+        if (locale.isEmpty())
+            locale = qEnvironmentVariable("LANG");
+        lang = LanguageOfLocale(locale);
+    }
+    if (lang.isEmpty())
+        return true;
+    m_dm->Resources->FileName = LanguageFileName(dir, lang);
+    m_dm->Resources->LoadFromFile();
     return true;
 }
 
@@ -74,17 +102,17 @@ bool ClientSession::applyServer(QString &error)
     if (!m_args.has(u"host"_s))
         return true;
     TClientConfig &config = *m_dm->ClientConfig;
-    bool ok1 = true, ok2 = true, ok3 = true;
     config.QVX_Host = m_args.value(u"host"_s);
-    config.Trade_Port = m_args.integer(u"trade-port"_s, config.Trade_Port, &ok1);
-    config.Tick_Port = m_args.integer(u"tick-port"_s, config.Tick_Port, &ok2);
     config.TickCenter_Host = m_args.value(u"data-host"_s, config.QVX_Host);
-    config.TickCenter_Port = m_args.integer(u"data-port"_s, config.TickCenter_Port, &ok3);
-    if (!ok1 || !ok2 || !ok3) {
-        error = u"ports are whole numbers"_s;
-        return false;
-    }
-    return true;
+    return m_args.integer(u"trade-port"_s, 1, 65535, config.Trade_Port, error) &&
+           m_args.integer(u"tick-port"_s, 1, 65535, config.Tick_Port, error) &&
+           m_args.integer(u"data-port"_s, 1, 65535, config.TickCenter_Port, error);
+}
+
+QString ClientSession::tradeServer() const
+{
+    const TIPClientTrading &channel = m_dm->Trading->Channel();
+    return u"%1:%2"_s.arg(channel.Host).arg(channel.Port);
 }
 
 bool ClientSession::applyProxy(QString &error)
@@ -125,16 +153,23 @@ int ClientSession::login(QString &error, bool load)
         error = u"--user is needed"_s;
         return Usage;
     }
-    bool ok = true;
-    m_line = m_args.integer(u"line"_s, 0, &ok);
-    if (!ok || m_line < 0 || m_line > 2) {
-        error = u"--line takes 0, 1 or 2"_s;
+    if (!m_args.integer(u"line"_s, 0, 2, m_line, error))
         return Usage;
-    }
     const quint8 accountType = m_args.flag(u"live"_s) ? 1 : 0;
-    if (!m_dm->ConnectAndLogin(user, password(), accountType, m_line, m_server, error))
-        return m_dm->Trading->IsConnected() ? Refused : Unreachable;
-    if (load && !m_dm->LoadAccountData(error))
-        return m_dm->Trading->LastRequestAnswered() ? Refused : Unreachable;
+    if (!m_dm->ConnectAndLogin(user, password(), accountType, m_line, m_server, error)) {
+        if (m_dm->Trading->IsConnected())
+            return Refused;
+        error = u"%1 (%2)"_s.arg(error.simplified(), tradeServer());
+        return Unreachable;
+    }
+    if (load && !m_dm->LoadAccountData(error)) {
+        if (m_dm->Trading->LastRequestAnswered())
+            return Refused;
+        error = u"%1 (%2)"_s.arg(error.simplified(), tradeServer());
+        return Unreachable;
+    }
+    // Quote times on the server's clock, like bars and trade times.
+    m_dm->Ticks->ZoneFrom = LocalZoneHours();
+    m_dm->Ticks->ZoneTo = m_dm->SysParams->ServerTimeZone();
     return Ok;
 }

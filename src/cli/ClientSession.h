@@ -19,6 +19,7 @@ public:
         Refused = 1,     // the server said no
         Usage = 2,       // bad options or input
         Unreachable = 2, // no connection, or no answer in time: same code, other reason
+        Unknown = 3,     // an order was sent and its answer never came
     };
 
     explicit ClientSession(const CliArgs &args);
@@ -31,12 +32,18 @@ public:
     int login(QString &error, bool load = true);
 
     TAppDM &dm() const { return *m_dm; }
+    // "host:port" of the trading server in use, for messages about it.
+    QString tradeServer() const;
+    // The language of a locale name as LC_ALL or LANG give it: zh_TW and zh_HK are
+    // Traditional, other zh Simplified, anything else English.
+    static QString LanguageOfLocale(const QString &locale);
     int serverNumber() const { return m_server; }
     int line() const { return m_line; }
 
 private:
     bool applyServer(QString &error);
     bool applyProxy(QString &error);
+    bool applyLanguage(const QString &dir, QString &error);
     QString password() const;
 
     const CliArgs &m_args;

@@ -2,6 +2,7 @@
 
 #include "cli/CliArgs.h"
 #include "cli/ClientSession.h"
+#include "cli/PlainFigures.h"
 
 #include <QJsonObject>
 #include <QTextStream>
@@ -16,12 +17,15 @@ struct CommandContext
     ClientSession &session;
     QTextStream &out;
     QTextStream &err;
+    PlainFigures figures;
 
     bool json() const { return args.flag(QStringLiteral("json")); }
-    // One record: a JSON object a line with --json, else "Name=value" pairs.
+    // One record: a JSON object a line with --json (JSON Lines), else "Name=value"
+    // pairs; figures as PlainFigures makes them.
     void print(const PublishedObject &record, const QJsonObject &extra = {});
     void print(const QJsonObject &object);
-    void print(const TCollectionEx &records);
+    // Every record; an empty list prints none in plain output and no line in JSON.
+    void print(const TCollectionEx &records, const QString &none = QString());
     // A failure text on one line; returns code.
     int fail(int code, const QString &text);
     // Runs the event loop until done() or ms have passed.

@@ -198,25 +198,83 @@ void launcherSettings(const QStringList &args)
 
 } // namespace
 
+namespace {
+
+struct Verb
+{
+    const char16_t *name;
+    void (*run)(const QStringList &args, QTextStream &out);
+    QStringList options; // each takes a value, except --password-stdin
+    const char16_t *synopsis;
+};
+
+const Verb Verbs[] = {
+    {u"write",
+     [](const QStringList &a, QTextStream &) { writeDescriptor(a); },
+     {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s},
+     u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE]"},
+    {u"read",
+     [](const QStringList &a, QTextStream &out) {
+         if (a.size() != 1)
+             throw Failure{u"usage: qvxcli dist read Distribution.dst"_s};
+         readDescriptor(a.at(0), out);
+     },
+     {},
+     u"Distribution.dst"},
+    {u"make-list",
+     makeList,
+     {u"--dir"_s, u"--source-path"_s, u"--out"_s},
+     u"--dir DIR --source-path PATH --out LIST"},
+    {u"keygen", keygen, {u"--out"_s}, u"--out KEY"},
+    {u"sign",
+     [](const QStringList &a, QTextStream &) { sign(a); },
+     {u"--key"_s, u"--list"_s},
+     u"--key KEY --list LIST"},
+    {u"launcher-settings",
+     [](const QStringList &a, QTextStream &) { launcherSettings(a); },
+     {u"--out"_s, u"--user"_s, u"--public-key"_s, u"--password-stdin"_s},
+     u"--out qvxtum.ini [--user U] [--public-key KEY.pub] [--password-stdin]"},
+};
+
+QString usage()
+{
+    QString text;
+    for (const Verb &v : Verbs)
+        text += u"usage: qvxcli dist %1 %2\n"_s.arg(QStringView(v.name), QStringView(v.synopsis));
+    return text;
+}
+
+// "--name=value" as two words; an option the verb does not know is refused.
+QStringList checkedArgs(const Verb &verb, const QStringList &args)
+{
+    QStringList out;
+    for (const QString &arg : args) {
+        const qsizetype equals = arg.indexOf(u'=');
+        const QString name = arg.startsWith(u"--"_s) && equals > 0 ? arg.left(equals) : arg;
+        if (name.startsWith(u"--"_s) && !verb.options.contains(name))
+            throw Failure{u"unknown option %1"_s.arg(name)};
+        out << name;
+        if (name != arg)
+            out << arg.mid(equals + 1);
+    }
+    return out;
+}
+
+} // namespace
+
 int runDistCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    if (args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
+        out << usage();
+        return 0;
+    }
     try {
-        const QString verb = args.value(0);
-        if (verb == u"write"_s)
-            writeDescriptor(args.mid(1));
-        else if (verb == u"read"_s && args.size() == 2)
-            readDescriptor(args.at(1), out);
-        else if (verb == u"make-list"_s)
-            makeList(args.mid(1), out);
-        else if (verb == u"keygen"_s)
-            keygen(args.mid(1), out);
-        else if (verb == u"sign"_s)
-            sign(args.mid(1));
-        else if (verb == u"launcher-settings"_s)
-            launcherSettings(args.mid(1));
-        else
-            throw Failure{u"usage: qvxcli dist write|read|make-list|keygen|sign|"
-                          "launcher-settings ... (see README.md)"_s};
+        const QString name = args.value(0);
+        const auto verb = std::find_if(std::begin(Verbs), std::end(Verbs),
+                                       [&](const Verb &v) { return name == QStringView(v.name); });
+        if (verb == std::end(Verbs))
+            throw Failure{u"unknown command dist %1 (qvxcli dist --help)"_s.arg(name)};
+        verb->run(checkedArgs(*verb, args.mid(1)), out);
     } catch (const Failure &failure) {
         err << u"qvxcli: "_s << failure.text << u'\n';
         return 2;

@@ -7,6 +7,7 @@
 #include "foundation/ToolsPaths.h"
 #include "foundation/ToolsText.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +31,7 @@ struct Options
     QList<std::pair<QString, QString>> params;
     bool translated = false;
     bool json = false;
+    bool help = false;
 };
 
 bool parseOptions(const QStringList &args, Options &o, QString &error)
@@ -37,11 +39,12 @@ bool parseOptions(const QStringList &args, Options &o, QString &error)
     // --param repeats, so it is taken out before the other options are read.
     QStringList rest;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args.at(i) != u"--param"_s) {
+        const bool joined = args.at(i).startsWith(u"--param="_s);
+        if (args.at(i) != u"--param"_s && !joined) {
             rest.append(args.at(i));
             continue;
         }
-        const QString pair = args.value(++i);
+        const QString pair = joined ? args.at(i).mid(8) : args.value(++i);
         const qsizetype equals = pair.indexOf(u'=');
         if (equals <= 0) {
             error = u"--param needs NAME=VALUE, not \"%1\""_s.arg(pair);
@@ -49,7 +52,11 @@ bool parseOptions(const QStringList &args, Options &o, QString &error)
         }
         o.params.append({pair.left(equals).trimmed(), pair.mid(equals + 1).trimmed()});
     }
-    const CliArgs parsed(rest, {u"translated"_s, u"json"_s});
+    const CliArgs parsed(rest, {{u"file"_s, u"text"_s, u"indicator"_s, u"library"_s, u"bars"_s},
+                                {u"translated"_s, u"json"_s}});
+    o.help = parsed.help();
+    if (o.help)
+        return true;
     o.file = parsed.value(u"file"_s);
     o.text = parsed.value(u"text"_s);
     o.indicator = parsed.value(u"indicator"_s);
@@ -67,6 +74,15 @@ bool parseOptions(const QStringList &args, Options &o, QString &error)
     return true;
 }
 
+// Seconds since 1970 on the server's clock as the engine's date (YYYYMMDD) or
+// time (hhmm).
+double barClock(qint64 seconds, bool date)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return date ? t.date().year() * 10000 + t.date().month() * 100 + t.date().day()
+                : t.time().hour() * 100 + t.time().minute();
+}
+
 // The bars as the chart feeds them: date, time, open, high, low, close (and vol).
 bool loadBars(const QString &path, TGS &gs, QString &error)
 {
@@ -82,6 +98,8 @@ bool loadBars(const QString &path, TGS &gs, QString &error)
     QStringList columns = {u"date"_s, u"time"_s, u"open"_s, u"high"_s, u"low"_s, u"close"_s};
     if (header.contains(u"vol"_s))
         columns.append(u"vol"_s);
+    // Without a date column, time is seconds since 1970 (the form bars --csv writes).
+    const bool unixTime = !header.contains(u"date"_s);
     std::vector<std::vector<double>> values(size_t(columns.size()));
     for (qsizetype row = 1; row < lines.size(); ++row) {
         if (lines.at(row).trimmed().isEmpty())
@@ -89,7 +107,10 @@ bool loadBars(const QString &path, TGS &gs, QString &error)
         const QStringList cells = lines.at(row).split(u',');
         for (qsizetype c = 0; c < columns.size(); ++c) {
             bool ok = false;
-            const double v = cells.value(header.indexOf(columns.at(c))).trimmed().toDouble(&ok);
+            const QString column = unixTime && c < 2 ? u"time"_s : columns.at(c);
+            double v = cells.value(header.indexOf(column)).trimmed().toDouble(&ok);
+            if (ok && unixTime && c < 2)
+                v = barClock(qint64(v), c == 0);
             if (!ok) {
                 error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row + 1).arg(
                     columns.at(c));
@@ -109,6 +130,20 @@ bool loadBars(const QString &path, TGS &gs, QString &error)
     return true;
 }
 
+// A parameter's new value must be a number inside its INPUT range.
+bool inRange(const TIndPara &p, const QString &value, QString &error)
+{
+    bool ok = false, lowOk = false, highOk = false;
+    const double v = value.toDouble(&ok);
+    const double low = p.VRangeS.toDouble(&lowOk);
+    const double high = p.VRangeE.toDouble(&highOk);
+    if (ok && std::isfinite(v) && (!lowOk || v >= low) && (!highOk || v <= high))
+        return true;
+    error = u"--param %1 takes a number from %2 to %3, not \"%4\""_s.arg(p.SName, p.VRangeS,
+                                                                         p.VRangeE, value);
+    return false;
+}
+
 // Sets the current value of every INPUT line that names a given parameter.
 bool applyToText(QString &text, const Options &o, QString &error)
 {
@@ -123,6 +158,8 @@ bool applyToText(QString &text, const Options &o, QString &error)
             p.ParseInputLine(TrimText(line));
             if (p.SName.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
+            if (!inRange(p, value, error))
+                return false;
             p.Value = value;
             line = p.GetInputLine();
             found = true;
@@ -154,6 +191,8 @@ bool indicatorText(const Options &o, QString &text, QString &error)
             error = u"%1 has no parameter %2"_s.arg(indicator->SName, name);
             return false;
         }
+        if (!inRange(*p, value, error))
+            return false;
         p->Value = value;
     }
     indicator->GetProgramText(text);
@@ -254,7 +293,15 @@ int runFormulaCommand(const QStringList &args, QTextStream &out, QTextStream &er
     TGS gs;
     QStringList messages;
     gs.SetMessageSink([&](const QString &m) { messages.append(m); });
-    if (!parseOptions(args, o, error) || !programText(o, text, error) ||
+    const bool parsed = parseOptions(args, o, error);
+    if (parsed && o.help) {
+        out << Usage
+            << u"\nBARS.csv: a header, then date (YYYYMMDD), time (hhmm), open, high, "
+               "low, close[, vol]; or time in seconds since 1970 without date, as "
+               "qvxcli bars --csv writes it\n"_s;
+        return 0;
+    }
+    if (!parsed || !programText(o, text, error) ||
         (!o.bars.isEmpty() && !loadBars(o.bars, gs, error))) {
         err << u"qvxcli: "_s << error << u'\n';
         return 2;
@@ -270,10 +317,10 @@ int runFormulaCommand(const QStringList &args, QTextStream &out, QTextStream &er
     }
     for (const QString &m : std::as_const(messages)) {
         if (m != failure)
-            err << u"qvxcli: "_s << m << u'\n';
+            err << u"qvxcli: "_s << m.simplified() << u'\n';
     }
     if (!failure.isEmpty()) {
-        err << failure << u'\n';
+        err << failure.simplified() << u'\n';
         return 1;
     }
     if (o.translated)

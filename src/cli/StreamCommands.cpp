@@ -5,10 +5,13 @@
 #include "foundation/UClientConfig.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
+#include "model/UMails.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
+#include "net/UIPServer.h"
+#include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
 
@@ -20,40 +23,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int DefaultCount = 10;
-
-QJsonObject quoteJson(const TTickData &tick)
+QJsonObject accountJson(CommandContext &c, const TTickData &tick)
 {
-    return {{u"Symbol"_s, tick.symbolText()},
-            {u"Bid"_s, tick.Bid},
-            {u"Ask"_s, tick.Ask},
-            {u"High"_s, tick.High},
-            {u"Low"_s, tick.Low},
-            {u"Time"_s, tick.Time},
-            {u"Direction"_s, int(tick.Direction)}};
-}
-
-QJsonObject accountJson(TAppDM &dm, const TTickData &tick)
-{
-    QJsonObject object = quoteJson(tick);
+    TAppDM &dm = c.session.dm();
+    const PlainFigures &f = c.figures;
+    QJsonObject object = f.quote(tick);
     QJsonArray positions;
     {
         QMutexLocker locker(&dm.Positions->mutex());
         for (qsizetype i = 0; i < dm.Positions->Count(); ++i) {
             const TCustBillItem &b = *dm.Positions->at(i);
             positions.append(QJsonObject{{u"BillId"_s, b.BillId},
-                                         {u"ClosePrice"_s, b.ClosePrice},
+                                         {u"ClosePrice"_s, f.price(b.Symbol, b.ClosePrice)},
                                          {u"pips"_s, b.pips},
-                                         {u"MTMpl"_s, b.MTMpl}});
+                                         {u"MTMpl"_s, f.money(b.MTMpl)}});
         }
     }
-    const TCustomerItem &c = *dm.Customer;
+    const TCustomerItem &cust = *dm.Customer;
     object.insert(u"Positions"_s, positions);
-    object.insert(u"Equity"_s, c.Equity);
-    object.insert(u"MTMpl"_s, c.MTMpl);
-    object.insert(u"usedMrg"_s, c.usedMrg);
-    object.insert(u"usblMrg"_s, c.usblMrg);
-    object.insert(u"RiskRatio"_s, c.RiskRatio());
+    object.insert(u"Equity"_s, f.money(cust.Equity));
+    object.insert(u"MTMpl"_s, f.money(cust.MTMpl));
+    object.insert(u"usedMrg"_s, f.money(cust.usedMrg));
+    object.insert(u"usblMrg"_s, f.money(cust.usblMrg));
+    object.insert(u"RiskRatio"_s, f.money(cust.RiskRatio()));
     return object;
 }
 
@@ -62,38 +54,136 @@ const QList<QPair<QString, int>> Periods = {
     {u"H4"_s, 240}, {u"D1"_s, 1440}, {u"W1"_s, 10080}, {u"MN"_s, 43200},
 };
 
+// Why a stream ended before its time: empty while it runs.
+struct StreamEnd
+{
+    QString reason;
+    bool ended() const { return !reason.isEmpty(); }
+};
+
+// Ends the stream when either connection drops or the server ends the login.
+void watchConnections(CommandContext &c, StreamEnd &end, QObject &context)
+{
+    TAppDM &dm = c.session.dm();
+    const auto lost = [&end](const QString &host, int port) {
+        if (!end.ended())
+            end.reason = u"connection lost (%1:%2)"_s.arg(host).arg(port);
+    };
+    QObject::connect(&dm.Trading->Channel(), &TIPClientBase::OnDisconnected, &context, lost);
+    QObject::connect(dm.QuoteClient.get(), &TIPClientBase::OnDisconnected, &context, lost);
+    QObject::connect(dm.Trading.get(), &TClientTrading::OnTerminate, &context, [&c, &end] {
+        c.print(QJsonObject{{u"event"_s, u"terminated"_s}});
+        end.reason = u"the server ended the login (kicked, or logged in elsewhere)"_s;
+    });
+}
+
+// Prints mails as they are pushed (watch).
+void printMails(CommandContext &c, QObject &context)
+{
+    TAppDM &dm = c.session.dm();
+    auto printed = std::make_shared<qsizetype>(dm.Mails->Count());
+    QObject::connect(dm.Trading.get(), &TClientTrading::OnMailsChanged, &context, [&c, printed] {
+        TMails &mails = *c.session.dm().Mails;
+        QMutexLocker locker(&mails.mutex());
+        for (; *printed < mails.Count(); ++*printed) {
+            QJsonObject event = c.figures.record(*mails.at(*printed));
+            event.insert(u"event"_s, u"mail"_s);
+            c.print(event);
+        }
+    });
+}
+
+// Every product's latest quote, once, in product order.
+int printBoard(CommandContext &c, const QString &symbol, int waitMs)
+{
+    TAppDM &dm = c.session.dm();
+    QStringList symbols;
+    for (qsizetype i = 0; i < dm.Products->Count(); ++i) {
+        const TProductItem &p = *dm.Products->at(i);
+        if (symbol.isEmpty() || p.Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
+            symbols << p.Symbol;
+    }
+    TTickData tick;
+    const auto haveAll = [&] {
+        return std::all_of(symbols.begin(), symbols.end(),
+                           [&](const QString &s) { return dm.Ticks->GetLastTick(s, tick); });
+    };
+    c.waitFor(waitMs, haveAll);
+    int printed = 0;
+    for (const QString &s : symbols)
+        if (dm.Ticks->GetLastTick(s, tick)) {
+            c.print(c.figures.quote(tick));
+            ++printed;
+        }
+    return printed > 0
+               ? ClientSession::Ok
+               : c.fail(ClientSession::Usage, u"no quotes arrived within %1 ms"_s.arg(waitMs));
+}
+
 } // namespace
 
 int cmdQuotes(CommandContext &c)
 {
     TAppDM &dm = c.session.dm();
-    bool countOk = true, secondsOk = true;
-    const int count = c.args.integer(u"count"_s, DefaultCount, &countOk);
-    const int seconds = c.args.integer(u"seconds"_s, 0, &secondsOk);
-    if (!countOk || !secondsOk || count < 0 || seconds < 0)
-        return c.fail(ClientSession::Usage, u"--count and --seconds take whole numbers"_s);
+    int count = 0, seconds = 0;
+    QString error;
+    if (!c.args.integer(u"count"_s, 1, 100000000, count, error) ||
+        !c.args.integer(u"seconds"_s, 1, 100000000, seconds, error))
+        return c.fail(ClientSession::Usage, error);
     const QString symbol = c.args.value(u"symbol"_s);
+    if (!symbol.isEmpty() && !dm.Products->FindProduct(symbol))
+        return c.fail(ClientSession::Usage, u"unknown symbol %1"_s.arg(symbol));
     const bool watch = c.args.command() == u"watch"_s;
+    // A market that sends nothing for the time-out ends the stream.
+    const int waitMs = dm.Trading->RequestTimeout;
+    dm.RegisterQuoteObservers();
+    dm.ConnectQuotes(true);
+    const bool board =
+        !watch && !c.args.has(u"count"_s) && !c.args.has(u"seconds"_s) && !c.args.flag(u"follow"_s);
+    if (board)
+        return printBoard(c, symbol, waitMs);
+    // --seconds wins over a count nobody asked for; watch and --follow run until stopped.
+    const bool endless = !c.args.has(u"count"_s);
     int printed = 0;
+    QElapsedTimer sinceLast;
+    sinceLast.start();
     TTickUpdateObserver observer;
     observer.OnTick = [&](TTickUpdateObserver *, const TTickData &tick) {
         if (!symbol.isEmpty() && tick.symbolText().compare(symbol, Qt::CaseInsensitive) != 0)
             return;
-        if (count > 0 && printed >= count)
+        if (!endless && printed >= count)
             return;
-        c.print(watch ? accountJson(dm, tick) : quoteJson(tick));
+        c.print(watch ? accountJson(c, tick) : c.figures.quote(tick));
         ++printed;
+        sinceLast.restart();
     };
-    dm.RegisterQuoteObservers();
+    QObject context;
+    StreamEnd end;
+    watchConnections(c, end, context);
+    if (watch)
+        printMails(c, context);
     dm.Ticks->AddObserver(&observer);
-    dm.ConnectQuotes(true);
     dm.Trading->RequestPushStart();
-    const int limitMs = seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000;
-    c.waitFor(limitMs, [&] { return count > 0 && printed >= count; });
+    QElapsedTimer total;
+    total.start();
+    c.waitFor(std::numeric_limits<int>::max(), [&] {
+        return end.ended() || (!endless && printed >= count) ||
+               (seconds > 0 && total.elapsed() >= seconds * 1000LL) ||
+               sinceLast.elapsed() >= waitMs;
+    });
+    // Closing the stream below is no lost connection: read the verdict first.
+    const StreamEnd verdict = end;
+    const bool silent =
+        sinceLast.elapsed() >= waitMs && (seconds == 0 || total.elapsed() < seconds * 1000LL);
+    QObject::disconnect(&context, nullptr, nullptr, nullptr);
     dm.Ticks->RemoveObserver(&observer);
     dm.ConnectQuotes(false);
-    if (printed == 0 && count > 0)
-        return c.fail(ClientSession::Unreachable, u"no quotes arrived"_s);
+    if (verdict.ended())
+        return c.fail(ClientSession::Unreachable, verdict.reason);
+    if (silent)
+        return c.fail(ClientSession::Unreachable, u"no quotes for %1 ms (%2:%3)"_s.arg(waitMs)
+                                                .arg(dm.ClientConfig->QVX_Host)
+                                                .arg(dm.ClientConfig->Tick_Port));
     return ClientSession::Ok;
 }
 
@@ -105,37 +195,47 @@ int cmdBars(CommandContext &c)
     for (const auto &[name, minutes] : Periods)
         if (name == periodName)
             period = minutes;
-    const TProductItem *product = dm.Products->FindProduct(c.args.value(u"symbol"_s));
-    if (period == 0 || !product)
-        return c.fail(ClientSession::Usage,
-                      u"bars --symbol S --period M1|M5|M15|M30|H1|H4|D1|W1|MN [--csv]"_s);
+    if (period == 0)
+        return c.fail(ClientSession::Usage, u"--period takes M1|M5|M15|M30|H1|H4|D1|W1|MN"_s);
+    const QString symbol = c.args.value(u"symbol"_s);
+    const TProductItem *product = dm.Products->FindProduct(symbol);
+    if (!product)
+        return c.fail(ClientSession::Usage, u"unknown symbol %1"_s.arg(symbol));
     TChartDataContainer store;
     store.Connection = dm.ClientConfig->ChartConnection();
     store.SymbolCode = product->Symbol;
+    const QString key = product->Symbol;
+    const int digits = product->Digit;
     store.SetRequest(TChartDataContainer::MakeRequest(product->DSymbol, period, product->Digit,
                                                       dm.SysParams->ServerTimeZone()));
     bool replied = false;
     QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { replied = true; });
     store.RequestBars();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return replied; }))
-        return c.fail(ClientSession::Unreachable, dm.Trading->ErrorText(ErrorIds::NoAnswer));
+        return c.fail(ClientSession::Unreachable,
+                      u"%1 (%2:%3)"_s.arg(dm.Trading->ErrorText(ErrorIds::NoAnswer))
+                          .arg(store.Connection.Host)
+                          .arg(store.Connection.Port));
     const bool csv = c.args.flag(u"csv"_s);
+    // The time column stays seconds since 1970 on the server's clock, as sent.
     if (csv)
         c.out << u"time,open,high,low,close\n"_s;
+    const PlainFigures &f = c.figures;
     for (qsizetype i = 0; i < store.Count(); ++i) {
         const TChartData &bar = *store.Bar(i);
         if (csv)
             c.out << u"%1,%2,%3,%4,%5\n"_s.arg(bar.Time)
-                         .arg(bar.Open, 0, 'g', 15)
-                         .arg(bar.High, 0, 'g', 15)
-                         .arg(bar.Low, 0, 'g', 15)
-                         .arg(bar.Close, 0, 'g', 15);
+                         .arg(bar.Open, 0, 'f', digits)
+                         .arg(bar.High, 0, 'f', digits)
+                         .arg(bar.Low, 0, 'f', digits)
+                         .arg(bar.Close, 0, 'f', digits);
         else
-            c.print(QJsonObject{{u"time"_s, qint64(bar.Time)},
-                                {u"open"_s, bar.Open},
-                                {u"high"_s, bar.High},
-                                {u"low"_s, bar.Low},
-                                {u"close"_s, bar.Close}});
+            c.print(QJsonObject{{u"time"_s, c.json() ? QJsonValue(qint64(bar.Time))
+                                                     : QJsonValue(f.serverTime(bar.Time))},
+                                {u"open"_s, f.price(key, bar.Open)},
+                                {u"high"_s, f.price(key, bar.High)},
+                                {u"low"_s, f.price(key, bar.Low)},
+                                {u"close"_s, f.price(key, bar.Close)}});
     }
     c.out.flush();
     return ClientSession::Ok;

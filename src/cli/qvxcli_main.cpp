@@ -20,8 +20,16 @@ int main(int argc, char *argv[])
         return runFormulaCommand(args.mid(1), out, err);
     if (isClientCommand(group))
         return runClientCommand(args, out, err);
-    err << u"usage: qvxcli dist ...|formula "
-           u"...|login|products|positions|pending|history|quotes|watch|"
-           "order|close|modify|cancel|passwd|refresh|funds|fundsumm|bars|ping|register [options]\n"_s;
+    if (group == u"--version"_s) {
+        out << u"qvxcli " QVX_VERSION "\n"_s;
+        return 0;
+    }
+    const QString usage =
+        u"usage: qvxcli dist ...|formula ...|%1 [options]\n"_s.arg(clientCommandList());
+    if (group == u"--help"_s || group == u"-h"_s) {
+        out << usage << u"       qvxcli COMMAND --help    the options of one command\n"_s;
+        return 0;
+    }
+    err << (group.isEmpty() ? usage : u"unknown command %1 (qvxcli --help)\n"_s.arg(group));
     return 2;
 }

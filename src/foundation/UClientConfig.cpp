@@ -93,7 +93,7 @@ void TClientConfig::applyDefaults()
     if (QVX_Host.isEmpty())
         QVX_Host = u"127.0.0.1"_s;
     if (TickCenter_Port == 0)
-        TickCenter_Port = 4792;
+        TickCenter_Port = 4793;
     if (Tick_Port == 0)
         Tick_Port = 4792;
     if (Tick_Interval == 0)

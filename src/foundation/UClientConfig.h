@@ -17,8 +17,8 @@ public:
     qint32 Tick_Port = 4792;
     qint32 Tick_Interval = 500;
     QString TickCenter_Host = QStringLiteral("127.0.0.1");
-    qint32 TickCenter_Port = 4792;
-    qint32 ProxyIs = 0; // 0 none, 1 HTTP tunnel, 2 SOCKS4, 3 SOCKS5
+    qint32 TickCenter_Port = 4793; // the chart data port, beside the quote port
+    qint32 ProxyIs = 0;            // 0 none, 1 HTTP tunnel, 2 SOCKS4, 3 SOCKS5
     QString ProxyHost;
     qint32 ProxyPort = 1080;
     QString ProxyUser;

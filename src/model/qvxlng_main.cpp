@@ -1,5 +1,6 @@
 // Builds the language files from their text sources, and turns a language file
 // back into source lines for translators.
+#include "foundation/ProgramSwitches.h"
 #include "foundation/TextCodec.h"
 #include "model/LangSource.h"
 #include "model/USYSResources.h"
@@ -86,6 +87,13 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QString usage = u"usage: qvxlng build SOURCE.txt OUT.lng | qvxlng dump FILE.lng\n"_s;
+    const QString info =
+        ProgramSwitches::InfoText(args, u"qvxlng"_s, QStringLiteral(QVX_VERSION), usage);
+    if (!info.isEmpty()) {
+        out << info;
+        return 0;
+    }
     QString error;
     bool ok = false;
     if (args.size() == 3 && args[0] == u"build"_s) {
@@ -93,7 +101,7 @@ int main(int argc, char *argv[])
     } else if (args.size() == 2 && args[0] == u"dump"_s) {
         ok = dump(args[1], out, error);
     } else {
-        err << u"usage: qvxlng build SOURCE.txt OUT.lng | qvxlng dump FILE.lng\n"_s;
+        err << usage;
         return 2;
     }
     if (!ok)

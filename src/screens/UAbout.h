@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UBaseDlgEx.h"
+#include "screens/UBaseDlgEx.h"
 
 
 // The about box: a borderless window with the product title, the company picture,

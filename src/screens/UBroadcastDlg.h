@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UBaseDlgEx.h"
+#include "screens/UBaseDlgEx.h"
 
 class QLineEdit;
 class QPlainTextEdit;

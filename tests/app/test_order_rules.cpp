@@ -3,6 +3,7 @@
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -145,6 +146,55 @@ TEST(OrderRules, PendingKindsAndEntryBounds)
             EXPECT_EQ(r.field, u"OpenPrice"_s);
         }
     }
+}
+
+// Levels given as prices (qvxcli) are kept as they are: on the wrong side of the
+// market, or not a price at all, they are refused, never mirrored.
+TEST(OrderRules, LevelsAsPricesAreKeptOrRefused)
+{
+    struct Case
+    {
+        bool pending;
+        int side;
+        double stop, limit;
+        const char16_t *field; // empty when accepted
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {false, 1, 1999.00, 2002.00, u""}, // buy: stop below, limit above the ask
+        {false, 1, 2001.00, 0, u"Stop"},   // buy stop above the market
+        {false, 1, 0, 1999.00, u"Limit"},  // buy limit below the market
+        {false, 0, 2001.00, 1999.00, u""}, // sell: the other way round
+        {false, 0, 1999.00, 0, u"Stop"},   {false, 1, nan, 0, u"Stop"},
+        {false, 1, -5, 0, u"Stop"},        {false, 1, 0, HUGE_VAL, u"Limit"},
+        {true, 1, 1999.80, 2003.00, u""}, // BuyEL at 2000.10: stop 30 pips below, limit above
+        {true, 1, 2000.80, 0, u"Stop"},   // a pending buy's stop above its entry
+        {true, 1, 0, 1999.00, u"Limit"},
+    };
+    for (const Case &c : cases) {
+        TCustBillItem bill;
+        NewOrder order;
+        order.pending = c.pending;
+        order.side = c.side;
+        order.kind = PendingKind::BuyEL;
+        order.entryPrice = 2000.10;
+        order.qtySteps = 1;
+        order.stopPrice = c.stop;
+        order.limitPrice = c.limit;
+        const Result r = BuildNewOrder(gold(), trader(), order, bill);
+        const QString field = QString::fromUtf16(c.field);
+        EXPECT_EQ(r.ok, field.isEmpty()) << c.pending << c.side << c.stop << c.limit;
+        EXPECT_EQ(r.field, field) << c.stop << c.limit;
+        if (r.ok) {
+            EXPECT_EQ(bill.Stop, c.stop);
+            EXPECT_EQ(bill.Limit, c.limit);
+        }
+    }
+    TCustBillItem bill;
+    NewOrder order;
+    order.stopPrice = 2001.00;
+    order.qtySteps = 1;
+    EXPECT_EQ(BuildNewOrder(gold(), trader(), order, bill).text, u"止损价必须 <= 2,000.30"_s);
 }
 
 TEST(OrderRules, RefusalsWithoutDividingByZero)

@@ -184,8 +184,8 @@ protected:
         // A chart data server that accepts and never answers: pages ask and wait.
         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
         pages = std::make_unique<TKWChartXMng>(program.dir.path());
-        pages->Host = u"127.0.0.1"_s;
-        pages->Port = silent.serverPort();
+        pages->Connection.Host = u"127.0.0.1"_s;
+        pages->Connection.Port = silent.serverPort();
         pages->resize(800, 500);
     }
     ChartProduct product(const QString &symbol) const { return {symbol + u"名"_s, symbol, symbol, 2}; }

@@ -1,4 +1,7 @@
 // Chart pages against qvxserver: requests, period switches, reopening, live quotes.
+#include "WaitFor.h"
+#include "net/MessageCodes.h"
+#include "net/UIPServer.h"
 #include "charts/ChartArea.h"
 #include "charts/GP.h"
 #include "charts/UChartData.h"
@@ -35,7 +38,7 @@ protected:
                       u"--ports-file"_s, portsFile, u"--db"_s, u":memory:"_s,
                       u"--quotes-per-second"_s, u"0"_s});
         ASSERT_TRUE(server.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(portsFile) && server.canReadLine(); }));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile) && server.canReadLine(); }, 10000));
         server.readLine();
         QFile file(portsFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -60,7 +63,7 @@ protected:
     QString admin(const QString &line)
     {
         server.write((line + u'\n').toUtf8());
-        waitUntil(5000, [&] { return server.canReadLine(); });
+        WaitFor([&] { return server.canReadLine(); }, 5000);
         return QString::fromUtf8(server.readLine()).trimmed();
     }
 
@@ -92,8 +95,8 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
 {
     TChartArea area(dir.path());
     TKWChartXMng &pages = *area.Pages();
-    pages.Host = u"127.0.0.1"_s;
-    pages.Port = dataPort;
+    pages.Connection.Host = u"127.0.0.1"_s;
+    pages.Connection.Port = dataPort;
     area.resize(1000, 600);
     area.show();
     pages.AddEmptyPage();
@@ -104,7 +107,7 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
     EXPECT_EQ(requestSymbol(frame->Store()->Request()), first.DSymbol);
     EXPECT_EQ(requestPeriod(frame->Store()->Request()), 30);
     // The reply echoes the request: bars only arrive for that symbol and period.
-    ASSERT_TRUE(waitUntil(10000, [&] { return frame->Loaded(); }));
+    ASSERT_TRUE(WaitFor([&] { return frame->Loaded(); }, 10000));
     EXPECT_GT(frame->Chart()->BarCount(), 50);
     EXPECT_EQ(frame->Chart()->TechWindows(), 1); // no chartind.dat: MA in the price pane
     EXPECT_TRUE(frame->Chart()->Engine(0).FindSeries(u"ma1"_s));
@@ -113,7 +116,7 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
     pages.SetPeriod(60);
     EXPECT_EQ(requestPeriod(frame->Store()->Request()), 60);
     EXPECT_EQ(pages.tabText(0), first.sName + u",H1"_s);
-    ASSERT_TRUE(waitUntil(10000, [&] { return frame->Loaded(); }));
+    ASSERT_TRUE(WaitFor([&] { return frame->Loaded(); }, 10000));
     const int hourly = frame->Chart()->BarCount();
 
     // Reopening the same symbol and period activates the page and asks for nothing.
@@ -127,13 +130,21 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
     quotes.OnTick = [&](TTickContainer *, const TTickData &tick, const QString &, bool) {
         pages.ApplyTick(tick);
     };
-    quotes.Host = u"127.0.0.1"_s;
-    quotes.TickPort = tickPort;
+    TIPClientX stream;
+    stream.Compress = true;
+    stream.Host = u"127.0.0.1"_s;
+    stream.Port = tickPort;
+    QObject::connect(&stream, &TIPClientX::OnRecvDataX, &stream,
+                     [&](const QString &, const QByteArray &data, int code, int) {
+                         if (code == MessageCodes::Quotes)
+                             quotes.ProcessFrame(data);
+                     });
     quotes.SetActive(true);
+    stream.SetConnected(true);
     const double before = lastClose(*frame);
     const double target = before + 37.25;
     ASSERT_EQ(admin(u"price %1 %2"_s.arg(first.Symbol).arg(target, 0, 'f', 2)), u"ok"_s);
-    ASSERT_TRUE(waitUntil(10000, [&] { return std::abs(lastClose(*frame) - target) < 1e-9; }))
+    ASSERT_TRUE(WaitFor([&] { return std::abs(lastClose(*frame) - target) < 1e-9; }, 10000))
         << "last close " << lastClose(*frame) << ", wanted " << target;
     EXPECT_GE(frame->Chart()->BarCount(), hourly);
     const Tbian *high = frame->Chart()->Engine(0).FindSeries(u"high"_s);
@@ -142,8 +153,9 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
 
     // The bar under the mouse reaches the bar-information label.
     frame->Chart()->SetCursorPos(frame->Chart()->width() - 80, 100);
-    ASSERT_TRUE(waitUntil(5000, [&] { return area.KHint()->text().startsWith(u"开:<b>"_s); }));
+    ASSERT_TRUE(WaitFor([&] { return area.KHint()->text().startsWith(u"开:<b>"_s); }, 5000));
     if (const QString grabs = qEnvironmentVariable("QVX_GRAB_DIR"); !grabs.isEmpty())
         area.grab().save(QDir(grabs).filePath(u"pnChart-1.png"_s));
     quotes.SetActive(false);
+    stream.SetConnected(false);
 }

@@ -1,6 +1,6 @@
 #include "CliServerFixture.h"
 
-#include "net/NetWait.h"
+#include "WaitFor.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -8,8 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString BinDir = QStringLiteral(QVX_BIN_DIR);
 
 QStringList credentials(const QString &user, const QString &password)
 {
@@ -29,9 +27,9 @@ void CliServerFixture::startServer(const QList<int> &ports)
                     m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
                     u"--quotes-per-second"_s, u"40"_s});
     ASSERT_TRUE(m_server.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(portsFile); }));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile); }, 10000));
     // The server announces its ports on its standard output once.
-    ASSERT_TRUE(waitUntil(5000, [&] { return m_server.canReadLine(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_server.canReadLine(); }, 5000));
     m_server.readLine();
     QFile file(portsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -58,9 +56,13 @@ void CliServerFixture::TearDown()
 }
 
 CliRun CliServerFixture::cli(const QString &command, const QStringList &args, const QString &user,
-                             const QString &password)
+                             const QString &password, const QStringList &env)
 {
     QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &pair : env)
+        environment.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    p.setProcessEnvironment(environment);
     p.start(BinDir + u"/qvxcli"_s,
             QStringList{command} + m_common + args + credentials(user, password));
     return finish(p, 60000);
@@ -79,7 +81,8 @@ std::unique_ptr<QProcess> CliServerFixture::startCli(const QString &command,
 CliRun CliServerFixture::finish(QProcess &p, int ms)
 {
     CliRun run;
-    if (!p.waitForFinished(ms)) {
+    // waitForFinished() is false for a process that has already ended.
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(ms)) {
         p.kill();
         p.waitForFinished(5000);
         return run;
@@ -95,7 +98,7 @@ CliRun CliServerFixture::finish(QProcess &p, int ms)
 QString CliServerFixture::admin(const QString &line)
 {
     m_server.write((line + u'\n').toUtf8());
-    waitUntil(5000, [&] { return m_server.canReadLine(); });
+    WaitFor([&] { return m_server.canReadLine(); }, 5000);
     return QString::fromUtf8(m_server.readLine()).trimmed();
 }
 

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Where the programs under test are: QVX_E2E_BIN_DIR runs the same tests against
+// another build of them (for instance with AddressSanitizer).
+inline const QString BinDir = qEnvironmentVariable("QVX_E2E_BIN_DIR", QStringLiteral(QVX_BIN_DIR));
+
 // What a finished qvxcli run gave: exit code, its JSON lines, both outputs.
 struct CliRun
 {
@@ -30,7 +34,8 @@ protected:
     QList<int> ports() const { return m_ports; }
     CliRun cli(const QString &command, const QStringList &args,
                const QString &user = QStringLiteral("demo01"),
-               const QString &password = QStringLiteral("demo01"));
+               const QString &password = QStringLiteral("demo01"),
+               const QStringList &env = {}); // extra NAME=value pairs
     // A qvxcli run left going, for the faults made while it runs.
     std::unique_ptr<QProcess> startCli(const QString &command, const QStringList &args);
     static CliRun finish(QProcess &process, int ms);

@@ -5,6 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -170,9 +176,11 @@ TEST_F(ClientServerTest, RefusalsAndUnreachableServers)
     EXPECT_FALSE(wrong.err.contains(u"wrong"_s));
     const CliRun badQty =
         cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"0"_s});
-    EXPECT_EQ(badQty.exitCode, 1);
+    EXPECT_EQ(badQty.exitCode, 2);
     m_common[5] = u"1"_s; // a trade port nothing listens on
-    EXPECT_EQ(cli(u"login"_s, {}).exitCode, 2);
+    const CliRun dead = cli(u"login"_s, {});
+    EXPECT_EQ(dead.exitCode, 2);
+    EXPECT_TRUE(dead.err.contains(u"127.0.0.1:1"_s)) << dead.err.toStdString();
 }
 
 TEST_F(ClientServerTest, OpenPositionSurvivesAServerRestart)
@@ -220,4 +228,220 @@ TEST_F(ClientServerTest, QvxcliLeavesTheLauncherAlone)
     EXPECT_NE(installed.readAll(), QByteArray("a newer launcher"));
     standIn.kill();
     standIn.waitForFinished(5000);
+}
+
+// Every refusal: the exit code and the one line that names what was wrong.
+TEST_F(ClientServerTest, RefusalsNameTheirOptionOnOneLine)
+{
+    const QJsonObject q = quote(u"XAUUSD"_s);
+    const double bid = q[u"Bid"_s].toDouble(), ask = q[u"Ask"_s].toDouble();
+    ASSERT_GT(bid, 0);
+    const auto at = [](double price) { return QString::number(price, 'f', 2); };
+    const QStringList buy = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s};
+    const QStringList sell = {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s,
+                              u"sell"_s,     u"--qty"_s,  u"1"_s};
+    struct Case
+    {
+        QString command;
+        QStringList args;
+        int exitCode;
+        QString line; // the start of the one line on standard error
+    };
+    const QList<Case> cases = {
+        {u"order"_s, buy + QStringList{u"--stoploss"_s, u"1900"_s}, 2,
+         u"unknown option --stoploss"_s},
+        {u"history"_s, {u"--form"_s, u"2026-01-01"_s}, 2, u"unknown option --form"_s},
+        {u"positions"_s, {u"--symbol=XAUUSD"_s}, 2, u"unknown option --symbol"_s},
+        {u"order"_s, buy + QStringList{u"--stop"_s, u"nan"_s}, 2,
+         u"--stop takes a price above 0, not \"nan\""_s},
+        {u"order"_s, buy + QStringList{u"--limit=inf"_s}, 2, u"--limit takes a price"_s},
+        {u"order"_s, buy + QStringList{u"--stop"_s, u"1e308"_s}, 2, u"--stop takes a price"_s},
+        {u"order"_s, buy + QStringList{u"--kind"_s, u"EL"_s, u"--price"_s, u"-5"_s}, 2,
+         u"--price takes a price"_s},
+        {u"order"_s,
+         {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"7"_s},
+         2,
+         u"--qty takes one of 1 2 3 5"_s},
+        {u"order"_s,
+         {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"up"_s, u"--qty"_s, u"1"_s},
+         2,
+         u"--side takes buy or sell"_s},
+        {u"order"_s, buy + QStringList{u"--trade-port"_s, u"70000"_s}, 2,
+         u"--trade-port takes a whole number from 1 to 65535"_s},
+        {u"quotes"_s, {u"--symbol"_s, u"FOO"_s}, 2, u"unknown symbol FOO"_s},
+        {u"watch"_s, {u"--symbol"_s, u"FOO"_s}, 2, u"unknown symbol FOO"_s},
+        {u"history"_s,
+         {u"--from"_s, u"yesterday"_s, u"--to"_s, u"2026-01-01"_s},
+         2,
+         u"--from and --to take YYYY-MM-DD"_s},
+        // Levels on the wrong side of the market: the order rules' text, never mirrored.
+        {u"order"_s, buy + QStringList{u"--stop"_s, at(ask + 5)}, 1, u"止损价必须 <= "_s},
+        {u"order"_s, buy + QStringList{u"--limit"_s, at(bid - 5)}, 1, u"止盈价必须 >= "_s},
+        {u"order"_s, sell + QStringList{u"--stop"_s, at(bid - 5)}, 1, u"止损价必须 >= "_s},
+        {u"order"_s, sell + QStringList{u"--limit"_s, at(ask + 5)}, 1, u"止盈价必须 <= "_s},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = cli(c.command, c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(c.line)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    // None of them left a position or an order behind.
+    EXPECT_TRUE(cli(u"positions"_s, {}).out.isEmpty());
+    EXPECT_TRUE(cli(u"pending"_s, {}).out.isEmpty()); // JSON Lines: an empty list, no line
+}
+
+TEST_F(ClientServerTest, HelpAndPlainFigures)
+{
+    for (const QString &command : {u"order"_s, u"watch"_s, u"history"_s, u"mail"_s}) {
+        const CliRun help = cli(command, {u"-h"_s}, QString());
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith(u"usage: qvxcli "_s + command)) << help.out.toStdString();
+    }
+    m_common.removeAll(u"--json"_s);
+    EXPECT_EQ(cli(u"positions"_s, {}).out, u"no open positions\n"_s);
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"EURUSD"_s, u"--side"_s, u"sell"_s, u"--qty"_s, u"1"_s});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    // Prices with the product's 4 decimals, the side in words, money with 2 decimals.
+    EXPECT_TRUE(QRegularExpression(u"OpenPrice=\\d+\\.\\d{4}\\b"_s).match(order.out).hasMatch())
+        << order.out.toStdString();
+    EXPECT_TRUE(order.out.contains(u"side=sell"_s));
+    const CliRun positions = cli(u"positions"_s, {});
+    EXPECT_TRUE(QRegularExpression(u"  MTMpl=-?\\d+\\.\\d\\d  "_s).match(positions.out).hasMatch())
+        << positions.out.toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(u"dtOpen=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[-+]\\d\\d:00"_s)
+            .match(positions.out)
+            .hasMatch())
+        << positions.out.toStdString();
+}
+
+TEST_F(ClientServerTest, PendingOrderKeepsItsLevelsAndCancelNamesIt)
+{
+    const double ask = quote(u"XAUUSD"_s)[u"Ask"_s].toDouble();
+    const QString entry = QString::number(ask - 20, 'f', 2);
+    const QString stop = QString::number(ask - 30, 'f', 2);
+    const QString limit = QString::number(ask - 5, 'f', 2);
+    const CliRun order = cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s,
+                                          u"--qty"_s, u"2"_s, u"--kind"_s, u"EL"_s, u"--price"_s,
+                                          entry, u"--stop"_s, stop, u"--limit"_s, limit});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    const QJsonObject fill = order.objects.value(0);
+    const QString billId = fill[u"BillId"_s].toString();
+    EXPECT_EQ(fill[u"side"_s].toString(), u"buy"_s);
+    EXPECT_EQ(fill[u"Qty"_s].toInt(), 2);
+    EXPECT_EQ(QString::number(fill[u"Stop"_s].toDouble(), 'f', 2), stop);
+    const QJsonObject stored = findBill(cli(u"pending"_s, {}).objects, billId);
+    EXPECT_EQ(QString::number(stored[u"OpenPrice"_s].toDouble(), 'f', 2), entry);
+    EXPECT_EQ(QString::number(stored[u"Stop"_s].toDouble(), 'f', 2), stop);
+    EXPECT_EQ(QString::number(stored[u"Limit"_s].toDouble(), 'f', 2), limit);
+    // A stop above a pending buy's entry is refused against the entry price.
+    const CliRun wrong = cli(u"modify"_s, {u"--bill"_s, billId, u"--stop"_s, limit});
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_TRUE(wrong.err.startsWith(u"止损价必须 <= "_s)) << wrong.err.toStdString();
+
+    const CliRun cancel = cli(u"cancel"_s, {u"--bill"_s, billId});
+    ASSERT_EQ(cancel.exitCode, 0) << cancel.err.toStdString();
+    EXPECT_EQ(cancel.objects.value(0)[u"BillId"_s].toString(), billId);
+    EXPECT_TRUE(findBill(cli(u"pending"_s, {}).objects, billId).isEmpty());
+}
+
+TEST_F(ClientServerTest, CloseShowsThePriceAndTheRealisedProfit)
+{
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    const QString billId = order.objects.value(0)[u"BillId"_s].toString();
+    const CliRun close = cli(u"close"_s, {u"--bill"_s, billId});
+    ASSERT_EQ(close.exitCode, 0) << close.err.toStdString();
+    const QJsonObject closed = close.objects.value(0);
+    EXPECT_EQ(closed[u"BillId"_s].toString(), billId);
+    EXPECT_GT(closed[u"ClosePrice"_s].toDouble(), 0);
+    const QJsonObject history = cli(u"history"_s, {}).objects.value(0);
+    EXPECT_DOUBLE_EQ(closed[u"Profit"_s].toDouble(), history[u"Netpl"_s].toDouble());
+    EXPECT_DOUBLE_EQ(closed[u"ClosePrice"_s].toDouble(), history[u"CLOSEPRICE"_s].toDouble());
+}
+
+// The server carries a stalled order out and only holds its answer back: qvxcli
+// does not wait for that answer but finds the fill in the lists it reads again.
+TEST_F(ClientServerTest, AnOrderWhoseAnswerIsLateIsFoundInTheFreshLists)
+{
+    EXPECT_EQ(admin(u"stall 5201 30000"_s), u"ok"_s);
+    m_common[m_common.indexOf(u"--timeout"_s) + 1] = u"1000"_s;
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s});
+    EXPECT_EQ(order.exitCode, 0) << order.err.toStdString();
+    ASSERT_FALSE(order.objects.isEmpty());
+    const QString billId = order.objects[0][u"BillId"_s].toString();
+    EXPECT_FALSE(billId.isEmpty());
+    EXPECT_FALSE(findBill(cli(u"positions"_s, {}).objects, billId).isEmpty());
+}
+
+TEST_F(ClientServerTest, WatchEndsWhenTheServerDies)
+{
+    QProcess watch;
+    watch.start(BinDir + u"/qvxcli"_s,
+                QStringList{u"watch"_s} + m_common +
+                    QStringList{u"--user"_s, u"demo01"_s, u"--password"_s, u"demo01"_s});
+    ASSERT_TRUE(WaitFor([&] { return watch.canReadLine(); }, 20000));
+    m_server.kill();
+    ASSERT_TRUE(m_server.waitForFinished(5000));
+    ASSERT_TRUE(WaitFor([&] { return watch.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_NE(watch.exitCode(), 0);
+    EXPECT_TRUE(watch.readAllStandardError().startsWith("connection lost (127.0.0.1:"));
+    startServer(); // for TearDown
+}
+
+TEST_F(ClientServerTest, BarsTwiceGiveTheSameHistory)
+{
+    const QStringList args = {u"--symbol"_s, u"XAUUSD"_s, u"--period"_s, u"M5"_s, u"--csv"_s};
+    const CliRun first = cli(u"bars"_s, args);
+    const CliRun second = cli(u"bars"_s, args);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    ASSERT_EQ(second.exitCode, 0);
+    QStringList a = first.out.split(u'\n', Qt::SkipEmptyParts);
+    QStringList b = second.out.split(u'\n', Qt::SkipEmptyParts);
+    // The current bar may have moved meanwhile; every other bar is the same.
+    a.removeLast();
+    b.removeLast();
+    QHash<QString, QString> secondByTime;
+    for (const QString &line : std::as_const(b))
+        secondByTime.insert(line.section(u',', 0, 0), line);
+    int same = 0;
+    for (const QString &line : std::as_const(a)) {
+        const auto it = secondByTime.constFind(line.section(u',', 0, 0));
+        if (it == secondByTime.cend())
+            continue;
+        EXPECT_EQ(*it, line);
+        ++same;
+    }
+    EXPECT_GT(same, 100);
+    // formula reads the file bars --csv wrote as it is.
+    QFile file(m_dir.filePath(u"bars.csv"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(first.out.toUtf8());
+    file.close();
+    QProcess formula;
+    formula.start(BinDir + u"/qvxcli"_s,
+                  {u"formula"_s, u"--text"_s, u"X:C-O;"_s, u"--bars"_s, file.fileName()});
+    ASSERT_TRUE(formula.waitForFinished(30000));
+    EXPECT_EQ(formula.exitCode(), 0) << formula.readAllStandardError().toStdString();
+}
+
+TEST_F(ClientServerTest, LanguageFromTheEnvironmentUnlessChosen)
+{
+    QFile::copy(BinDir + u"/English.lng"_s, m_dir.filePath(u"English.lng"_s));
+    QFile::copy(BinDir + u"/Simplified.lng"_s, m_dir.filePath(u"Simplified.lng"_s));
+    const double ask = quote(u"XAUUSD"_s)[u"Ask"_s].toDouble();
+    const QStringList wrongStop = {
+        u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s,
+        u"--qty"_s,    u"1"_s,      u"--stop"_s, QString::number(ask + 5, 'f', 2)};
+    const QStringList english = {u"LC_ALL="_s, u"LANG=en_GB.UTF-8"_s};
+    const CliRun en = cli(u"order"_s, wrongStop, u"demo01"_s, u"demo01"_s, english);
+    EXPECT_TRUE(en.err.startsWith(u"The stop-loss price must be <= "_s)) << en.err.toStdString();
+    const CliRun chosen = cli(u"order"_s, wrongStop + QStringList{u"--lang"_s, u"Simplified"_s},
+                              u"demo01"_s, u"demo01"_s, english);
+    EXPECT_TRUE(chosen.err.startsWith(u"止损价必须 <= "_s)) << chosen.err.toStdString();
 }

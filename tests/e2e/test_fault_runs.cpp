@@ -1,5 +1,6 @@
 // Fault runs: qvxcli against a qvxserver whose operator drops connections, holds
 // answers back, kicks the account and restarts the server under it.
+#include "WaitFor.h"
 #include "CliServerFixture.h"
 #include "net/NetWait.h"
 
@@ -16,7 +17,7 @@ protected:
     QString account() { return admin(u"account demo01"_s); }
     bool waitForAccount(const QString &state, int ms = 10000)
     {
-        return waitUntil(ms, [&] { return account().startsWith(state); });
+        return WaitFor([&] { return account().startsWith(state); }, ms);
     }
     // Lines a running qvxcli has printed so far.
     static int linesOf(QProcess &p, QByteArray &seen)
@@ -72,9 +73,9 @@ TEST_F(FaultRun, StalledLoginAndLoadStepsAreTriedThreeTimesThenExplained)
 
 TEST_F(FaultRun, KickDuringWatchEndsTheSessionForGood)
 {
-    auto watch = startCli(u"watch"_s, {u"--count"_s, u"0"_s, u"--seconds"_s, u"8"_s});
+    auto watch = startCli(u"watch"_s, {u"--seconds"_s, u"8"_s});
     QByteArray seen;
-    ASSERT_TRUE(waitUntil(10000, [&] { return linesOf(*watch, seen) >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return linesOf(*watch, seen) >= 2; }, 10000));
     ASSERT_TRUE(waitForAccount(u"ok online"_s));
     ASSERT_EQ(admin(u"kick demo01"_s), u"ok"_s);
     // A kicked client does not log in again behind the operator's back.
@@ -83,19 +84,25 @@ TEST_F(FaultRun, KickDuringWatchEndsTheSessionForGood)
     EXPECT_NE(run.exitCode, -1) << "watch did not end";
 }
 
-TEST_F(FaultRun, ServerRestartDuringWatchReconnectsAndKeepsPrinting)
+// A restart is a lost connection to a trader watching: watch says so and ends
+// non-zero rather than going quiet, and the next watch prints from the new server.
+TEST_F(FaultRun, ServerRestartEndsWatchHonestlyAndTheNextOnePrints)
 {
-    auto watch = startCli(u"watch"_s, {u"--count"_s, u"0"_s, u"--seconds"_s, u"25"_s});
+    auto watch = startCli(u"watch"_s, {u"--seconds"_s, u"25"_s});
     QByteArray seen;
-    ASSERT_TRUE(waitUntil(10000, [&] { return linesOf(*watch, seen) >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return linesOf(*watch, seen) >= 2; }, 10000));
     const QList<int> ports = m_ports;
     m_server.kill();
     ASSERT_TRUE(m_server.waitForFinished(5000));
-    const int before = linesOf(*watch, seen);
+    const CliRun ended = finish(*watch, 15000);
+    EXPECT_NE(ended.exitCode, 0);
+    EXPECT_TRUE(ended.err.contains(u"connection lost"_s)) << ended.err.toStdString();
     startServer(ports);
     ASSERT_EQ(m_ports, ports);
-    EXPECT_TRUE(waitUntil(15000, [&] { return linesOf(*watch, seen) >= before + 3; }))
+    auto again = startCli(u"watch"_s, {u"--seconds"_s, u"25"_s});
+    QByteArray seenAgain;
+    EXPECT_TRUE(WaitFor([&] { return linesOf(*again, seenAgain) >= 2; }, 15000))
         << "no quotes after the restart";
-    watch->kill();
-    watch->waitForFinished(5000);
+    again->kill();
+    again->waitForFinished(5000);
 }

@@ -1,4 +1,5 @@
 // The programs as users and scripts run them.
+#include "WaitFor.h"
 #include "foundation/TextCodec.h"
 #include "launcher/USoftDistribution.h"
 #include "net/NetWait.h"
@@ -22,9 +23,11 @@ struct ProgramRun
     QString err;
 };
 
-ProgramRun run(const QString &program, const QStringList &args, const QString &workDir = QString())
+ProgramRun run(const QString &program, const QStringList &args, const QString &workDir = QString(),
+               const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     if (!workDir.isEmpty())
         p.setWorkingDirectory(workDir);
     p.start(program, args);
@@ -111,6 +114,7 @@ TEST(Qvxcli, BadInputExitsWithTwoAndOneLine)
          dir.filePath(u"text.png"_s)},
         {u"dist"_s, u"read"_s, dir.filePath(u"junk.dst"_s)},
         {u"dist"_s, u"read"_s, dir.filePath(u"absent.dst"_s)},
+        {u"dist"_s, u"write"_s, u"--form"_s, ini, u"--out"_s, out}, // unknown option
         {u"dist"_s},
         {},
     };
@@ -146,7 +150,7 @@ TEST(Qvxpro, DebugSwitchWritesStartUpToTheLogBesideIt)
         QFile log(dir.filePath(u"qvxpro.log"_s));
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     };
-    ASSERT_TRUE(waitUntil(30000, [&] { return logText().contains("Window opens: TfrmLoginX"); }));
+    ASSERT_TRUE(WaitFor([&] { return logText().contains("Window opens: TfrmLoginX"); }, 30000));
     p.terminate();
     p.waitForFinished(5000);
     const QList<QByteArray> lines = logText().split('\n');
@@ -157,4 +161,32 @@ TEST(Qvxpro, DebugSwitchWritesStartUpToTheLogBesideIt)
     }
     EXPECT_TRUE(lines[0].endsWith(";Start: debug\r"));
     EXPECT_TRUE(QFile::exists(dir.filePath(u"qvxtum"_s))); // launcher installed
+}
+
+// Help and version on every program, to standard output with exit 0, without a
+// display for the windowed ones; without one they say so on one line.
+TEST(Programs, HelpAndVersionWithoutADisplay)
+{
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QString::fromLatin1(name));
+    for (const QString &program :
+         {u"qvxtum"_s, u"qvxpro"_s, u"qvxcli"_s, u"qvxserver"_s, u"qvxlng"_s}) {
+        for (const QString &option : {u"--help"_s, u"-h"_s, u"--version"_s}) {
+            const ProgramRun r = run(BinDir + u'/' + program, {option}, QString(), noDisplay);
+            EXPECT_EQ(r.exitCode, 0) << program.toStdString() << ' ' << option.toStdString();
+            EXPECT_FALSE(r.out.isEmpty()) << program.toStdString() << ' ' << option.toStdString();
+            if (option == u"--version"_s) {
+                EXPECT_TRUE(r.out.startsWith(program + u' ')) << r.out.toStdString();
+            }
+        }
+    }
+    QTemporaryDir dir;
+    for (const QStringList &command :
+         {QStringList{BinDir + u"/qvxtum"_s}, QStringList{installTerminal(dir), u"DEBUG"_s}}) {
+        const ProgramRun r = run(command[0], command.mid(1), dir.path(), noDisplay);
+        EXPECT_EQ(r.exitCode, 2) << command[0].toStdString();
+        EXPECT_TRUE(r.err.contains(u"no display"_s)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+    }
 }

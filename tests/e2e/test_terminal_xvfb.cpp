@@ -1,5 +1,6 @@
 // qvxpro under Xvfb, driven from outside with xdotool: log in with the keyboard,
 // watch prices change, and let qvxserver end the session.
+#include "WaitFor.h"
 #include "QvxServerProcess.h"
 #include "net/NetWait.h"
 
@@ -34,7 +35,7 @@ protected:
             GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/bootstrap";
         m_xvfb.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1280x900x24"_s,
                                  u"-nolisten"_s, u"tcp"_s});
-        ASSERT_TRUE(waitUntil(10000, [&] { return m_xvfb.canReadLine(); }));
+        ASSERT_TRUE(WaitFor([&] { return m_xvfb.canReadLine(); }, 10000));
         m_display = u":"_s + QString::fromLatin1(m_xvfb.readLine()).trimmed();
         ASSERT_TRUE(m_server.started());
         layOut();
@@ -81,13 +82,13 @@ protected:
     QString windowName(const QString &pattern, int timeoutMs = 20000)
     {
         QString name;
-        waitUntil(timeoutMs, [&] {
+        WaitFor([&] {
             const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
             if (ids.isEmpty())
                 return false;
             name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
             return true;
-        });
+        }, timeoutMs);
         return name;
     }
     void startAndLogIn()
@@ -99,7 +100,7 @@ protected:
         ASSERT_EQ(windowName(u"^登录$"_s, 60000), u"登录"_s)
             << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
             << ": " << m_terminal.readAllStandardError().toStdString();
-        waitUntil(500, [] { return false; }); // let the dialog take the focus
+        WaitFor([] { return false; }, 500); // let the dialog take the focus
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
@@ -134,13 +135,13 @@ TEST_F(TerminalXvfbTest, LogInWatchPricesAndGetKicked)
     ASSERT_TRUE(title.startsWith(SoftName + u" (模拟账户) "_s)) << title.toStdString();
     EXPECT_GT(title.size(), SoftName.size() + 8); // the customer's name follows
     // Two pictures of the main window a few quotes apart differ.
-    ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }));
-    waitUntil(3000, [] { return false; }); // the start timer connects the quotes
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }, 10000));
+    WaitFor([] { return false; }, 3000); // the start timer connects the quotes
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
-    ASSERT_TRUE(waitUntil(5000, [&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }));
-    waitUntil(1500, [] { return false; });
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
+    WaitFor([] { return false; }, 1500);
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
-    ASSERT_TRUE(waitUntil(5000, [&] { return QFile::exists(grab(u"TfrmExplorer-3.png"_s)); }));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-3.png"_s)); }, 5000));
     const QByteArray first = readFile(grab(u"TfrmExplorer-2.png"_s));
     ASSERT_FALSE(first.isEmpty());
     EXPECT_NE(first, readFile(grab(u"TfrmExplorer-3.png"_s))); // the same picture gives the same bytes
@@ -159,7 +160,7 @@ TEST_F(TerminalXvfbTest, KickedWhileAModalDialogIsOpen)
     const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
     xdotool({u"windowfocus"_s, u"--sync"_s, id});
     xdotool({u"key"_s, u"F1"_s});
-    ASSERT_TRUE(waitUntil(10000, [&] { return QFile::exists(grab(u"TfrmAbout-1.png"_s)); }));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmAbout-1.png"_s)); }, 10000));
     EXPECT_EQ(endByKick(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
 }

@@ -81,7 +81,7 @@ TEST(ClientConfig, DefaultsWithoutFiles)
     EXPECT_EQ(config.QVX_Host, u"127.0.0.1"_s);
     EXPECT_EQ(config.Trade_Port, 4791);
     EXPECT_EQ(config.Tick_Port, 4792);
-    EXPECT_EQ(config.TickCenter_Port, 4792);
+    EXPECT_EQ(config.TickCenter_Port, 4793);
     EXPECT_EQ(config.Tick_Interval, 500);
     EXPECT_EQ(config.TickCenter_Host, u"127.0.0.1"_s);
     EXPECT_EQ(config.ProxyIs, 0);

@@ -28,32 +28,6 @@ TProductItem gold()
 
 } // namespace
 
-TEST(OrderChecks, StopAndLimitSideAndDistanceFromTheOpenPrice)
-{
-    const TProductItem p = gold();
-    struct Case
-    {
-        bool sell;
-        double stop, limit;
-        quint16 want;
-    };
-    const Case cases[] = {
-        {false, 0, 0, ErrorIds::None},
-        {false, 1899, 1901, ErrorIds::None},          // exactly the distance
-        {false, 1899.5, 0, ErrorIds::InvalidOrder},   // too close
-        {false, 1901, 0, ErrorIds::InvalidOrder},     // a buy's stop above the open
-        {false, 0, 1900.5, ErrorIds::InvalidOrder},   // a limit too close
-        {false, 0, 1899, ErrorIds::InvalidOrder},     // a buy's limit below the open
-        {true, 1901, 1899, ErrorIds::None},
-        {true, 1899, 0, ErrorIds::InvalidOrder},      // a sell's stop below the open
-        {true, 0, 1901, ErrorIds::InvalidOrder},      // a sell's limit above the open
-        {false, -1, 0, ErrorIds::InvalidOrder},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(OrderChecks::StopLimit(p, c.sell, 1900, c.stop, c.limit), c.want)
-            << c.sell << ' ' << c.stop << ' ' << c.limit;
-}
-
 TEST(OrderChecks, NewOrderRefusalsInTheirOrder)
 {
     const TProductItem p = gold();

@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -168,6 +169,73 @@ TEST(TradingPort, OrderIsAnsweredWithTheTradeResultAndPushed)
     close.RefBillId = result.billId;
     EXPECT_EQ(tradeResult(request(client, 5202, close.encoded())).status, TradeResult::Done);
     EXPECT_TRUE(WaitFor([&] { return pushes.contains(5108); }));
+}
+
+// What a client that skips the order rules sends raw: levels on the wrong side
+// or not numbers at all are refused, and nothing is stored.
+TEST(TradingPort, RawOrdersWithMisplacedLevelsAreRefused)
+{
+    Running r;
+    TIPClientTrading client;
+    connectTrading(client, r.server);
+    ASSERT_EQ(login(client, u"8001"_s, u"8001"_s).code, 103);
+    const TProductItem &gold = *r.server.market().products().FindProduct(u"XAUUSD"_s);
+    const double nan = std::nan("");
+    struct Case
+    {
+        const char *what;
+        double stop, limit;
+    };
+    const Case cases[] = {
+        {"buy stop above the market", gold.Ask + 10, 0},
+        {"buy limit below the market", 0, gold.Bid - 10},
+        {"NaN stop", nan, 0},
+        {"infinite limit", 0, HUGE_VAL},
+        {"negative stop", -5, 0},
+    };
+    for (const Case &c : cases) {
+        TCustBillItem order = marketOrder(u"XAUUSD"_s, 1, 10);
+        order.Stop = c.stop;
+        order.Limit = c.limit;
+        const TradeResult result = tradeResult(request(client, 5201, order.encoded()));
+        EXPECT_EQ(result.status, TradeResult::Refused) << c.what;
+        EXPECT_EQ(result.errorId, ErrorIds::InvalidOrder) << c.what;
+    }
+    EXPECT_EQ(r.server.engine().positions().Count(), 0);
+}
+
+TEST(AdminChannel, OperatorInputIsChecked)
+{
+    Running r;
+    const double bid = r.server.market().products().FindProduct(u"XAUUSD"_s)->Bid;
+    const QString far = QString::number(bid * 1.6, 'f', 2);
+    struct Case
+    {
+        QString line;
+        QString answerStart;
+    };
+    const Case cases[] = {
+        {u"deposit 8001 nan"_s, u"error: usage: deposit"_s},
+        {u"deposit 8001 inf"_s, u"error: usage: deposit"_s},
+        {u"deposit 8001"_s, u"error: usage: deposit"_s},
+        {u"deposit 8001 -200000"_s, u"error: the withdrawal leaves free margin"_s},
+        {u"deposit 8001 -200000 --force"_s, u"ok balance -100000.00"_s},
+        {u"deposit 8001 200000"_s, u"ok balance 100000.00"_s},
+        {u"price XAUUSD 1e300"_s, u"error: "_s},
+        {u"price XAUUSD -1"_s, u"error: usage: price"_s},
+        {u"price XAUUSD"_s, u"error: usage: price"_s},
+        {u"price XAUUSD "_s + far, u"error: "_s + far + u" is more than 50 % away"_s},
+        {u"price XAUUSD "_s + far + u" --force"_s, u"ok"_s},
+        {u"kick"_s, u"error: usage: kick"_s},
+        {u"stall 5201"_s, u"error: usage: stall"_s},
+    };
+    for (const Case &c : cases) {
+        const QString answer = r.server.command(c.line);
+        EXPECT_TRUE(answer.startsWith(c.answerStart))
+            << c.line.toStdString() << " -> " << answer.toStdString();
+    }
+    // Nothing of the refused lines reached the account.
+    EXPECT_DOUBLE_EQ(r.server.book().customer(u"8001"_s)->Balance, 100000.00);
 }
 
 TEST(TradingPort, SecondLoginEndsTheFirstWithPush108)

@@ -121,5 +121,7 @@ TEST(ServerProcess, AdminCommandsAndRestartAfterKill)
     ASSERT_EQ(bills.Count(), 1);
     EXPECT_EQ(bills.at(0)->BillId, billId);
     EXPECT_EQ(again.command(u"quit"_s), u"ok"_s);
-    EXPECT_TRUE(again.process().waitForFinished(5000));
+    // It may have ended while its answer was read.
+    EXPECT_TRUE(again.process().state() == QProcess::NotRunning ||
+                again.process().waitForFinished(5000));
 }

@@ -1,4 +1,5 @@
 // The login dialog and the main window against a running qvxserver.
+#include "WaitFor.h"
 #include "WindowFixture.h"
 
 #include "app/UAppDM.h"
@@ -100,13 +101,13 @@ TEST_F(WindowFixture, QuotesChangeOneRowAndOneTile)
     const QString symbol = dm->Products->at(0)->Symbol;
     QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
     // The start timer registers the observers and connects the quote stream.
-    ASSERT_TRUE(waitUntil(10000, [&] {
+    ASSERT_TRUE(WaitFor([&] {
         for (const QList<QVariant> &c : std::as_const(changed)) {
             if (c[0].toModelIndex().row() == 0)
                 return true;
         }
         return false;
-    }));
+    }, 10000));
     for (const QList<QVariant> &c : std::as_const(changed))
         EXPECT_EQ(c[0].toModelIndex().row(), c[1].toModelIndex().row()); // one row each
     EXPECT_FALSE(grid.data(grid.index(0, TKWRateGrid::ColBid), Qt::DisplayRole).toString().isEmpty());
@@ -146,7 +147,7 @@ TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
         dialog.exec();
         dialogEnded = true;
     });
-    EXPECT_TRUE(waitUntil(15000, [&] { return dialogEnded && !window.isVisible(); }));
+    EXPECT_TRUE(WaitFor([&] { return dialogEnded && !window.isVisible(); }, 15000));
     EXPECT_EQ(terminate.size(), 1);
 }
 
@@ -181,17 +182,17 @@ TEST_F(WindowFixture, DialogObserverStartsLateAndStopsOnClose)
         TfrmBroadcastDlg dialog(*dm);
         dialog.StartObserving();
         EXPECT_FALSE(dialog.IsObserving()); // registered after 1000 ms, not at once
-        ASSERT_TRUE(waitUntil(5000, [&] { return dialog.IsObserving(); }));
+        ASSERT_TRUE(WaitFor([&] { return dialog.IsObserving(); }, 5000));
         EXPECT_EQ(observers(), before + 1);
         dialog.StartObserving();
         dialog.reject();
         EXPECT_FALSE(dialog.IsObserving());
         EXPECT_EQ(observers(), before);
         // A timer started before the close never registers afterwards.
-        waitUntil(1500, [] { return false; });
+        WaitFor([] { return false; }, 1500);
         EXPECT_EQ(observers(), before);
         dialog.StartObserving();
-        ASSERT_TRUE(waitUntil(5000, [&] { return dialog.IsObserving(); }));
+        ASSERT_TRUE(WaitFor([&] { return dialog.IsObserving(); }, 5000));
     }
     // The destructor removes an observer that is still registered.
     EXPECT_EQ(observers(), before);

@@ -1,6 +1,6 @@
 #include "app/UShader.h"
 #include "foundation/UiTools.h"
-#include "foundation/WidgetTranslation.h"
+#include "app/WidgetTranslation.h"
 #include "model/USYSResources.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"

@@ -1,4 +1,4 @@
-#include "foundation/WidgetTranslation.h"
+#include "app/WidgetTranslation.h"
 
 #include "model/FormTranslation.h"
 

@@ -1,8 +1,8 @@
-#include "app/UBaseDlgEx.h"
+#include "screens/UBaseDlgEx.h"
 
 #include "app/UAppDM.h"
 #include "foundation/USysDebugLog.h"
-#include "foundation/WidgetTranslation.h"
+#include "app/WidgetTranslation.h"
 #include "model/USYSResources.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
