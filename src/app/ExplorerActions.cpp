@@ -66,11 +66,11 @@ constexpr ActionSpec PeriodActions[] = {
     {u"actChart_period_MN", u"MN", 43200},
 };
 
-QAction *makeAction(QObject *owner, const ActionSpec &spec)
+QAction *makeAction(QObject *owner, const ActionSpec &entry)
 {
-    auto *a = new QAction(QString::fromUtf16(spec.caption), owner);
-    a->setObjectName(QString::fromUtf16(spec.name));
-    a->setData(spec.tag);
+    auto *a = new QAction(QString::fromUtf16(entry.caption), owner);
+    a->setObjectName(QString::fromUtf16(entry.name));
+    a->setData(entry.tag);
     return a;
 }
 
@@ -78,13 +78,13 @@ QAction *makeAction(QObject *owner, const ActionSpec &spec)
 
 void TfrmExplorer::createActions()
 {
-    for (const ActionSpec &spec : LaterActions)
-        makeAction(this, spec)->setEnabled(false);
+    for (const ActionSpec &entry : LaterActions)
+        makeAction(this, entry)->setEnabled(false);
     findChild<QAction *>(u"actChart_Zoomin"_s)->setShortcut(Qt::Key_Up);
     findChild<QAction *>(u"actChart_Zoomout"_s)->setShortcut(Qt::Key_Down);
     auto *styles = new QActionGroup(this);
-    for (const ActionSpec &spec : StyleActions) {
-        QAction *a = makeAction(styles, spec);
+    for (const ActionSpec &entry : StyleActions) {
+        QAction *a = makeAction(styles, entry);
         a->setParent(this);
         a->setCheckable(true);
         a->setEnabled(false);
@@ -92,16 +92,16 @@ void TfrmExplorer::createActions()
     }
     findChild<QAction *>(u"actChart_StockBar"_s)->setChecked(true);
     auto *periods = new QActionGroup(this);
-    for (const ActionSpec &spec : PeriodActions) {
-        QAction *a = makeAction(this, spec);
+    for (const ActionSpec &entry : PeriodActions) {
+        QAction *a = makeAction(this, entry);
         a->setCheckable(true);
         a->setEnabled(false);
         periods->addAction(a);
     }
     findChild<QAction *>(u"actChart_period_M30"_s)->setChecked(true);
 
-    const auto command = [this](const ActionSpec &spec, auto slot) {
-        QAction *a = makeAction(this, spec);
+    const auto command = [this](const ActionSpec &entry, auto slot) {
+        QAction *a = makeAction(this, entry);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };

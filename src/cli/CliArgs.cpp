@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-CliArgs::CliArgs(const QStringList &args, const Spec &spec)
+CliArgs::CliArgs(const QStringList &args, const Spec &options)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -22,13 +22,13 @@ CliArgs::CliArgs(const QStringList &args, const Spec &spec)
         }
         const qsizetype equals = arg.indexOf(u'=');
         const QString name = arg.mid(2, equals < 0 ? -1 : equals - 2);
-        if (name == u"help"_s || spec.flags.contains(name)) {
+        if (name == u"help"_s || options.flags.contains(name)) {
             if (equals >= 0) {
                 m_error = u"--%1 takes no value"_s.arg(name);
                 return;
             }
             m_values.insert(name, QString());
-        } else if (!spec.values.contains(name)) {
+        } else if (!options.values.contains(name)) {
             m_error = u"unknown option --%1"_s.arg(name);
             return;
         } else if (equals >= 0) {

@@ -18,7 +18,7 @@ public:
         QStringList flags;  // options that stand alone
     };
 
-    CliArgs(const QStringList &args, const Spec &spec);
+    CliArgs(const QStringList &args, const Spec &options);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
