@@ -49,10 +49,6 @@ void TfrmExplorer::TickUpdate(const TTickData &tick)
 {
     m_rateGrid->UpdateTick(tick);
     m_ratePanel->UpdateTick(tick);
-    if (m_dm.Positions->Changed || m_dm.PendingOrders->Changed) {
-        m_dm.Customer->RecalcIfChanged();
-        UpdateAccountLine();
-    }
     if (!m_chartSymbol.isEmpty() && tick.symbolText().compare(m_chartSymbol, Qt::CaseInsensitive) == 0) {
         const TProductItem *product = m_dm.Products->FindProduct(m_chartSymbol);
         SetTradeButtons(tick.Bid, tick.Ask, product ? product->Digit : 2);

@@ -222,6 +222,8 @@ void TfrmExplorer::attachNotifications()
         UpdateAccountLine();
     });
     connect(t, &TClientTrading::OnMailsChanged, this, &TfrmExplorer::MailsChanged);
+    // The data module recomputes the account after every observer of a quote.
+    connect(&m_dm, &TAppDM::accountChanged, this, &TfrmExplorer::UpdateAccountLine);
     // Termination is queued: it runs once the handler that raised it has returned.
     connect(&m_dm, &TAppDM::OnTerminate, this, &TfrmExplorer::Terminate, Qt::QueuedConnection);
 }
