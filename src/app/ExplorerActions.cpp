@@ -2,6 +2,7 @@
 // screen of their own.
 #include "app/UAppDM.h"
 #include "app/UExplorer.h"
+#include "charts/ChartArea.h"
 #include "foundation/IniFile.h"
 #include "foundation/Palettes.h"
 #include "foundation/ToolsUtils.h"
@@ -95,7 +96,10 @@ void TfrmExplorer::createActions()
     for (const ActionSpec &entry : PeriodActions) {
         QAction *a = makeAction(this, entry);
         a->setCheckable(true);
-        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, minutes = entry.tag] {
+            m_chartPeriod = minutes;
+            m_chart->SetPeriod(minutes);
+        });
         periods->addAction(a);
     }
     findChild<QAction *>(u"actChart_period_M30"_s)->setChecked(true);

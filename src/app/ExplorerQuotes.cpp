@@ -4,6 +4,8 @@
 #include "app/MailAlert.h"
 #include "app/UAppDM.h"
 #include "app/UExplorer.h"
+
+#include "charts/ChartArea.h"
 #include "foundation/ToolsUtils.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustBillItem.h"
@@ -28,8 +30,6 @@ using namespace Qt::StringLiterals;
 void TfrmExplorer::Timer_StartTimer()
 {
     m_startTimer->stop();
-    m_sellWord = m_dm.Resources->GetText(QString(), u"Sell"_s, u"卖出"_s);
-    m_buyWord = m_dm.Resources->GetText(QString(), u"Buy"_s, u"买入"_s);
     m_dm.RegisterQuoteObservers();
     m_dm.Ticks->AddObserver(m_observer.get());
     m_observing = true;
@@ -49,10 +49,7 @@ void TfrmExplorer::TickUpdate(const TTickData &tick)
 {
     m_rateGrid->UpdateTick(tick);
     m_ratePanel->UpdateTick(tick);
-    if (!m_chartSymbol.isEmpty() && tick.symbolText().compare(m_chartSymbol, Qt::CaseInsensitive) == 0) {
-        const TProductItem *product = m_dm.Products->FindProduct(m_chartSymbol);
-        SetTradeButtons(tick.Bid, tick.Ask, product ? product->Digit : 2);
-    }
+    m_chart->DeliverTick(tick);
 }
 
 void TfrmExplorer::UpdateCaption()
@@ -114,17 +111,8 @@ void TfrmExplorer::OpenChart(const QString &symbol)
     if (!product)
         return;
     m_chartSymbol = product->Symbol;
-    SetTradeButtons(product->Bid, product->Ask, product->Digit);
+    m_chart->OpenProduct({product->sName, product->Symbol, product->DSymbol, product->Digit},
+                         m_chartPeriod, product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
 }
 
-void TfrmExplorer::SetTradeButtons(double bid, double ask, int digit)
-{
-    const int d = qBound(0, digit, 10);
-    const QString sell = m_sellWord + u" "_s + FormatPrice(d, false, QString(), bid);
-    const QString buy = m_buyWord + u" "_s + FormatPrice(d, false, QString(), ask);
-    if (m_sell->text() != sell)
-        m_sell->setText(sell);
-    if (m_buy->text() != buy)
-        m_buy->setText(buy);
-}

@@ -3,8 +3,12 @@
 #include "app/DisplayTexts.h"
 #include "app/MailAlert.h"
 #include "app/UAppDM.h"
-#include "foundation/USysDebugLog.h"
 #include "app/WidgetTranslation.h"
+#include "charts/ChartArea.h"
+#include "charts/UKWChartXMng.h"
+#include "foundation/UClientConfig.h"
+#include "foundation/USysDebugLog.h"
+#include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
@@ -156,30 +160,15 @@ QWidget *TfrmExplorer::createQuoteArea()
 
 QWidget *TfrmExplorer::createChartArea()
 {
-    QHBoxLayout *row = nullptr;
-    QWidget *head = header(u"pnChartHeader"_s, row);
-    auto *info = new QLabel;
-    info->setObjectName(u"lblChartKHint"_s);
-    m_sell = new QPushButton;
-    m_sell->setObjectName(u"btnSell"_s);
-    m_buy = new QPushButton;
-    m_buy->setObjectName(u"btnBuy"_s);
-    connect(m_sell, &QPushButton::clicked, this, [this] { SymbolTrade(m_chartSymbol, ttSell); });
-    connect(m_buy, &QPushButton::clicked, this, [this] { SymbolTrade(m_chartSymbol, ttBuy); });
-    row->addWidget(info, 1);
-    row->addWidget(m_sell);
-    row->addWidget(m_buy);
-    m_chartArea = new QWidget;
-    m_chartArea->setObjectName(u"pnChartPages"_s);
-    return panel(u"pnChart"_s, head, m_chartArea);
-}
-
-void TfrmExplorer::SetChartArea(QWidget *pages)
-{
-    auto *layout = static_cast<QVBoxLayout *>(m_chartArea->parentWidget()->layout());
-    layout->replaceWidget(m_chartArea, pages);
-    m_chartArea->deleteLater();
-    m_chartArea = pages;
+    m_chart = new TChartArea(m_dm.AppDir);
+    TKWChartXMng *pages = m_chart->Pages();
+    pages->Connection = m_dm.ClientConfig->ChartConnection();
+    pages->ServerTimeZone = m_dm.SysParams->ServerTimeZone();
+    pages->Ticks = m_dm.Ticks.get();
+    connect(m_chart, &TChartArea::TradeRequested, this, [this](const QString &symbol, int side) {
+        SymbolTrade(symbol, side == 0 ? ttSell : ttBuy);
+    });
+    return m_chart;
 }
 
 QWidget *TfrmExplorer::createBottomArea()

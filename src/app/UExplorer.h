@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <memory>
 
+class TChartArea;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -37,9 +38,8 @@ public:
     explicit TfrmExplorer(TAppDM &dm, QWidget *parent = nullptr);
     ~TfrmExplorer() override;
 
-    // Puts the chart pages into the chart area (the window takes ownership).
-    void SetChartArea(QWidget *pages);
-    QWidget *ChartArea() const { return m_chartArea; }
+    // The chart half: bar-information label, sell and buy buttons, chart pages.
+    TChartArea *ChartArea() const { return m_chart; }
     // The symbol of the chart the sell and buy buttons follow.
     QString ChartSymbol() const { return m_chartSymbol; }
 
@@ -85,7 +85,6 @@ private:
     void SymbolSelected(const QString &symbol);
     void SymbolTrade(const QString &symbol, TTradeType side);
     void OpenChart(const QString &symbol);
-    void SetTradeButtons(double bid, double ask, int digit);
     void BankTransfer();
     void StartTool(const QString &key, const QString &defaultProgram);
     void SetDarkPalette(bool dark);
@@ -101,16 +100,13 @@ private:
     QWidget *m_quotePanel = nullptr;
     QStackedWidget *m_quoteStack = nullptr;
     QComboBox *m_listType = nullptr;
-    QWidget *m_chartArea = nullptr;
-    QPushButton *m_sell = nullptr;
-    QPushButton *m_buy = nullptr;
+    TChartArea *m_chart = nullptr;
+    int m_chartPeriod = 30; // minutes: a new chart opens with the checked period
     QLabel *m_custInfo = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     QString m_selectedSymbol;
     QString m_chartSymbol;
-    QString m_sellWord;
-    QString m_buyWord;
     QString m_lineFormat;
 };
