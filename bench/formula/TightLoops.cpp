@@ -19,25 +19,44 @@ inline double emaWarm(double x, double y, int i, int window)
     return (2 * x + (k - 1) * y) / (k + 1);
 }
 
-// Candidate indices of the extreme of the last N + 1 bars, oldest first; Beats is
-// "strictly higher" or "strictly lower", so the first of equal extremes stays.
-template <bool High> struct ExtremeQueue
+// The extreme of the last N + 1 bars (van Herk / Gil-Werman): blocks of N + 1 bars,
+// the extreme to each block's end swept backward into toEnd, then forward from each
+// block's start; a window is the tail of one block and the head of the next. Pick is
+// std::max or std::min; the result is held at the search's start bound.
+template <class Pick>
+void blockExtreme(const double *x, double *y, int n, int window, double bound, Pick pick)
 {
-    explicit ExtremeQueue(int n) : q(size_t(n) + 1) {}
-    std::vector<int> q;
-    int head = 0, tail = 0;
-
-    double push(const double *x, int i, int window)
-    {
-        const double v = x[i];
-        while (tail > head && (High ? x[q[tail - 1]] < v : x[q[tail - 1]] > v))
-            --tail;
-        q[size_t(tail++)] = i;
-        if (q[size_t(head)] < i - window)
-            ++head;
-        const double m = x[q[size_t(head)]];
-        return High ? (m > HighFloor ? m : HighFloor) : (m < LowCeiling ? m : LowCeiling);
+    static std::vector<double> buffer;
+    buffer.resize(size_t(n));
+    double *toEnd = buffer.data();
+    const int len = std::min(window, n) + 1;
+    for (int start = 0; start < n; start += len) {
+        const int end = std::min(start + len, n) - 1;
+        double h = toEnd[end] = x[end];
+        for (int j = end - 1; j >= start; --j)
+            toEnd[j] = h = pick(h, x[j]);
     }
+    double g = x[0];
+    for (int i = 0; i < std::min(len, n); ++i)
+        y[i] = pick(g = pick(g, x[i]), bound);
+    for (int start = len; start < n; start += len) {
+        const int end = std::min(start + len, n);
+        g = x[start];
+        for (int i = start; i < end; ++i) {
+            g = pick(g, x[i]);
+            y[i] = pick(pick(g, toEnd[i - len + 1]), bound);
+        }
+    }
+}
+
+struct Higher
+{
+    double operator()(double a, double b) const { return std::max(a, b); }
+};
+
+struct Lower
+{
+    double operator()(double a, double b) const { return std::min(a, b); }
 };
 
 // Sums of x - ref and (x - ref)² over a window, ref being a recent value so that the
@@ -127,16 +146,12 @@ void sma(const double *x, double *y, int n, int window)
 
 void hhv(const double *x, double *y, int n, int window)
 {
-    ExtremeQueue<true> queue(n);
-    for (int i = 0; i < n; ++i)
-        y[i] = queue.push(x, i, window);
+    blockExtreme(x, y, n, window, HighFloor, Higher());
 }
 
 void llv(const double *x, double *y, int n, int window)
 {
-    ExtremeQueue<false> queue(n);
-    for (int i = 0; i < n; ++i)
-        y[i] = queue.push(x, i, window);
+    blockExtreme(x, y, n, window, LowCeiling, Lower());
 }
 
 void wma(const double *x, double *y, int n, int window)
@@ -248,12 +263,16 @@ void macd(const Bars &bars, const MacdOut &out)
 void kdj(const Bars &bars, const KdjOut &out)
 {
     const int n = bars.n;
-    ExtremeQueue<true> highs(n);
-    ExtremeQueue<false> lows(n);
+    // The extremes are block sweeps of their own; K and D take over their result.
+    static std::vector<double> highs, lows;
+    highs.resize(size_t(n));
+    lows.resize(size_t(n));
+    hhv(bars.high, highs.data(), n, 8);
+    llv(bars.low, lows.data(), n, 8);
     constexpr double a = 1.0 / 3, b = 2.0 / 3;
     double k = 0, d = 0;
     for (int i = 0; i < n; ++i) {
-        const double hi = highs.push(bars.high, i, 8), lo = lows.push(bars.low, i, 8);
+        const double hi = highs[size_t(i)], lo = lows[size_t(i)];
         const double range = hi - lo;
         const double rsv = range == 0 ? 0.0 : (bars.close[i] - lo) / range * 100;
         if (i == 0) {

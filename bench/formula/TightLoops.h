@@ -2,8 +2,8 @@
 
 // The fastest straightforward C++ for each definition the formula engine computes,
 // as a performance engineer would write it without an engine: one multiply-add a
-// bar for the EMA and SMA recurrences, running sums for MA, SUM and WMA, a monotonic
-// queue for HHV and LLV, shifted running sums of x and x² re-summed exactly now and
+// bar for the EMA and SMA recurrences, running sums for MA, SUM and WMA, block sweeps
+// (van Herk / Gil-Werman) for HHV and LLV, shifted running sums of x and x² re-summed exactly now and
 // then for STD, and one fused loop for each library formula. They stand for the same
 // definitions (windows, warm-up bars, start values) and agree with the engine within
 // rounding; the benchmark checks that before it measures.

@@ -134,6 +134,11 @@ int *FuncCall::indexScratch()
     return m_state.indexScratch();
 }
 
+double *FuncCall::valueScratch()
+{
+    return m_state.valueScratch();
+}
+
 const float *FuncCall::dynaInfo() const
 {
     return m_state.dynaInfo;

@@ -51,8 +51,10 @@ public:
     // Appends "<argument k>未定义!" and returns false.
     bool undefined(int k);
 
-    // Room for Tbian::Capacity + 1 indices, shared by all calls.
+    // Room for Tbian::Capacity + 1 indices, and for Tbian::Capacity reals, shared
+    // by all calls.
     int *indexScratch();
+    double *valueScratch();
     const float *dynaInfo() const;
     const float *finance() const;
     // A text a handler works out on the first run and keeps (a drawing item, say).

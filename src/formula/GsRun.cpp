@@ -6,6 +6,7 @@
 #include "formula/GsState.h"
 #include "formula/RunLine.h"
 #include "formula/Tbian.h"
+#include "formula/VectorState.h"
 #include "foundation/USysDebugLog.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ double *GsState::scratch()
     if (m_scratch.empty())
         m_scratch.resize(size_t(Tbian::Capacity));
     return m_scratch.data();
+}
+
+double *GsState::valueScratch()
+{
+    if (m_valueScratch.empty())
+        m_valueScratch.resize(size_t(Tbian::Capacity));
+    return m_valueScratch.data();
 }
 
 int *GsState::indexScratch()
@@ -124,6 +132,9 @@ int GsState::run()
         std::unique_ptr<RunLine> &line = resolved[size_t(i)];
         if (!line)
             line = prepare(i);
+        // Data input, resolving and handlers' texts hash strings; the loops after
+        // them must not pay for it (VectorState.h).
+        clearUpperVectorState();
         if (!execute(*line, i)) {
             stopLine = i;
             return i;

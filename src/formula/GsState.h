@@ -86,6 +86,9 @@ public:
 
     void message(const QString &text) const;
     double *scratch();
+    // A handler's own room for Capacity reals, apart from scratch(), which an
+    // aliased result may be using.
+    double *valueScratch();
     int *indexScratch();
 
     TFunclist functions;
@@ -130,5 +133,6 @@ private:
     bool execute(RunLine &line, int index);
 
     std::vector<double> m_scratch;
+    std::vector<double> m_valueScratch;
     std::vector<int> m_indexScratch;
 };
