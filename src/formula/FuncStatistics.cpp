@@ -114,7 +114,9 @@ bool stdF(FuncCall &c)
 }
 
 // The absolute deviations depend on every value of the window against its mean,
-// so each bar reads its window once; the mean itself slides.
+// so each bar reads its window once; the mean itself slides. Each bar's sum runs in
+// window order on a chain of additions; four bars at a time keep four such chains
+// going side by side instead of waiting on one.
 bool avedevF(FuncCall &c)
 {
     WindowJob job;
@@ -126,7 +128,27 @@ bool avedevF(FuncCall &c)
     double sum = 0;
     for (int j = 0; j < std::min(size, n); ++j)
         sum += in[j];
-    for (int i = size; i < n; ++i) {
+    int i = size;
+    for (; i + 4 <= n; i += 4) {
+        double mean[4];
+        for (int k = 0; k < 4; ++k) {
+            sum += in[i + k] - in[i + k - size];
+            mean[k] = sum / size;
+        }
+        const double *w = in + i - size + 1;
+        double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
+        for (int j = 0; j < size; ++j) {
+            d0 += std::fabs(w[j] - mean[0]);
+            d1 += std::fabs(w[j + 1] - mean[1]);
+            d2 += std::fabs(w[j + 2] - mean[2]);
+            d3 += std::fabs(w[j + 3] - mean[3]);
+        }
+        y[i] = d0;
+        y[i + 1] = d1;
+        y[i + 2] = d2;
+        y[i + 3] = d3;
+    }
+    for (; i < n; ++i) {
         sum += in[i] - in[i - size];
         const double mean = sum / size;
         double deviation = 0;
