@@ -57,17 +57,23 @@ bool maF(FuncCall &c)
 }
 
 // EMA and EXPMA: Y[0] = X[0], then weights 2/(i+1) until bar N, 2/(N+1) after.
+// The previous value stays in a register: the loop's chain is the arithmetic alone.
 bool emaF(FuncCall &c)
 {
     WindowJob job;
     if (!beginWindow(c, job, 1))
         return false;
-    if (job.bars > 0)
-        job.y[0] = job.x[0];
-    for (int i = 1; i < job.bars; ++i) {
-        const int k = std::min(i, job.window);
-        job.y[i] = (2 * job.x[i] + (k - 1) * job.y[i - 1]) / (k + 1);
-    }
+    const double *x = job.x;
+    double *y = job.y;
+    const int n = job.bars, head = std::min(n, job.window);
+    if (n == 0)
+        return true;
+    double v = y[0] = x[0];
+    for (int i = 1; i < head; ++i)
+        y[i] = v = (2 * x[i] + (i - 1) * v) / (i + 1);
+    const double keep = job.window - 1, divisor = job.window + 1.0;
+    for (int i = std::max(head, 1); i < n; ++i)
+        y[i] = v = (2 * x[i] + keep * v) / divisor;
     return true;
 }
 
@@ -91,10 +97,12 @@ bool smaF(FuncCall &c)
     if (!x)
         return false;
     const double *in = x->data();
-    if (n > 0)
-        y[0] = in[0] / window;
+    if (n == 0)
+        return true;
+    const double keep = double(window) - weight;
+    double v = y[0] = in[0] / window;
     for (int i = 1; i < n; ++i)
-        y[i] = (weight * in[i] + (double(window) - weight) * y[i - 1]) / window;
+        y[i] = v = (weight * in[i] + keep * v) / window;
     return true;
 }
 
