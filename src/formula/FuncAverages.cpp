@@ -31,17 +31,17 @@ void movingAverage(const double *x, double *y, int n, int window)
 void weightedAverage(const double *x, double *y, int n, int window)
 {
     double weighted = 0, sum = 0;
+    const int head = std::min(n, window);
+    for (int i = 0; i < head; ++i) {
+        weighted += (i + 1) * x[i];
+        sum += x[i];
+        y[i] = weighted / (double(i + 1) * (i + 2) / 2);
+    }
     const double fullDivisor = double(window) * (double(window) + 1) / 2;
-    for (int i = 0; i < n; ++i) {
-        if (i < window) {
-            weighted += (i + 1) * x[i];
-            sum += x[i];
-            y[i] = weighted / (double(i + 1) * (i + 2) / 2);
-        } else {
-            weighted += window * x[i] - sum;
-            sum += x[i] - x[i - window];
-            y[i] = weighted / fullDivisor;
-        }
+    for (int i = head; i < n; ++i) {
+        weighted += window * x[i] - sum;
+        sum += x[i] - x[i - window];
+        y[i] = weighted / fullDivisor;
     }
 }
 

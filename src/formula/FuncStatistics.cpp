@@ -63,30 +63,40 @@ void fillHead(double *y, int n, int size)
         std::fill_n(y, size, y[size]);
 }
 
-bool squares(FuncCall &c, Measure measure)
+// Bars size..n-1 of one measure; the measure is fixed at compile time so that the
+// loop holds no switch, and the exact sums start each block of ExactEvery bars.
+template <Measure measure> void squaresOver(const double *in, double *y, int n, int size)
 {
-    const bool sample = measure == Measure::Var || measure == Measure::Std;
-    WindowJob job;
-    if (!beginWindow(c, job, sample ? 3 : 2))
-        return false;
-    const double *in = job.x;
-    double *y = job.y;
-    const int n = job.bars, size = job.window - 1;
     double mean = 0, m2 = 0;
-    for (int i = size; i < n; ++i) {
-        const int from = i - size + 1;
-        if (size <= DirectUpTo || (i - size) % ExactEvery == 0) {
-            m2 = exactSquares(in, from, size, mean);
-        } else {
-            // Welford's update for a window that drops in[from-1] and takes in[i].
-            const double out = in[from - 1], delta = in[i] - out;
+    if (size <= DirectUpTo) {
+        for (int i = size; i < n; ++i)
+            y[i] = finish(measure, exactSquares(in, i - size + 1, size, mean), size);
+        return;
+    }
+    for (int block = size; block < n; block += ExactEvery) {
+        m2 = exactSquares(in, block - size + 1, size, mean);
+        y[block] = finish(measure, m2, size);
+        const int end = std::min(n, block + ExactEvery);
+        for (int i = block + 1; i < end; ++i) {
+            // Welford's update for a window that drops in[i-size] and takes in[i].
+            const double out = in[i - size], delta = in[i] - out;
             const double next = mean + delta / size;
             m2 = std::max(0.0, m2 + delta * (in[i] - next + out - mean));
             mean = next;
+            y[i] = finish(measure, m2, size);
         }
-        y[i] = finish(measure, m2, size);
     }
-    fillHead(y, n, size);
+}
+
+template <Measure measure> bool squares(FuncCall &c)
+{
+    constexpr bool sample = measure == Measure::Var || measure == Measure::Std;
+    WindowJob job;
+    if (!beginWindow(c, job, sample ? 3 : 2))
+        return false;
+    const int size = job.window - 1;
+    squaresOver<measure>(job.x, job.y, job.bars, size);
+    fillHead(job.y, job.bars, size);
     return true;
 }
 
@@ -94,23 +104,23 @@ bool squares(FuncCall &c, Measure measure)
 
 bool devsqF(FuncCall &c)
 {
-    return squares(c, Measure::DevSq);
+    return squares<Measure::DevSq>(c);
 }
 bool varpF(FuncCall &c)
 {
-    return squares(c, Measure::VarP);
+    return squares<Measure::VarP>(c);
 }
 bool varF(FuncCall &c)
 {
-    return squares(c, Measure::Var);
+    return squares<Measure::Var>(c);
 }
 bool stdpF(FuncCall &c)
 {
-    return squares(c, Measure::StdP);
+    return squares<Measure::StdP>(c);
 }
 bool stdF(FuncCall &c)
 {
-    return squares(c, Measure::Std);
+    return squares<Measure::Std>(c);
 }
 
 // The absolute deviations depend on every value of the window against its mean,
