@@ -56,56 +56,6 @@ bool maF(FuncCall &c)
     return true;
 }
 
-// EMA and EXPMA: Y[0] = X[0], then weights 2/(i+1) until bar N, 2/(N+1) after.
-// The previous value stays in a register: the loop's chain is the arithmetic alone.
-bool emaF(FuncCall &c)
-{
-    WindowJob job;
-    if (!beginWindow(c, job, 1))
-        return false;
-    const double *x = job.x;
-    double *y = job.y;
-    const int n = job.bars, head = std::min(n, job.window);
-    if (n == 0)
-        return true;
-    double v = y[0] = x[0];
-    for (int i = 1; i < head; ++i)
-        y[i] = v = (2 * x[i] + (i - 1) * v) / (i + 1);
-    const double keep = job.window - 1, divisor = job.window + 1.0;
-    for (int i = std::max(head, 1); i < n; ++i)
-        y[i] = v = (2 * x[i] + keep * v) / divisor;
-    return true;
-}
-
-// SMA(X,N,M): starts from X[0]/N, not X[0].
-bool smaF(FuncCall &c)
-{
-    const Tbian *x = c.series(0);
-    int window = 0, weight = 0;
-    if (!c.count(1, window)) {
-        c.appendError(FormulaTexts::notDefinedName(c.argText(1)));
-        return false;
-    }
-    if (!c.count(2, weight)) {
-        c.appendError(FormulaTexts::notDefinedName(c.argText(2)));
-        return false;
-    }
-    if (!atLeast(c, window, 1))
-        return false;
-    const int n = c.barCount();
-    double *y = c.output(x ? x->count() : n);
-    if (!x)
-        return false;
-    const double *in = x->data();
-    if (n == 0)
-        return true;
-    const double keep = double(window) - weight;
-    double v = y[0] = in[0] / window;
-    for (int i = 1; i < n; ++i)
-        y[i] = v = (weight * in[i] + keep * v) / window;
-    return true;
-}
-
 bool dmaF(FuncCall &c)
 {
     const Tbian *x = c.series(0);

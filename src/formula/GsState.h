@@ -130,7 +130,10 @@ private:
     void prepareCall(RunLine &line, LineText &t, qsizetype open, qsizetype close);
     void prepareOperator(RunLine &line, LineText &t, qsizetype at, qsizetype size);
     void preparePlain(RunLine &line, const LineText &t);
+    void record(const RunLine &line);
     bool execute(RunLine &line, int index);
+    int executePair(int index);
+    void pairWithPrevious(int index);
 
     std::vector<double> m_scratch;
     std::vector<double> m_valueScratch;

@@ -1,7 +1,7 @@
 // Every value the engine computes stays what it was when reference_values.txt was
 // written: the shipped indicators and a broad set of functions and operators, over
 // ordinary bars, over rough bars (NaN, the missing-value marker, ties, signed zeros,
-// huge values) and over a single bar, with windows of 0, 1, 2, 5, 20 and beyond the
+// huge values) and over a single bar, programs of several lines, with windows of 0, 1, 2, 5, 20 and beyond the
 // bar count. Each line of the file holds a case, its outcome (the value count and a
 // hash of the values' bits, or the line and text at which the run stopped) and two
 // values to read. A first run and a re-run must both match, bit for bit.
@@ -162,6 +162,16 @@ const char *const OtherExpressions[] = {
     "IF(x>O,x,O)", "DMA(x,0.2)", "DMA(x,1.5)", "SUMBARS(x,5000)", "BETWEEN(x,O,3)",
 };
 
+// Programs whose lines the engine may compute together: recurrences side by side,
+// one reading the other as a series or as a constant, results written through
+// scratch, one name written twice, three in a row.
+const char *const Programs[] = {
+    "A:EMA(C,5);B:SMA(C,7,2);",      "A:SMA(C,5,1);B:EMA(A,4);",
+    "A:EMA(C,3);B:EMA(C,A);",        "X:=C;X:EMA(X,3);Y:EMA(X,5);",
+    "A:EMA(C,5);A:SMA(C,4,1);",      "B:=C;A:EMA(B,5);B:SMA(C,3,1);",
+    "A:EMA(C,5);B:EMA(C,6);D:EMA(C,7);",
+};
+
 // Every case by name, in a fixed order.
 std::map<QString, QString> computeAll()
 {
@@ -196,6 +206,9 @@ std::map<QString, QString> computeAll()
                 cases[prefix + expression] = runBoth(engine, u"R:="_s + expression + u';', {u"r"_s});
             }
         }
+        for (const char *program : Programs)
+            cases[prefix + QLatin1StringView(program)] =
+                runBoth(engine, QString::fromLatin1(program));
         for (const char *pattern : OtherExpressions) {
             const QString expression = QString::fromLatin1(pattern).replace(u"x"_s, u"C"_s);
             cases[prefix + expression] = runBoth(engine, u"R:="_s + expression + u';', {u"r"_s});
