@@ -10,13 +10,21 @@ __attribute__((target("avx"))) void zeroUpper()
     _mm256_zeroupper();
 }
 
-const bool HasAvx = __builtin_cpu_supports("avx");
+bool hasAvx()
+{
+    // Asked once, after the processor's features are known, whoever calls first.
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
 
 } // namespace
 
 void clearUpperVectorState()
 {
-    if (HasAvx)
+    if (hasAvx())
         zeroUpper();
 }
 #else
