@@ -100,6 +100,30 @@ template <Measure measure> bool squares(FuncCall &c)
     return true;
 }
 
+// Bars i to i + 7 of AVEDEV into y[0..7]; sum slides on with them.
+void eightDeviations(const double *in, double *y, int i, int size, double &sum)
+{
+    double m[8];
+    for (int k = 0; k < 8; ++k) {
+        sum += in[i + k] - in[i + k - size];
+        m[k] = sum / size;
+    }
+    const double *w = in + i - size + 1;
+    double d0 = 0, d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
+    for (int j = 0; j < size; ++j) {
+        d0 += std::fabs(w[j] - m[0]);
+        d1 += std::fabs(w[j + 1] - m[1]);
+        d2 += std::fabs(w[j + 2] - m[2]);
+        d3 += std::fabs(w[j + 3] - m[3]);
+        d4 += std::fabs(w[j + 4] - m[4]);
+        d5 += std::fabs(w[j + 5] - m[5]);
+        d6 += std::fabs(w[j + 6] - m[6]);
+        d7 += std::fabs(w[j + 7] - m[7]);
+    }
+    const double d[8] = {d0, d1, d2, d3, d4, d5, d6, d7};
+    std::copy_n(d, 8, y);
+}
+
 } // namespace
 
 bool devsqF(FuncCall &c)
@@ -125,8 +149,8 @@ bool stdF(FuncCall &c)
 
 // The absolute deviations depend on every value of the window against its mean,
 // so each bar reads its window once; the mean itself slides. Each bar's sum runs in
-// window order on a chain of additions; four bars at a time keep four such chains
-// going side by side instead of waiting on one.
+// window order on a chain of additions; eight bars at a time keep eight such
+// chains going side by side instead of waiting on one.
 bool avedevF(FuncCall &c)
 {
     WindowJob job;
@@ -139,25 +163,8 @@ bool avedevF(FuncCall &c)
     for (int j = 0; j < std::min(size, n); ++j)
         sum += in[j];
     int i = size;
-    for (; i + 4 <= n; i += 4) {
-        double mean[4];
-        for (int k = 0; k < 4; ++k) {
-            sum += in[i + k] - in[i + k - size];
-            mean[k] = sum / size;
-        }
-        const double *w = in + i - size + 1;
-        double d0 = 0, d1 = 0, d2 = 0, d3 = 0;
-        for (int j = 0; j < size; ++j) {
-            d0 += std::fabs(w[j] - mean[0]);
-            d1 += std::fabs(w[j + 1] - mean[1]);
-            d2 += std::fabs(w[j + 2] - mean[2]);
-            d3 += std::fabs(w[j + 3] - mean[3]);
-        }
-        y[i] = d0;
-        y[i + 1] = d1;
-        y[i + 2] = d2;
-        y[i + 3] = d3;
-    }
+    for (; i + 8 <= n; i += 8)
+        eightDeviations(in, y + i, i, size, sum);
     for (; i < n; ++i) {
         sum += in[i] - in[i - size];
         const double mean = sum / size;
