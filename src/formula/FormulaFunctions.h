@@ -22,7 +22,8 @@ bool sinF(FuncCall &), cosF(FuncCall &), tanF(FuncCall &), asinF(FuncCall &), ac
 bool maxF(FuncCall &), minF(FuncCall &), powF(FuncCall &), modF(FuncCall &), crossF(FuncCall &),
     ifF(FuncCall &), betweenF(FuncCall &);
 
-// Moving averages and regressions (FuncAverages.cpp).
+// Moving averages and regressions (FuncAverages.cpp); the smoothing recurrences EMA
+// and SMA (FuncRecurrences.cpp).
 bool maF(FuncCall &), emaF(FuncCall &), smaF(FuncCall &), dmaF(FuncCall &), wmaF(FuncCall &),
     xmaF(FuncCall &), sumF(FuncCall &), forecastF(FuncCall &), slopeF(FuncCall &);
 

@@ -31,17 +31,17 @@ void movingAverage(const double *x, double *y, int n, int window)
 void weightedAverage(const double *x, double *y, int n, int window)
 {
     double weighted = 0, sum = 0;
+    const int head = std::min(n, window);
+    for (int i = 0; i < head; ++i) {
+        weighted += (i + 1) * x[i];
+        sum += x[i];
+        y[i] = weighted / (double(i + 1) * (i + 2) / 2);
+    }
     const double fullDivisor = double(window) * (double(window) + 1) / 2;
-    for (int i = 0; i < n; ++i) {
-        if (i < window) {
-            weighted += (i + 1) * x[i];
-            sum += x[i];
-            y[i] = weighted / (double(i + 1) * (i + 2) / 2);
-        } else {
-            weighted += window * x[i] - sum;
-            sum += x[i] - x[i - window];
-            y[i] = weighted / fullDivisor;
-        }
+    for (int i = head; i < n; ++i) {
+        weighted += window * x[i] - sum;
+        sum += x[i] - x[i - window];
+        y[i] = weighted / fullDivisor;
     }
 }
 
@@ -53,48 +53,6 @@ bool maF(FuncCall &c)
     if (!beginWindow(c, job, 1))
         return false;
     movingAverage(job.x, job.y, job.bars, job.window);
-    return true;
-}
-
-// EMA and EXPMA: Y[0] = X[0], then weights 2/(i+1) until bar N, 2/(N+1) after.
-bool emaF(FuncCall &c)
-{
-    WindowJob job;
-    if (!beginWindow(c, job, 1))
-        return false;
-    if (job.bars > 0)
-        job.y[0] = job.x[0];
-    for (int i = 1; i < job.bars; ++i) {
-        const int k = std::min(i, job.window);
-        job.y[i] = (2 * job.x[i] + (k - 1) * job.y[i - 1]) / (k + 1);
-    }
-    return true;
-}
-
-// SMA(X,N,M): starts from X[0]/N, not X[0].
-bool smaF(FuncCall &c)
-{
-    const Tbian *x = c.series(0);
-    int window = 0, weight = 0;
-    if (!c.count(1, window)) {
-        c.appendError(FormulaTexts::notDefinedName(c.argText(1)));
-        return false;
-    }
-    if (!c.count(2, weight)) {
-        c.appendError(FormulaTexts::notDefinedName(c.argText(2)));
-        return false;
-    }
-    if (!atLeast(c, window, 1))
-        return false;
-    const int n = c.barCount();
-    double *y = c.output(x ? x->count() : n);
-    if (!x)
-        return false;
-    const double *in = x->data();
-    if (n > 0)
-        y[0] = in[0] / window;
-    for (int i = 1; i < n; ++i)
-        y[i] = (weight * in[i] + (double(window) - weight) * y[i - 1]) / window;
     return true;
 }
 

@@ -92,6 +92,14 @@ double *FuncCall::output(int count)
     return m_aliased ? m_state.scratch() : m_target->data();
 }
 
+bool FuncCall::readsAsConstant(const Tbian *series) const
+{
+    return std::any_of(m_resolved.begin(), m_resolved.end(), [&](const Arg &a) {
+        return a.constantDone && a.constant.kind == ConstantSource::Kind::SeriesStart &&
+               a.constant.series == series;
+    });
+}
+
 void FuncCall::finish()
 {
     if (m_aliased)
@@ -132,6 +140,11 @@ bool FuncCall::undefined(int k)
 int *FuncCall::indexScratch()
 {
     return m_state.indexScratch();
+}
+
+double *FuncCall::valueScratch()
+{
+    return m_state.valueScratch();
 }
 
 const float *FuncCall::dynaInfo() const

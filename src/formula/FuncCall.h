@@ -43,6 +43,12 @@ public:
     // buffer that finish() copies back.
     double *output(int count);
     void finish();
+    // True between output() and finish() when the result is written through scratch.
+    bool aliased() const { return m_aliased; }
+    // The result series, once output() made it.
+    const Tbian *target() const { return m_target; }
+    // True when an argument resolved as a constant is a value of series.
+    bool readsAsConstant(const Tbian *series) const;
     // The result as the constant text name=text of the parameter table.
     void setConstant(QStringView text);
     void setConstant(QLatin1StringView text);
@@ -51,8 +57,10 @@ public:
     // Appends "<argument k>未定义!" and returns false.
     bool undefined(int k);
 
-    // Room for Tbian::Capacity + 1 indices, shared by all calls.
+    // Room for Tbian::Capacity + 1 indices, and for Tbian::Capacity reals, shared
+    // by all calls.
     int *indexScratch();
+    double *valueScratch();
     const float *dynaInfo() const;
     const float *finance() const;
     // A text a handler works out on the first run and keeps (a drawing item, say).

@@ -1,6 +1,7 @@
 // Functions over windows of earlier bars: REF, the extremes, counts, FILTER and
-// BACKSET. The extremes keep a monotonic queue of candidates, so a window of 250
-// bars costs a few comparisons a bar, not 250 reads.
+// BACKSET. The extremes cost a few comparisons a bar whatever the window: HHV and
+// LLV sweep blocks of N + 1 bars, the BARS forms (and series holding NaN, whose
+// comparisons the block sweeps would order differently) keep a monotonic queue.
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
 
@@ -39,6 +40,49 @@ void windowExtremes(const double *x, int n, int window, bool fromStart, int *que
     }
 }
 
+// HHV and LLV over windows s..i of N + 1 bars, as windowExtremes gives them: the
+// bars fall into blocks of N + 1, each window into the tail of one block (older)
+// and the head of the next (newer). One sweep per block backward keeps the extreme
+// from each bar to its block's end, one forward the extreme from the block's start;
+// ties keep the older bar throughout, so the value is that of the first extreme.
+// False, with nothing written, when X holds NaN.
+template <class Better>
+bool blockExtremes(const double *x, double *y, int n, int window, double *toEnd, Better better,
+                   double bound)
+{
+    const int len = std::min(window, n) + 1;
+    bool nan = false;
+    for (int start = 0; start < n; start += len) {
+        const int end = std::min(start + len, n) - 1;
+        double h = toEnd[end] = x[end];
+        nan |= std::isnan(h);
+        for (int j = end - 1; j >= start; --j) {
+            nan |= std::isnan(x[j]);
+            toEnd[j] = h = better(h, x[j]) ? h : x[j];
+        }
+    }
+    if (nan)
+        return false;
+    // The first block: every window starts at bar 0.
+    double g = x[0];
+    for (int i = 0; i < std::min(len, n); ++i) {
+        g = better(x[i], g) ? x[i] : g;
+        y[i] = better(g, bound) ? g : bound;
+    }
+    const int lag = len - 1;
+    for (int start = len; start < n; start += len) {
+        const int end = std::min(start + len, n);
+        g = x[start];
+        for (int i = start; i < end; ++i) {
+            g = better(x[i], g) ? x[i] : g;
+            const double older = toEnd[i - lag];
+            const double m = better(g, older) ? g : older;
+            y[i] = better(m, bound) ? m : bound;
+        }
+    }
+    return true;
+}
+
 template <class Better> bool extremes(FuncCall &c, Better better, bool indices, double bound)
 {
     WindowJob job;
@@ -54,7 +98,8 @@ template <class Better> bool extremes(FuncCall &c, Better better, bool indices, 
             y[i] = better(in[i], bound) ? in[i] : bound;
         return true;
     }
-    windowExtremes(in, n, window, window <= 0, c.indexScratch(), better, y, indices, bound);
+    if (indices || !blockExtremes(in, y, n, window, c.valueScratch(), better, bound))
+        windowExtremes(in, n, window, window <= 0, c.indexScratch(), better, y, indices, bound);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "formula/GsState.h"
 #include "formula/RunLine.h"
 #include "formula/Tbian.h"
+#include "formula/VectorState.h"
 #include "foundation/USysDebugLog.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ double *GsState::scratch()
     if (m_scratch.empty())
         m_scratch.resize(size_t(Tbian::Capacity));
     return m_scratch.data();
+}
+
+double *GsState::valueScratch()
+{
+    if (m_valueScratch.empty())
+        m_valueScratch.resize(size_t(Tbian::Capacity));
+    return m_valueScratch.data();
 }
 
 int *GsState::indexScratch()
@@ -122,14 +130,50 @@ int GsState::run()
     refreshDerived();
     for (int i = 0; i < program.size(); ++i) {
         std::unique_ptr<RunLine> &line = resolved[size_t(i)];
-        if (!line)
+        const bool fresh = !line;
+        if (fresh)
             line = prepare(i);
-        if (!execute(*line, i)) {
-            stopLine = i;
-            return i;
+        // Data input, resolving and handlers' texts hash strings; the loops after
+        // them must not pay for it (VectorState.h).
+        clearUpperVectorState();
+        const int stop = line->pairedWithNext ? executePair(i) : (execute(*line, i) ? -1 : i);
+        if (stop >= 0) {
+            stopLine = stop;
+            return stop;
         }
+        if (line->pairedWithNext)
+            ++i;
+        else if (fresh && i > 0)
+            pairWithPrevious(i);
     }
     return int(program.size());
+}
+
+// Two consecutive recurrence lines run as a pair from the next run on, unless the
+// second reads the first's result as a constant: that value is read before the
+// pair computes.
+void GsState::pairWithPrevious(int index)
+{
+    RunLine &previous = *resolved[size_t(index) - 1];
+    const RunLine &line = *resolved[size_t(index)];
+    previous.pairedWithNext = previous.recurrence && line.recurrence &&
+                              previous.call->target() &&
+                              !line.call->readsAsConstant(previous.call->target());
+}
+
+// Lines index and index + 1 as execute() runs them one after the other; the index of
+// the line that failed, -1 when both ran.
+int GsState::executePair(int index)
+{
+    RunLine &first = *resolved[size_t(index)];
+    RunLine &second = *resolved[size_t(index) + 1];
+    record(first);
+    const int failed = FormulaFunctions::runRecurrencePair(*first.call, first.recurrence,
+                                                           *second.call, second.recurrence);
+    if (failed == 0)
+        return index;
+    record(second);
+    return failed == 1 ? index + 1 : -1;
 }
 
 std::unique_ptr<RunLine> GsState::prepare(int index)
@@ -198,6 +242,7 @@ void GsState::prepareCall(RunLine &line, LineText &t, qsizetype open, qsizetype 
     const QString function = t.expr.left(open).trimmed();
     line.kind = RunLine::Kind::Call;
     line.handler = functions.FindFunction(function).handler;
+    line.recurrence = FormulaFunctions::recurrenceSetup(line.handler);
     line.call = std::make_unique<FuncCall>(
         *this, t.name, function,
         FormulaSyntax::fields(QStringView(t.expr).mid(open + 1, close - open - 1), u',',
@@ -240,12 +285,17 @@ void GsState::preparePlain(RunLine &line, const LineText &t)
     }
 }
 
-bool GsState::execute(RunLine &line, int index)
+void GsState::record(const RunLine &line)
 {
     if (!line.item.isEmpty())
         output.append(line.item);
     if (line.takesColour)
         ++colourIndex;
+}
+
+bool GsState::execute(RunLine &line, int index)
+{
+    record(line);
     switch (line.kind) {
     case RunLine::Kind::Skip:
     case RunLine::Kind::Inert:

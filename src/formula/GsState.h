@@ -86,6 +86,9 @@ public:
 
     void message(const QString &text) const;
     double *scratch();
+    // A handler's own room for Capacity reals, apart from scratch(), which an
+    // aliased result may be using.
+    double *valueScratch();
     int *indexScratch();
 
     TFunclist functions;
@@ -127,8 +130,12 @@ private:
     void prepareCall(RunLine &line, LineText &t, qsizetype open, qsizetype close);
     void prepareOperator(RunLine &line, LineText &t, qsizetype at, qsizetype size);
     void preparePlain(RunLine &line, const LineText &t);
+    void record(const RunLine &line);
     bool execute(RunLine &line, int index);
+    int executePair(int index);
+    void pairWithPrevious(int index);
 
     std::vector<double> m_scratch;
+    std::vector<double> m_valueScratch;
     std::vector<int> m_indexScratch;
 };

@@ -5,6 +5,7 @@
 
 #include "formula/FormulaOperand.h"
 #include "formula/FuncCall.h"
+#include "formula/Recurrences.h"
 #include "formula/TFunclist.h"
 
 #include <QString>
@@ -68,6 +69,9 @@ struct RunLine
 
     TFuncHandler handler = nullptr; // Call
     std::unique_ptr<FuncCall> call;
+    // A smoothing recurrence; computed with the next line's when that is one too.
+    FormulaFunctions::RecurrenceSetup recurrence = nullptr;
+    bool pairedWithNext = false;
 
     BinaryOp op = BinaryOp::Add; // Operator
     Operand left, right;

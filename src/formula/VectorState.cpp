@@ -1,0 +1,32 @@
+#include "formula/VectorState.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+
+namespace {
+
+__attribute__((target("avx"))) void zeroUpper()
+{
+    _mm256_zeroupper();
+}
+
+bool hasAvx()
+{
+    // Asked once, after the processor's features are known, whoever calls first.
+    static const bool avx = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx") != 0;
+    }();
+    return avx;
+}
+
+} // namespace
+
+void clearUpperVectorState()
+{
+    if (hasAvx())
+        zeroUpper();
+}
+#else
+void clearUpperVectorState() {}
+#endif
