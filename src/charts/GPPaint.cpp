@@ -112,6 +112,7 @@ void TGP::compose(QPainter &painter)
     if (m_showTab)
         drawTabStrip(painter);
     fireKLine();
+    drawRubberBand(painter);
     if (m_showBoard)
         drawBoard(painter);
 }
@@ -159,6 +160,7 @@ void TGP::drawTabStrip(QPainter &painter)
     const QString selected =
         QFileInfo(m_engines[size_t(m_selected)]->FormulaFileName()).fileName().section(u'.', 0, 0).toUpper();
     const QFontMetrics fm = painter.fontMetrics();
+    m_tabCells.clear();
     int x = 0;
     for (int i = 0; i < TabNames.size(); ++i) {
         const int w = fm.horizontalAdvance(TabNames[i]) + 9 + (i == 0 ? 5 : 0);
@@ -167,6 +169,8 @@ void TGP::drawTabStrip(QPainter &painter)
         const QRect cell(x, y, w, ChartLayout::TabStripHeight);
         if (i == 0)
             painter.fillRect(cell, hasFocus() ? QColor(0x80, 0, 0x80) : QColor(Qt::red));
+        else
+            m_tabCells.append({cell, TabNames[i]});
         painter.setPen(!selected.isEmpty() && TabNames[i] == selected ? QColor(Qt::cyan)
                                                                      : QColor(Qt::white));
         painter.drawText(cell, Qt::AlignCenter, TabNames[i]);
@@ -222,6 +226,7 @@ void TGP::drawBoard(QPainter &painter)
         rowText(u"时间:"_s, QDateTime::fromSecsSinceEpoch(m_lastTick.Time, Qt::UTC)
                                .toString(u"HH:mm:ss"_s));
     }
+    m_boardHeader = y;
     if (m_klineBar < 0)
         return;
     const TGS &e = *m_engines[0];

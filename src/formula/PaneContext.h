@@ -60,3 +60,6 @@ void DrawLastClose(PaneContext &c);
 void DrawExtremes(PaneContext &c);
 void DrawDateAxis(PaneContext &c);
 CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue);
+
+// The pane's chart objects (PaneChartObjects.cpp).
+void DrawChartObjects(PaneContext &c);

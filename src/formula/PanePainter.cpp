@@ -113,6 +113,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
     double cursorValue = PaneResult::NoValue;
     const CursorBar bar = hasCursor || cursorX >= 0 ? DrawCursor(c, cursorY, cursorX, cursorValue)
                                                    : CursorBar();
+    DrawChartObjects(c);
     result.layout = l;
     result.plot = QRect(QPoint(l.f, l.T), QPoint(l.right() - 1, l.bottom() - 1));
     result.spacing = l.s;

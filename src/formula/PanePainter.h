@@ -8,7 +8,9 @@
 #include <functional>
 
 class QImage;
+class QPainter;
 class TGS;
+struct ToolShape;
 
 // How the chart wants one pane drawn.
 struct PaneFlags
@@ -54,3 +56,6 @@ struct PaneResult
 // cursorX is a bar number (keyboard cursor).
 PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int firstBar,
                      int cursorY, int cursorX, double spacing);
+
+// A tool's figure in its colour: dotted segments dotted, labels in the font set.
+void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width);
