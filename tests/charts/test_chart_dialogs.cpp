@@ -71,6 +71,12 @@ TEST(FormulaEditor, TestCompileJudgesTheTranslationAndHelpFollowsTheList)
     ASSERT_EQ(ma.size(), 1);
     editor.FuncList()->setCurrentItem(ma.first());
     EXPECT_TRUE(editor.Messages()->toPlainText().startsWith(u"MA 简单移动平均"_s));
+    if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
+        editor.SetProgram(u"TECHNAME:=MA;\nTECHTITLE:=均线;\nMA1:MA(CLOSE,M1);\nMA2:MA(CLOSE,M2);"_s);
+        editor.TestCompile();
+        editor.show();
+        editor.grab().save(shots + u"/editor.png"_s);
+    }
 }
 
 TEST(IndicatorDialogs, AnEditedParameterReachesTheLibraryFileAndTheOpenPages)

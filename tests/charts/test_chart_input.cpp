@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -272,4 +273,42 @@ TEST(ChartInput, AnEditedFormulaThatFailsAtRunTimeGivesOneNoticeAndTheChartRuns)
     EXPECT_EQ(c.chart.PaneError(1), error);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_DOUBLE_EQ((*c.chart.Engine(1).FindSeries(u"a"_s))[299], 2004);
+}
+
+TEST(ChartInput, EveryToolDrawsOnThePricePane)
+{
+    const int tools[] = {XXLine::TrendLine, XXLine::TrendLine3, XXLine::GoldenArc,
+                         XXLine::GoldenSection, XXLine::Quarters, XXLine::SpeedResistance,
+                         XXLine::GannFan, XXLine::Text};
+    const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); // pictures to look at
+    for (int tool : tools) {
+        Chart c;
+        const QImage before = c.chart.RenderImage();
+        c.chart.StartTool(tool, 0xC0C0C0);
+        if (tool == XXLine::Text) {
+            QTimer::singleShot(0, &c.chart, [] {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                ASSERT_TRUE(dialog);
+                dialog->findChild<QPlainTextEdit *>()->setPlainText(u"突破 2050"_s);
+                dialog->accept();
+            });
+        }
+        drag(c.chart, {250, 200}, {450, 90});
+        ASSERT_EQ(c.chart.Engine(0).ChartLines().size(), 1u) << tool;
+        const QImage after = c.chart.RenderImage();
+        // Text is smoothed: count what changed, and that the figure is grey.
+        int changed = 0, grey = 0;
+        for (int y = 0; y < c.chart.PaneHeights()[0]; ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const QColor now = after.pixelColor(x, y);
+                if (now == before.pixelColor(x, y))
+                    continue;
+                ++changed;
+                grey += now.red() == now.green() && now.green() == now.blue() && now.red() > 40;
+            }
+        EXPECT_GT(changed, 20) << tool;
+        EXPECT_GT(grey * 2, changed) << tool;
+        if (!shots.isEmpty())
+            after.save(QDir(shots).filePath(u"tool-%1.png"_s.arg(tool)));
+    }
 }
