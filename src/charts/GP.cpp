@@ -316,9 +316,8 @@ void TGP::SetCursorPos(int x, int y)
     m_cursorX = x;
     m_cursorY = y;
     if (m_showCursor || y == -2)
-        invalidate();
-    else
-        update();
+        m_cursorDirty = true;
+    update();
 }
 
 void TGP::invalidate()

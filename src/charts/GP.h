@@ -182,6 +182,9 @@ private:
     void reportStop(int pane);
     PaneFlags flagsOf(int pane) const;
     void renderPanes();
+    void paintPanes(int width, bool deferCursor);
+    void paintCursors();
+    int paneCursorY(int top) const;
     void compose(QPainter &painter);
     void drawTabStrip(QPainter &painter);
     void drawBoard(QPainter &painter);
@@ -209,11 +212,14 @@ private:
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
+    std::array<QImage, Panes> m_bases; // without the cross-hair, when it is shown
     QImage m_buffer; // RenderImage's picture
     std::array<PaneResult, Panes> m_results;
     std::array<QString, Panes> m_errors;
     std::array<QSet<QString>, Panes> m_reported;
     bool m_dirty = true;
+    bool m_cursorDirty = false;
+    bool m_deferred = false; // the panes were painted for a cross-hair overlay
     int m_panePaints = 0;
 
     ChartLayout::ViewState m_view;

@@ -61,26 +61,42 @@ void TGP::renderPanes()
     if (ChartLayout::CursorOutside(m_cursorX, m_cursorY, width, 0, PaneLayout::ScaleWidth) &&
         m_cursorX != -1) {
         m_cursorX = m_cursorY = -1;
-        m_dirty = true;
+        m_cursorDirty = true;
     }
-    if (!m_dirty)
+    // With a cross-hair the panes are painted once without it, and a cursor move
+    // only writes the cursor over copies of those pictures.
+    const bool overlay = m_showCursor || m_cursorY == -2;
+    if (overlay != m_deferred)
+        m_dirty = true;
+    if (!m_dirty && !m_cursorDirty)
         return;
+    m_cursorDirty = false;
+    if (m_dirty)
+        paintPanes(width, overlay);
+    if (overlay)
+        paintCursors();
+}
+
+void TGP::paintPanes(int width, bool deferCursor)
+{
     bool again = false;
     int top = 0;
+    m_deferred = deferCursor;
+    auto &targets = deferCursor ? m_bases : m_images;
     for (int i = 0; i < m_techWindows; ++i) {
         const int h = m_heights.value(i);
-        QImage &image = m_images[size_t(i)];
+        QImage &image = targets[size_t(i)];
         if (image.size() != QSize(width, h))
             image = QImage(qMax(1, width), qMax(1, h), QImage::Format_RGB32);
         if (m_fillStyle == BackStyle::wNone)
             image.fill(m_color);
         else
             PaintRoutines::GradientFill(image, m_fillColor, m_color, int(m_fillStyle));
-        const int cursorY = m_cursorY == -2 ? -2 : (m_cursorY >= top ? m_cursorY - top : -1);
         PaneFlags flags = flagsOf(i);
         flags.message = [this, i](const QString &text) { report(i, text); };
+        flags.deferCursor = deferCursor;
         m_results[size_t(i)] = PaintPane(image, *m_engines[size_t(i)], flags, m_view.leftBar,
-                                         cursorY, m_cursorX, m_view.scale);
+                                         paneCursorY(top), m_cursorX, m_view.scale);
         // A fault found while painting shows from the next paint on.
         if (m_errors[size_t(i)] != flags.error)
             again = true;
@@ -90,6 +106,22 @@ void TGP::renderPanes()
     m_dirty = again;
     if (again)
         update();
+}
+
+void TGP::paintCursors()
+{
+    int top = 0;
+    for (int i = 0; i < m_techWindows; ++i) {
+        m_images[size_t(i)] = m_bases[size_t(i)];
+        PaintPaneCursor(m_images[size_t(i)], *m_engines[size_t(i)], flagsOf(i),
+                        m_results[size_t(i)], paneCursorY(top), m_cursorX);
+        top += m_heights.value(i);
+    }
+}
+
+int TGP::paneCursorY(int top) const
+{
+    return m_cursorY == -2 ? -2 : (m_cursorY >= top ? m_cursorY - top : -1);
 }
 
 void TGP::compose(QPainter &painter)

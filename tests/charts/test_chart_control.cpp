@@ -119,7 +119,8 @@ TEST(ChartControl, ZoomKeepsItsLimitsAndTheCursorReportsTheBar)
     chart.SetCursorPos(12, 40); // bar LeftBar + 2
     chart.RenderImage();
     ASSERT_FALSE(closes.isEmpty());
-    EXPECT_GT(chart.PanePaints(), paints);
+    // The cross-hair is written over the panes as painted: none is painted again.
+    EXPECT_EQ(chart.PanePaints(), paints);
     EXPECT_DOUBLE_EQ(closes.last(), *std::prev(chart.Engine(0).FindSeries(u"close"_s)->data() +
                                               chart.LeftBar() + 3));
 }
