@@ -115,7 +115,8 @@ void TChartArea::RemoveIndicators()
 
 void TChartArea::IndicatorOptions(bool allowEdit)
 {
-    if (TfrmIndicatorsCfg::EditIndicators(m_pages->Indicators(), allowEdit, window()) &&
+    if (TfrmIndicatorsCfg::EditIndicators(m_pages->Indicators(), allowEdit, window(),
+                                          m_pages->Resources) &&
         !m_pages->SaveIndicators())
         ShowInfo(window(), u"Chart.ind: "_s + m_pages->Indicators().errorString());
 }

@@ -208,6 +208,8 @@ private:
     void compileFile(int pane, const QString &fileName);
     void saveTemplate();
     void showMessage(const QString &text);
+    // The language table's texts for a dialog the chart opens.
+    void translate(QWidget *dialog) const;
     QString text(const QString &id, const QString &fallback) const;
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;

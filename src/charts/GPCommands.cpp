@@ -130,6 +130,7 @@ void TGP::editFormula(int pane)
 {
     TGS &engine = *m_engines[size_t(pane)];
     TEditFunc1 editor(this);
+    translate(&editor);
     editor.setWindowTitle(editor.windowTitle() + u" - "_s + engine.FormulaFileName());
     editor.SetProgram(engine.GetSourceText().toUpper());
     if (editor.exec() != QDialog::Accepted)
@@ -141,7 +142,9 @@ void TGP::editFormula(int pane)
 void TGP::showNotes(int pane)
 {
     TGS &engine = *m_engines[size_t(pane)];
-    TNotes notes(engine.FormulaFileName(), FormulaEditing::NotesOf(engine.GetSourceText()), this);
+    TNotes notes(FormulaEditing::NotesOf(engine.GetSourceText()), this);
+    translate(&notes);
+    notes.setWindowTitle(QFileInfo(engine.FormulaFileName()).fileName() + notes.windowTitle());
     if (notes.exec() != QDialog::Accepted)
         return;
     // The edited notes go into the pane's program; a pane read from a formula file

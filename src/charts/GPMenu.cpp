@@ -1,6 +1,7 @@
 // The chart control's popup menu and its commands.
 #include "charts/GP.h"
 
+#include "app/WidgetTranslation.h"
 #include "charts/UChartObjs.h"
 #include "formula/TIndicators.h"
 #include "formula/XXLine.h"
@@ -56,6 +57,12 @@ constexpr Tool Tools[] = {{u"ToolTrend", u"趋势线", XXLine::TrendLine},
 constexpr quint32 Silver = 0xC0C0C0;
 
 } // namespace
+
+void TGP::translate(QWidget *dialog) const
+{
+    if (m_resources)
+        TranslateWidgets(*m_resources, dialog);
+}
 
 QString TGP::text(const QString &id, const QString &fallback) const
 {
@@ -203,6 +210,7 @@ void TGP::RunCommand(const QString &key)
 bool TGP::DeleteIndicators()
 {
     TfrmChartObjs dialog(m_template, m_indicators, this);
+    translate(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QStringList kept = dialog.Kept();

@@ -197,6 +197,7 @@ void TGP::placeObject(QPoint at)
     m_draw.active = false;
     if (m_draw.tool == XXLine::Text) {
         TAddStr dialog(m_draw.colour, m_draw.text, m_draw.fontSize, this);
+        translate(&dialog);
         if (dialog.exec() == QDialog::Accepted) {
             m_draw.colour = dialog.Colour();
             m_draw.text = dialog.Text();

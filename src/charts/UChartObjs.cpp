@@ -33,7 +33,9 @@ TfrmChartObjs::TfrmChartObjs(const QStringList &names, const TIndicators *librar
     hint->setObjectName(u"lblHint"_s);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(u"确定"_s);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(u"btnOK"_s);
     buttons->button(QDialogButtonBox::Cancel)->setText(u"取消"_s);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(u"btnCancel"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(hint);

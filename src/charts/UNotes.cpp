@@ -1,6 +1,5 @@
 #include "charts/UNotes.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,11 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-TNotes::TNotes(const QString &formulaFile, const QStringList &notes, QWidget *parent)
+TNotes::TNotes(const QStringList &notes, QWidget *parent)
     : QDialog(parent), m_memo(new QPlainTextEdit(this))
 {
     setObjectName(u"TNotes"_s);
-    setWindowTitle(QFileInfo(formulaFile).fileName() + u"指标用法"_s);
+    setWindowTitle(u"指标用法"_s);
     resize(420, 300);
     m_memo->setObjectName(u"Memo1"_s);
     m_memo->setAccessibleName(u"usage notes"_s);

@@ -1,5 +1,6 @@
 #include "formula/UIndContent.h"
 
+#include "app/WidgetTranslation.h"
 #include "formula/FormulaSamples.h"
 #include "formula/gongsi.h"
 
@@ -45,9 +46,12 @@ TfrmIndContent::TfrmIndContent(QWidget *parent) : QDialog(parent), m_memo(new QP
     });
 }
 
-bool TfrmIndContent::EditContent(const QString &caption, QString &text, QWidget *parent)
+bool TfrmIndContent::EditContent(const QString &caption, QString &text, QWidget *parent,
+                                 TSYSResources *resources)
 {
     TfrmIndContent dialog(parent);
+    if (resources)
+        TranslateWidgets(*resources, &dialog);
     dialog.setWindowTitle(caption);
     dialog.m_memo->setPlainText(text);
     if (dialog.exec() != QDialog::Accepted)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QPlainTextEdit;
+class TSYSResources;
 
 // The whole editing text of one indicator definition, with a test compile.
 class TfrmIndContent final : public QDialog
@@ -14,7 +15,8 @@ public:
     explicit TfrmIndContent(QWidget *parent = nullptr);
 
     // Shows text under caption; on OK text becomes the memo's text and the result is true.
-    static bool EditContent(const QString &caption, QString &text, QWidget *parent = nullptr);
+    static bool EditContent(const QString &caption, QString &text, QWidget *parent = nullptr,
+                            TSYSResources *resources = nullptr);
     // "编译通过" or "代码错误": the translation on the sample bars, without volume.
     static QString TestCompile(const QString &text);
 

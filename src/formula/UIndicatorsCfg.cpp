@@ -1,5 +1,6 @@
 #include "formula/UIndicatorsCfg.h"
 
+#include "app/WidgetTranslation.h"
 #include "formula/UIndContent.h"
 #include "foundation/UiTools.h"
 
@@ -110,9 +111,13 @@ TfrmIndicatorsCfg::TfrmIndicatorsCfg(QWidget *parent)
     });
 }
 
-bool TfrmIndicatorsCfg::EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent)
+bool TfrmIndicatorsCfg::EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent,
+                                       TSYSResources *resources)
 {
     TfrmIndicatorsCfg dialog(parent);
+    dialog.m_resources = resources;
+    if (resources)
+        TranslateWidgets(*resources, &dialog);
     dialog.Fill(library, allowEdit);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -177,7 +182,7 @@ void TfrmIndicatorsCfg::editDefinition(int row)
     TIndicator *ind = m_working.at(row);
     QString text;
     ind->GetEditText(text);
-    if (!TfrmIndContent::EditContent(ind->SName, text, this))
+    if (!TfrmIndContent::EditContent(ind->SName, text, this, m_resources))
         return;
     ind->ParseText(text);
     m_filling = true;

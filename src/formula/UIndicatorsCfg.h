@@ -7,6 +7,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class TSYSResources;
 
 // The indicator configuration: the library's definitions with their parameters
 // and notes. Edits go to a working copy that reaches the library only on OK; in
@@ -19,8 +20,10 @@ class TfrmIndicatorsCfg final : public QDialog
 public:
     explicit TfrmIndicatorsCfg(QWidget *parent = nullptr);
 
-    // Shows the library; on OK the working copy is assigned back and the result is true.
-    static bool EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent = nullptr);
+    // Shows the library; on OK the working copy is assigned back and the result is
+    // true. With resources the dialog's texts come from the language table.
+    static bool EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent = nullptr,
+                               TSYSResources *resources = nullptr);
     void Fill(const TIndicators &library, bool allowEdit);
     const TIndicators &Working() const { return m_working; }
 
@@ -38,6 +41,7 @@ private:
     void parameterEdited(int row, int column);
 
     TIndicators m_working;
+    TSYSResources *m_resources = nullptr;
     QString m_current; // the definition whose parameters are shown
     bool m_allowEdit = false;
     bool m_filling = false;
