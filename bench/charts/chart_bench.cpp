@@ -6,7 +6,12 @@
 //   BM_ComposeCached: the baseline, the bare paint of the cached pane images;
 //   BM_CrossHairMove: the cursor moved with the cross-hair on at 1920x1080: panes
 //     repainted, no formula run;
-//   BM_BarsArrived: series handed over, template compiled and run, first paint.
+//   BM_BarsArrived: series handed over, template compiled and run, first paint;
+//   BM_MouseCrossHair: a mouse move over the chart with the cross-hair on and five
+//     chart objects on the price pane (region, hover hit-test, repaint), 1920x1080;
+//   BM_DragOneBar: a drag of one bar (one pixel), 1920x1080: a repaint from the
+//     series already computed, no formula run;
+//   BM_ComposeCached1080: the baseline of those two at their size.
 #include "BenchRatio.h"
 #include "charts/GP.h"
 #include "charts/UChartData.h"
@@ -14,7 +19,11 @@
 #include "formula/TIndicators.h"
 #include "quotes/TTickData.h"
 
+#include "formula/XXLine.h"
+#include "formula/gongsi.h"
+
 #include <QApplication>
+#include <QMouseEvent>
 #include <QtEndian>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -131,6 +140,63 @@ void BM_CrossHairMove(benchmark::State &state)
 }
 BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMicrosecond);
 
+void sendMouse(TGP &chart, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, chart.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &event);
+}
+
+void BM_MouseCrossHair(benchmark::State &state)
+{
+    Page page(QSize(1920, 1080));
+    TGP &chart = *page.frame.Chart();
+    chart.SetShowCursor(true);
+    for (int i = 0; i < 5; ++i) {
+        XXLine line;
+        line.tool = i % 2 ? XXLine::GoldenSection : XXLine::GannFan;
+        line.bar = {1200 + 20 * i, 1300 + 20 * i, 0};
+        line.price = {float(1950 + 10 * i), float(2000 + 10 * i), 0};
+        chart.Engine(0).ChartLines().push_back(line);
+    }
+    chart.RenderImage();
+    int x = 100;
+    for (auto _ : state) {
+        sendMouse(chart, QEvent::MouseMove, QPoint(x, 300), Qt::NoButton);
+        x = x >= 1700 ? 100 : x + 7;
+        benchmark::DoNotOptimize(chart.RenderImage());
+    }
+}
+BENCHMARK(BM_MouseCrossHair)->Unit(benchmark::kMicrosecond);
+
+void BM_DragOneBar(benchmark::State &state)
+{
+    Page page(QSize(1920, 1080));
+    TGP &chart = *page.frame.Chart();
+    chart.SetLeftBar(600);
+    chart.RenderImage();
+    int x = 800, step = 1;
+    sendMouse(chart, QEvent::MouseButtonPress, QPoint(x, 300), Qt::LeftButton);
+    for (auto _ : state) {
+        // Back and forth over a hundred bars, so the view never meets an end.
+        if (x >= 900 || x <= 800)
+            step = -step;
+        x += step;
+        sendMouse(chart, QEvent::MouseMove, QPoint(x, 300), Qt::LeftButton);
+        benchmark::DoNotOptimize(chart.RenderImage());
+    }
+    sendMouse(chart, QEvent::MouseButtonRelease, QPoint(x, 300), Qt::NoButton);
+}
+BENCHMARK(BM_DragOneBar)->Unit(benchmark::kMicrosecond);
+
+void BM_ComposeCached1080(benchmark::State &state)
+{
+    Page page(QSize(1920, 1080));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(page.frame.Chart()->RenderImage());
+}
+BENCHMARK(BM_ComposeCached1080)->Unit(benchmark::kMicrosecond);
+
 void BM_BarsArrived(benchmark::State &state)
 {
     Page page(QSize(1280, 800));
@@ -156,5 +222,7 @@ int main(int argc, char **argv)
                          {{"BM_ChartTick", "BM_ComposeCached"},
                           {"BM_ChartTickNoPaint", "BM_ChartTick"},
                           {"BM_CrossHairMove", "BM_ComposeCached"},
-                          {"BM_BarsArrived", "BM_ChartTick"}});
+                          {"BM_BarsArrived", "BM_ChartTick"},
+                          {"BM_MouseCrossHair", "BM_ComposeCached1080"},
+                          {"BM_DragOneBar", "BM_ComposeCached1080"}});
 }

@@ -165,6 +165,8 @@ QWidget *TfrmExplorer::createChartArea()
     pages->Connection = m_dm.ClientConfig->ChartConnection();
     pages->ServerTimeZone = m_dm.SysParams->ServerTimeZone();
     pages->Ticks = m_dm.Ticks.get();
+    pages->Resources = m_dm.Resources.get();
+    m_chart->WireActions(*this, m_dm.Mode.DesignMode);
     connect(m_chart, &TChartArea::TradeRequested, this, [this](const QString &symbol, int side) {
         SymbolTrade(symbol, side == 0 ? ttSell : ttBuy);
     });

@@ -3,8 +3,11 @@
 #include "charts/ChartHint.h"
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
+#include "formula/UIndicatorsCfg.h"
+#include "foundation/UiTools.h"
 #include "quotes/TTickData.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +98,48 @@ void TChartArea::ZoomOut()
 {
     if (TfrmStockChart *frame = m_pages->ActiveFrame())
         frame->Chart()->ZoomOut();
+}
+
+void TChartArea::StartTool(int tool)
+{
+    // The tool bar's tools draw in silver, as the chart's own menu does.
+    if (TfrmStockChart *frame = m_pages->ActiveFrame())
+        frame->Chart()->StartTool(tool, 0xC0C0C0);
+}
+
+void TChartArea::RemoveIndicators()
+{
+    if (TfrmStockChart *frame = m_pages->ActiveFrame())
+        frame->Chart()->DeleteIndicators();
+}
+
+void TChartArea::IndicatorOptions(bool allowEdit)
+{
+    if (TfrmIndicatorsCfg::EditIndicators(m_pages->Indicators(), allowEdit, window(),
+                                          m_pages->Resources) &&
+        !m_pages->SaveIndicators())
+        ShowInfo(window(), u"Chart.ind: "_s + m_pages->Indicators().errorString());
+}
+
+void TChartArea::WireActions(QWidget &window, bool designMode)
+{
+    const auto wire = [&window, this](const QString &name, auto slot) {
+        if (QAction *a = window.findChild<QAction *>(name)) {
+            a->setEnabled(true);
+            connect(a, &QAction::triggered, this, [a, slot] { slot(a->data().toInt()); });
+        }
+    };
+    wire(u"actChart_CrossHairs"_s, [this](int) { CrossHair(); });
+    wire(u"actChart_Remove"_s, [this](int) { RemoveIndicators(); });
+    wire(u"actChart_Zoomin"_s, [this](int) { ZoomIn(); });
+    wire(u"actChart_Zoomout"_s, [this](int) { ZoomOut(); });
+    wire(u"actChart_Option"_s, [this, designMode](int) { IndicatorOptions(designMode); });
+    for (const QString &name : {u"actChart_StockBar"_s, u"actChart_StockBar2"_s})
+        wire(name, [this](int style) { SetKStyle(style); });
+    for (const QString &name : {u"actChart_LineTrend"_s, u"actChart_GannFan"_s, u"actChart_FibonacciArcs"_s,
+                                u"actChart_FibonacciRetracements"_s, u"actChart_RaffRegression"_s,
+                                u"actChart_AddText"_s})
+        wire(name, [this](int tool) { StartTool(tool); });
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

@@ -34,6 +34,13 @@ public:
     void CrossHair();
     void ZoomIn();
     void ZoomOut();
+    void StartTool(int tool);
+    void RemoveIndicators();
+    // The indicator configuration on the pages' library: on OK the library is saved
+    // and every page applies its template again.
+    void IndicatorOptions(bool allowEdit);
+    // Enables the window's chart tool actions (by name) and connects them here.
+    void WireActions(QWidget &window, bool designMode);
 
 Q_SIGNALS:
     // An order dialog for symbol: side 0 sell, 1 buy.

@@ -5,8 +5,6 @@
 #include "formula/gongsi.h"
 #include "foundation/USysDebugLog.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -257,6 +255,18 @@ void TGP::compile(int pane, const QString &text)
     m_errors[size_t(pane)].clear();
     m_reported[size_t(pane)].clear();
     m_engines[size_t(pane)]->CompileText(text);
+    reportStop(pane);
+}
+
+void TGP::reportStop(int pane)
+{
+    // A function that fails stops the run without a message of its own: the pane's
+    // title and the log say so once, however many quotes run it again.
+    const TGS &engine = *m_engines[size_t(pane)];
+    if (engine.StopLine() < 0)
+        return;
+    const QString why = engine.ErrorText();
+    report(pane, why.isEmpty() ? u"第%1行运行中止"_s.arg(engine.StopLine() + 1) : why);
 }
 
 void TGP::report(int pane, const QString &text)
@@ -270,13 +280,15 @@ void TGP::report(int pane, const QString &text)
 
 void TGP::runShownPanes()
 {
-    for (int i = 0; i < m_techWindows; ++i)
+    for (int i = 0; i < m_techWindows; ++i) {
         m_engines[size_t(i)]->Run();
+        reportStop(i);
+    }
 }
 
 void TGP::ZoomIn()
 {
-    if (m_view.scale * 6 < effectiveWidth()) {
+    if (ChartInteraction::CanZoomIn(m_view.scale, effectiveWidth())) {
         m_view.scale *= 2;
         invalidate();
     }
@@ -284,10 +296,19 @@ void TGP::ZoomIn()
 
 void TGP::ZoomOut()
 {
-    if (m_view.scale >= 2) {
-        m_view.scale = qMax(1, m_view.scale / 2);
+    const int scale = ChartInteraction::ZoomedOut(m_view.scale);
+    if (scale != m_view.scale) {
+        m_view.scale = scale;
         invalidate();
     }
+}
+
+void TGP::DeleteDrawings()
+{
+    for (auto &engine : m_engines)
+        engine->ClearChartLines();
+    m_hovered = QPoint(-1, -1);
+    invalidate();
 }
 
 void TGP::SetCursorPos(int x, int y)
@@ -295,9 +316,8 @@ void TGP::SetCursorPos(int x, int y)
     m_cursorX = x;
     m_cursorY = y;
     if (m_showCursor || y == -2)
-        invalidate();
-    else
-        update();
+        m_cursorDirty = true;
+    update();
 }
 
 void TGP::invalidate()
@@ -333,31 +353,4 @@ void TGP::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     invalidate();
-}
-
-void TGP::mouseMoveEvent(QMouseEvent *event)
-{
-    m_mouse = event->position().toPoint();
-    SetCursorPos(event->position().toPoint().x(), event->position().toPoint().y());
-    QWidget::mouseMoveEvent(event);
-}
-
-void TGP::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_showBoard && m_sellBox.contains(at))
-        Q_EMIT OnTradeEvent(0);
-    else if (m_showBoard && m_buyBox.contains(at))
-        Q_EMIT OnTradeEvent(1);
-    QWidget::mousePressEvent(event);
-}
-
-void TGP::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Up)
-        ZoomIn();
-    else if (event->key() == Qt::Key_Down)
-        ZoomOut();
-    else
-        QWidget::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartInteraction.h"
 #include "charts/ChartLayout.h"
 #include "charts/ChartTypes.h"
 #include "formula/PanePainter.h"
@@ -13,8 +14,11 @@
 #include <array>
 #include <memory>
 
+class QMenu;
 class TGS;
 class TIndicators;
+class TSYSResources;
+struct PanePoints;
 
 // The chart control: the bars of one symbol in a stack of panes (the price pane on
 // top, indicator panes below) sharing one horizontal axis. Each pane has its own
@@ -82,12 +86,13 @@ public:
     int BarCount() const;
     // Clears the series, the names and every pane's program.
     void Reset();
-    // Drawn objects are not kept by this control yet: repaints.
-    void DeleteDrawings() { invalidate(); }
+    // Every pane's chart objects go.
+    void DeleteDrawings();
     void SetLastTick(const TTickData &tick);
 
     // Indicators.
-    void SetIndicators(const TIndicators *indicators) { m_indicators = indicators; }
+    // The library; the popup menu lists its indicators by group.
+    void SetIndicators(const TIndicators *indicators);
     QStringList Template() const { return m_template; }
     void SetTemplate(const QStringList &names);
     void AddIndicator(const QString &name, bool apply);
@@ -95,6 +100,37 @@ public:
 
     void ZoomIn();
     void ZoomOut();
+
+    // Where the chart writes its files; the language table of its menu and messages.
+    void SetProgramDir(const QString &dir) { m_programDir = dir; }
+    QString ProgramDir() const { return m_programDir; }
+    void SetResources(TSYSResources *resources);
+    // The region of the last press or hover, and the pane menu commands act on.
+    TWeiStyle WeiStyle() const { return m_wei; }
+    int TargetPane() const { return m_target; }
+
+    // Drawing tools (XXLine codes). Colour 0 means LineColor.
+    void StartTool(int tool, quint32 colour = 0);
+    bool Drawing() const { return m_draw.active; }
+    // The chart object under the pointer: (pane, index), pane -1 for none.
+    QPoint HoveredObject() const { return m_hovered; }
+    // Where point 0 to 2 of a pane's chart object is drawn now, in control pixels.
+    QPoint ObjectPoint(int pane, int index, int point) const;
+    // The object list dialog; true when indicators were removed (the template is
+    // then applied again).
+    bool DeleteIndicators();
+
+    // The popup menu, built on first use, and its commands by key (the Simplified
+    // caption).
+    QMenu *PopupMenu();
+    void RunCommand(const QString &id);
+    // File commands on a pane: the file written, empty when nothing was written.
+    QString SaveIndicatorData(int pane);
+    QString SaveRawData(int pane);
+    bool LoadRawData(int pane, const QString &fileName);
+    // The whole chart without the tab strip, or the selected pane alone, as BMP.
+    QString SaveImage(bool whole);
+    void CopyToClipboard();
 
     // The cursor in control coordinates; y -2 makes x a bar number.
     void SetCursorPos(int x, int y);
@@ -115,13 +151,25 @@ Q_SIGNALS:
                           const QDateTime &time);
     // A sell (0) or buy (1) box of the board was clicked.
     void OnTradeEvent(int side);
+    void ONGPDBClick(TWeiStyle region);
+    void ONMouseWheelUp();
+    void ONMouseWheelDown();
+    // Enter on the cross-hair: the bar's date (YYYYMMDD) and the close before it.
+    void OnGPDate(int date, float prevClose);
+    // A message the chart showed the user.
+    void Notice(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     int effectiveWidth() const;
@@ -131,20 +179,49 @@ private:
     void invalidate();
     void report(int pane, const QString &text);
     void compile(int pane, const QString &text);
+    void reportStop(int pane);
     PaneFlags flagsOf(int pane) const;
     void renderPanes();
+    void paintPanes(int width, bool deferCursor);
+    void paintCursors();
+    int paneCursorY(int top) const;
     void compose(QPainter &painter);
     void drawTabStrip(QPainter &painter);
     void drawBoard(QPainter &painter);
     void fireKLine();
+    // Interaction (GPMouse.cpp, GPMenu.cpp, GPCommands.cpp).
+    ChartInteraction::Region classify(QPoint at) const;
+    void drag(QPoint at);
+    void hover(QPoint at);
+    void stepCursor(bool left);
+    void placeObject(QPoint at);
+    PanePoints pointsOf(int pane) const;
+    QPoint clampToPlot(QPoint at) const;
+    void drawRubberBand(QPainter &painter);
+    void buildMenu();
+    void buildIndicatorMenus();
+    void prepareMenu();
+    void editFormula(int pane);
+    void showNotes(int pane);
+    void loadRawDataFrom(int pane);
+    void loadFormula(int pane);
+    void compileFile(int pane, const QString &fileName);
+    void saveTemplate();
+    void showMessage(const QString &text);
+    // The language table's texts for a dialog the chart opens.
+    void translate(QWidget *dialog) const;
+    QString text(const QString &id, const QString &fallback) const;
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
+    std::array<QImage, Panes> m_bases; // without the cross-hair, when it is shown
     QImage m_buffer; // RenderImage's picture
     std::array<PaneResult, Panes> m_results;
     std::array<QString, Panes> m_errors;
     std::array<QSet<QString>, Panes> m_reported;
     bool m_dirty = true;
+    bool m_cursorDirty = false;
+    bool m_deferred = false; // the panes were painted for a cross-hair overlay
     int m_panePaints = 0;
 
     ChartLayout::ViewState m_view;
@@ -176,4 +253,25 @@ private:
     QRect m_sellBox, m_buyBox;
     QPoint m_mouse{-1, -1}; // for the hover outline of the board's boxes
     int m_klineBar = -1;
+    QVector<QPair<QRect, QString>> m_tabCells; // indicator cells as last painted
+    int m_boardHeader = 0;
+
+    QString m_programDir;
+    TSYSResources *m_resources = nullptr;
+    TWeiStyle m_wei = TWeiStyle::wsNone;
+    int m_target = -1;
+    QPoint m_press{-1, -1}; // (-1, -1): no press pending
+    QPoint m_hovered{-1, -1};
+    struct DrawingState
+    {
+        bool active = false;
+        int tool = 0;
+        quint32 colour = 0;
+        int clicks = 0;
+        int fontSize = 8;
+        QString text;
+        std::array<QPoint, 3> points{};
+    } m_draw;
+    QMenu *m_menu = nullptr;
+    QMenu *m_groupMenus[6] = {};
 };

@@ -61,26 +61,42 @@ void TGP::renderPanes()
     if (ChartLayout::CursorOutside(m_cursorX, m_cursorY, width, 0, PaneLayout::ScaleWidth) &&
         m_cursorX != -1) {
         m_cursorX = m_cursorY = -1;
-        m_dirty = true;
+        m_cursorDirty = true;
     }
-    if (!m_dirty)
+    // With a cross-hair the panes are painted once without it, and a cursor move
+    // only writes the cursor over copies of those pictures.
+    const bool overlay = m_showCursor || m_cursorY == -2;
+    if (overlay != m_deferred)
+        m_dirty = true;
+    if (!m_dirty && !m_cursorDirty)
         return;
+    m_cursorDirty = false;
+    if (m_dirty)
+        paintPanes(width, overlay);
+    if (overlay)
+        paintCursors();
+}
+
+void TGP::paintPanes(int width, bool deferCursor)
+{
     bool again = false;
     int top = 0;
+    m_deferred = deferCursor;
+    auto &targets = deferCursor ? m_bases : m_images;
     for (int i = 0; i < m_techWindows; ++i) {
         const int h = m_heights.value(i);
-        QImage &image = m_images[size_t(i)];
+        QImage &image = targets[size_t(i)];
         if (image.size() != QSize(width, h))
             image = QImage(qMax(1, width), qMax(1, h), QImage::Format_RGB32);
         if (m_fillStyle == BackStyle::wNone)
             image.fill(m_color);
         else
             PaintRoutines::GradientFill(image, m_fillColor, m_color, int(m_fillStyle));
-        const int cursorY = m_cursorY == -2 ? -2 : (m_cursorY >= top ? m_cursorY - top : -1);
         PaneFlags flags = flagsOf(i);
         flags.message = [this, i](const QString &text) { report(i, text); };
+        flags.deferCursor = deferCursor;
         m_results[size_t(i)] = PaintPane(image, *m_engines[size_t(i)], flags, m_view.leftBar,
-                                         cursorY, m_cursorX, m_view.scale);
+                                         paneCursorY(top), m_cursorX, m_view.scale);
         // A fault found while painting shows from the next paint on.
         if (m_errors[size_t(i)] != flags.error)
             again = true;
@@ -90,6 +106,22 @@ void TGP::renderPanes()
     m_dirty = again;
     if (again)
         update();
+}
+
+void TGP::paintCursors()
+{
+    int top = 0;
+    for (int i = 0; i < m_techWindows; ++i) {
+        m_images[size_t(i)] = m_bases[size_t(i)];
+        PaintPaneCursor(m_images[size_t(i)], *m_engines[size_t(i)], flagsOf(i),
+                        m_results[size_t(i)], paneCursorY(top), m_cursorX);
+        top += m_heights.value(i);
+    }
+}
+
+int TGP::paneCursorY(int top) const
+{
+    return m_cursorY == -2 ? -2 : (m_cursorY >= top ? m_cursorY - top : -1);
 }
 
 void TGP::compose(QPainter &painter)
@@ -112,6 +144,7 @@ void TGP::compose(QPainter &painter)
     if (m_showTab)
         drawTabStrip(painter);
     fireKLine();
+    drawRubberBand(painter);
     if (m_showBoard)
         drawBoard(painter);
 }
@@ -159,6 +192,7 @@ void TGP::drawTabStrip(QPainter &painter)
     const QString selected =
         QFileInfo(m_engines[size_t(m_selected)]->FormulaFileName()).fileName().section(u'.', 0, 0).toUpper();
     const QFontMetrics fm = painter.fontMetrics();
+    m_tabCells.clear();
     int x = 0;
     for (int i = 0; i < TabNames.size(); ++i) {
         const int w = fm.horizontalAdvance(TabNames[i]) + 9 + (i == 0 ? 5 : 0);
@@ -167,6 +201,8 @@ void TGP::drawTabStrip(QPainter &painter)
         const QRect cell(x, y, w, ChartLayout::TabStripHeight);
         if (i == 0)
             painter.fillRect(cell, hasFocus() ? QColor(0x80, 0, 0x80) : QColor(Qt::red));
+        else
+            m_tabCells.append({cell, TabNames[i]});
         painter.setPen(!selected.isEmpty() && TabNames[i] == selected ? QColor(Qt::cyan)
                                                                      : QColor(Qt::white));
         painter.drawText(cell, Qt::AlignCenter, TabNames[i]);
@@ -222,6 +258,7 @@ void TGP::drawBoard(QPainter &painter)
         rowText(u"时间:"_s, QDateTime::fromSecsSinceEpoch(m_lastTick.Time, Qt::UTC)
                                .toString(u"HH:mm:ss"_s));
     }
+    m_boardHeader = y;
     if (m_klineBar < 0)
         return;
     const TGS &e = *m_engines[0];

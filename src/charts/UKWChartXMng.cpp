@@ -89,6 +89,8 @@ void TKWChartXMng::setUpPage(TKWChartTabSheet *page)
     frame->ServerTimeZone = ServerTimeZone;
     frame->Ticks = Ticks;
     frame->Chart()->SetIndicators(m_indicators.get());
+    frame->Chart()->SetProgramDir(m_programDir);
+    frame->Chart()->SetResources(Resources);
 }
 
 void TKWChartXMng::AddEmptyPage()

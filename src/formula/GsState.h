@@ -6,6 +6,7 @@
 #include "formula/FormulaOperand.h"
 #include "formula/ParameterTable.h"
 #include "formula/TFunclist.h"
+#include "formula/XXLine.h"
 
 #include <QHash>
 #include <QSet>
@@ -117,6 +118,7 @@ public:
     double prevClose = -10000000.0;
     QString error;
     FormulaMessageSink sink;
+    std::vector<XXLine> chartLines;
 
     int bars = 0;        // bar count of the running run
     int stopLine = -1;   // where the last run stopped

@@ -34,6 +34,11 @@ QColor FromBgr(quint32 bgr)
     return QColor(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF));
 }
 
+quint32 ToBgr(const QColor &colour)
+{
+    return quint32(colour.red()) | quint32(colour.green()) << 8 | quint32(colour.blue()) << 16;
+}
+
 QColor Inverse(const QColor &colour)
 {
     return QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());

@@ -12,6 +12,7 @@ namespace PaintRoutines {
 
 // A Windows colour value $BBGGRR as a colour.
 QColor FromBgr(quint32 bgr);
+quint32 ToBgr(const QColor &colour);
 // Every bit of the colour inverted.
 QColor Inverse(const QColor &colour);
 // n added to each channel, modulo 256.

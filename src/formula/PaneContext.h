@@ -30,6 +30,7 @@ struct PaneContext
     bool candles = false;
     int titleWidth = 0;
     int cursorBar = -1; // for the title values: -1 means the last visible bar
+    QVector<TitleValue> deferredTitles;
     ParameterLookup parameters;
 
     // The input or working series of that name (with the engine's aliases).
@@ -48,6 +49,7 @@ struct PaneContext
 // Drawing of the items and candles (PaneItems.cpp).
 void CollectRange(PaneContext &c, const QStringList &items);
 void DrawItems(PaneContext &c, const QStringList &items);
+void DrawTitleValues(PaneContext &c, const QVector<TitleValue> &titles);
 void DrawCloseDots(PaneContext &c);
 
 // The frame (PaneFrame.cpp).
@@ -60,3 +62,6 @@ void DrawLastClose(PaneContext &c);
 void DrawExtremes(PaneContext &c);
 void DrawDateAxis(PaneContext &c);
 CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue);
+
+// The pane's chart objects (PaneChartObjects.cpp).
+void DrawChartObjects(PaneContext &c);

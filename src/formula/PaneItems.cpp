@@ -371,20 +371,28 @@ void drawBtx(PaneContext &c, const DrawingItem &item)
     }
 }
 
+void titleValue(PaneContext &c, const QString &name, const QColor &colour)
+{
+    const Tbian *s = c.series(name);
+    if (!s || c.layout.L <= c.layout.F)
+        return;
+    const int bar = c.cursorBar >= 0 ? c.cursorBar : c.layout.L - 1;
+    const QString text = name.toUpper() + u':' + c.labels.format(PaneContext::at(s, bar)).trimmed();
+    c.p.setPen(colour);
+    c.textAt(c.layout.f + c.titleWidth + 2, 2, text);
+    c.titleWidth += c.p.fontMetrics().horizontalAdvance(text) + 3;
+}
+
 void drawTitleValue(PaneContext &c, const DrawingItem &item)
 {
     if (!c.flags.title || item.kind == u"drawkline"_s || item.args.isEmpty())
         return;
-    const Tbian *s = c.series(item.args.first());
-    if (!s || c.layout.L <= c.layout.F)
-        return;
-    const int bar = c.cursorBar >= 0 ? c.cursorBar : c.layout.L - 1;
-    const QString text = item.args.first().toUpper() + u':' +
-                         c.labels.format(PaneContext::at(s, bar)).trimmed();
-    const int x = c.layout.f + c.titleWidth + 2;
-    c.p.setPen(c.p.pen().color());
-    c.textAt(x, 2, text);
-    c.titleWidth += c.p.fontMetrics().horizontalAdvance(text) + 3;
+    // The colour the item was drawn in.
+    const QColor colour = c.p.pen().color();
+    if (c.flags.deferCursor)
+        c.deferredTitles.append({item.args.first(), colour});
+    else
+        titleValue(c, item.args.first(), colour);
 }
 
 } // namespace
@@ -446,6 +454,12 @@ void DrawItems(PaneContext &c, const QStringList &items)
         }
         drawTitleValue(c, item);
     }
+}
+
+void DrawTitleValues(PaneContext &c, const QVector<TitleValue> &titles)
+{
+    for (const TitleValue &t : titles)
+        titleValue(c, t.name, t.colour);
 }
 
 void DrawCloseDots(PaneContext &c)

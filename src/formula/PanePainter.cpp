@@ -79,7 +79,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
     const bool ohlc = hasPriceSeries(engine);
     if (c.candles && ohlc && (items.isEmpty() || items.first() != CandleItem))
         items.prepend(CandleItem);
-    const bool hasCursor = cursorY == -2 || (flags.showCursor && cursorX >= 0);
+    const bool hasCursor = !flags.deferCursor && (cursorY == -2 || (flags.showCursor && cursorX >= 0));
     if (hasCursor) {
         const CursorBar bar = CursorBarAt(l, cursorY, cursorX);
         if (bar.bar >= l.F && bar.bar < l.L)
@@ -111,8 +111,10 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
     }
     DrawDateAxis(c);
     double cursorValue = PaneResult::NoValue;
-    const CursorBar bar = hasCursor || cursorX >= 0 ? DrawCursor(c, cursorY, cursorX, cursorValue)
-                                                   : CursorBar();
+    const CursorBar bar = !flags.deferCursor && (hasCursor || cursorX >= 0)
+                              ? DrawCursor(c, cursorY, cursorX, cursorValue)
+                              : CursorBar();
+    DrawChartObjects(c);
     result.layout = l;
     result.plot = QRect(QPoint(l.f, l.T), QPoint(l.right() - 1, l.bottom() - 1));
     result.spacing = l.s;
@@ -121,5 +123,33 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
     result.cursorValue = cursorValue;
     result.high = c.range.high();
     result.low = c.range.low();
+    result.titleWidth = c.titleWidth;
+    result.titles = c.deferredTitles;
     return result;
+}
+
+void PaintPaneCursor(QImage &image, TGS &engine, const PaneFlags &flags, PaneResult &result,
+                     int cursorY, int cursorX)
+{
+    if (image.isNull())
+        return;
+    PaneContext c(image, engine, flags);
+    c.layout = result.layout;
+    c.range.setBounds(result.high, result.low);
+    if (result.drawn)
+        c.labels = LabelFormat::fromHigh(result.high);
+    c.titleWidth = result.titleWidth;
+    const bool hasCursor = cursorY == -2 || (flags.showCursor && cursorX >= 0);
+    if (hasCursor) {
+        const CursorBar bar = CursorBarAt(c.layout, cursorY, cursorX);
+        if (bar.bar >= c.layout.F && bar.bar < c.layout.L)
+            c.cursorBar = bar.bar;
+    }
+    if (result.drawn)
+        DrawTitleValues(c, result.titles);
+    double cursorValue = PaneResult::NoValue;
+    const CursorBar bar = hasCursor || cursorX >= 0 ? DrawCursor(c, cursorY, cursorX, cursorValue)
+                                                   : CursorBar();
+    result.cursorBar = bar.bar;
+    result.cursorValue = cursorValue;
 }

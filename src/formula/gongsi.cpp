@@ -179,6 +179,21 @@ void TGS::ClearAll()
     d->resetProgram();
 }
 
+std::vector<XXLine> &TGS::ChartLines()
+{
+    return d->chartLines;
+}
+
+const std::vector<XXLine> &TGS::ChartLines() const
+{
+    return d->chartLines;
+}
+
+void TGS::ClearChartLines()
+{
+    d->chartLines.clear();
+}
+
 QString TGS::GetSourceText() const
 {
     return d->source.join(u"\r\n"_s);

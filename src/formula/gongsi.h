@@ -9,6 +9,7 @@
 
 class GsState;
 class Tbian;
+struct XXLine;
 
 // The formula engine of one chart pane: input series fed by the chart, a compiled
 // program and what its last run left (variables, drawing items, parameters).
@@ -100,6 +101,11 @@ public:
     // Dynamic information and financial blocks of 65 values (1 to 64 used) and the
     // market-index block of 8; not owned, null when absent.
     void SetInfoBlocks(const float *dynaInfo, const float *finance, const float *marketIndex);
+
+    // The chart objects placed on this pane, in drawing order.
+    std::vector<XXLine> &ChartLines();
+    const std::vector<XXLine> &ChartLines() const;
+    void ClearChartLines();
 
     // Messages the engine shows the user; the core only logs them by default.
     void SetMessageSink(FormulaMessageSink sink);

@@ -1,8 +1,6 @@
 // The chart control and its pages offscreen: panes from templates, errors in the
 // title instead of boxes, the page rules.
-#include "ChartBars.h"
-#include "charts/ChartTemplateFile.h"
-#include "charts/GP.h"
+#include "ChartFixture.h"
 #include "charts/UKWChartXMng.h"
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
@@ -21,31 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString LibraryFile = QStringLiteral(QVX_BIN_DIR "/Chart.ind");
-
-// A program directory with the default library and an optional chartind.dat.
-struct ProgramDir
-{
-    explicit ProgramDir(const QStringList &templateNames = {})
-    {
-        QFile::copy(LibraryFile, dir.filePath(u"Chart.ind"_s));
-        if (!templateNames.isEmpty())
-            ChartTemplateFile::Write(dir.filePath(u"chartind.dat"_s), templateNames);
-    }
-    QTemporaryDir dir;
-};
-
-// Bars for a chart, as a page hands them over.
-void feedBars(TGP &chart, int n)
-{
-    TChartDataContainer store;
-    store.SymbolCode = u"XAUUSD"_s;
-    const QByteArray request = TChartDataContainer::MakeRequest(u"XAUUSD"_s, 60, 2, 8);
-    store.SetRequest(request);
-    store.HandleReply(chartReply(request, n));
-    ShowBarsOnChart(chart, store.Series(), {u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 60);
-}
 
 bool tabCloseVisible(const TKWChartXMng &m, int index)
 {
@@ -146,7 +119,8 @@ TEST(ChartControl, ZoomKeepsItsLimitsAndTheCursorReportsTheBar)
     chart.SetCursorPos(12, 40); // bar LeftBar + 2
     chart.RenderImage();
     ASSERT_FALSE(closes.isEmpty());
-    EXPECT_GT(chart.PanePaints(), paints);
+    // The cross-hair is written over the panes as painted: none is painted again.
+    EXPECT_EQ(chart.PanePaints(), paints);
     EXPECT_DOUBLE_EQ(closes.last(), *std::prev(chart.Engine(0).FindSeries(u"close"_s)->data() +
                                               chart.LeftBar() + 3));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -161,6 +162,54 @@ TEST_F(TerminalXvfbTest, KickedWhileAModalDialogIsOpen)
     xdotool({u"windowfocus"_s, u"--sync"_s, id});
     xdotool({u"key"_s, u"F1"_s});
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmAbout-1.png"_s)); }, 10000));
+    EXPECT_EQ(endByKick(), 0);
+    EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
+{
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
+    xdotool({u"windowfocus"_s, u"--sync"_s, id});
+    // The start timer opens the first product's chart; its bars come from qvxserver.
+    WaitFor([] { return false; }, 4000);
+    QMap<QString, int> geometry;
+    for (const QString &line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n'))
+        geometry.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    // The chart fills the right half of the upper area.
+    const int x0 = geometry[u"X"_s], y0 = geometry[u"Y"_s];
+    const int w = geometry[u"WIDTH"_s], h = geometry[u"HEIGHT"_s];
+    const auto at = [&](double fx, double fy) {
+        return QStringList{QString::number(x0 + int(w * fx)), QString::number(y0 + int(h * fy))};
+    };
+    const auto drag = [&](QStringList from, QStringList to) {
+        xdotool(QStringList{u"mousemove"_s} + from);
+        xdotool({u"mousedown"_s, u"1"_s});
+        for (int step = 1; step <= 4; ++step) {
+            const int x = from[0].toInt() + (to[0].toInt() - from[0].toInt()) * step / 4;
+            const int y = from[1].toInt() + (to[1].toInt() - from[1].toInt()) * step / 4;
+            xdotool({u"mousemove"_s, QString::number(x), QString::number(y)});
+        }
+        xdotool({u"mouseup"_s, u"1"_s});
+    };
+    drag(at(0.60, 0.30), at(0.66, 0.30));
+    // The popup menu's drawing tools: the eighth item, then its first, the trend line.
+    xdotool(QStringList{u"mousemove"_s} + at(0.62, 0.25));
+    xdotool({u"click"_s, u"3"_s});
+    WaitFor([] { return false; }, 500);
+    for (int i = 0; i < 8; ++i)
+        xdotool({u"key"_s, u"Down"_s});
+    xdotool({u"key"_s, u"Right"_s});
+    xdotool({u"key"_s, u"Return"_s});
+    WaitFor([] { return false; }, 300);
+    drag(at(0.45, 0.35), at(0.75, 0.18));
+    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
+    ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
+    WaitFor([] { return false; }, 500); // the picture is being written
+    if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
+        QFile::copy(grab(u"TfrmExplorer-2.png"_s), shots + u"/terminal-trend-line.png"_s);
     EXPECT_EQ(endByKick(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
 }

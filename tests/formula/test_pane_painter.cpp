@@ -291,3 +291,32 @@ TEST(PaintRoutines, GradientsIconsAndSmoothLines)
     PaintRoutines::DrawSmoothLine(image, 10.5, 10, 10.5, 40, Qt::green); // vertical: plain
     EXPECT_EQ(at(image, 10, 20), QColor(Qt::green));
 }
+
+TEST(PanePainter, ADeferredCursorPaintsTheSamePictureAsAWholePaint)
+{
+    TGS gs;
+    const Bars b = alternating(60);
+    feed(gs, b);
+    ASSERT_TRUE(gs.CompileText(u"MA5:MA(CLOSE,5);\r\nMA10:MA(CLOSE,10),COLORRED;"_s));
+    PaneFlags flags;
+    flags.pricePane = true;
+    flags.showCursor = true;
+    flags.dateAxis = true;
+    for (const auto &[cursorY, cursorX] : {std::pair{80, 120}, std::pair{-2, 30}, std::pair{-1, -1}}) {
+        QImage whole = blank();
+        const PaneResult direct = PaintPane(whole, gs, flags, 0, cursorY, cursorX, 6);
+        PaneFlags deferred = flags;
+        deferred.deferCursor = true;
+        QImage base = blank();
+        PaneResult result = PaintPane(base, gs, deferred, 0, cursorY, cursorX, 6);
+        EXPECT_EQ(result.titles.size(), 2);
+        QImage overlay = base;
+        PaintPaneCursor(overlay, gs, flags, result, cursorY, cursorX);
+        EXPECT_EQ(overlay, whole) << cursorY << "," << cursorX;
+        EXPECT_EQ(result.cursorBar, direct.cursorBar);
+        EXPECT_EQ(result.cursorValue, direct.cursorValue);
+        if (cursorX >= 0) {
+            EXPECT_NE(base, whole); // the cursor and its values are not in the base
+        }
+    }
+}
