@@ -6,6 +6,7 @@
 #include "app/OrderRules.h"
 #include "app/UAppDM.h"
 #include "app/UExplorer.h"
+#include "foundation/ToolsUtils.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -251,7 +252,10 @@ TEST_F(OrderDialogs, DoubleClickOnAPositionClosesItWithTheExactQuantity)
         return receipt != nullptr;
     });
     const qsizetype histories = dm->Histories->Count();
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    // A double click is a press and release, then the second press.
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(caption, u"Order # "_s + billId);
     ASSERT_TRUE(WaitFor([&] { return dm->Positions->IndexOfBill(billId) < 0; }));
     ASSERT_TRUE(WaitFor([&] { return dm->Histories->Count() > histories; }));
