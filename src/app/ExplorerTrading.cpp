@@ -22,23 +22,28 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// The grid's view filling page; the Part's column widths, widened in proportion
+// when the font needs more room for a time stamp than they give.
 TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, std::initializer_list<int> widths)
 {
     auto *view = new TKWGridView;
     view->setObjectName(grid->className());
-    view->setAccessibleName(page->objectName());
+    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+        view->setAccessibleName(tabs->tabText(tabs->indexOf(page)));
     view->SetGrid(grid);
+    const double scale =
+        qMax(1.0, (view->fontMetrics().horizontalAdvance(u"2026.12.15 09:08:29"_s) + 12) / 130.0);
     int column = 0;
     for (const int w : widths)
-        view->setColumnWidth(column++, w);
-    view->verticalHeader()->setDefaultSectionSize(20);
-    view->setAlternatingRowColors(false);
+        view->setColumnWidth(column++, qRound(w * scale));
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
