@@ -26,6 +26,17 @@ void TPriceSpinBox::SetLimits(double lower, double upper)
     m_upper = upper;
 }
 
+void TPriceSpinBox::ApplyBound(const PriceBound &bound, bool arrowsStop)
+{
+    m_bound = bound.Price;
+    if (!arrowsStop)
+        return;
+    if (bound.Comparison == PriceBound::GreaterEqual)
+        SetLimits(bound.Price, 0);
+    else
+        SetLimits(0, bound.Price);
+}
+
 void TPriceSpinBox::SetInvalid(bool invalid)
 {
     if (invalid == m_invalid)
@@ -51,4 +62,12 @@ void TPriceSpinBox::stepBy(int steps)
     if (m_upper != 0 && next > m_upper)
         next = m_upper;
     setValue(next);
+}
+
+TPriceSpinBox *NamedPriceBox(const QString &name, const QString &accessibleName)
+{
+    auto *box = new TPriceSpinBox;
+    box->setObjectName(name);
+    box->setAccessibleName(accessibleName);
+    return box;
 }

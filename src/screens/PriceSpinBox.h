@@ -2,6 +2,8 @@
 
 #include <QDoubleSpinBox>
 
+struct PriceBound;
+
 // The order dialogs' price and offset box. Typed values are never changed behind
 // the trader's back: the limits bind the arrows only, and a value that breaks its
 // rule is refused at submission (the box turns red). A box with a bound jumps to
@@ -23,6 +25,8 @@ public:
     // The bound the arrows jump to (0 = no jump).
     void SetBound(double bound) { m_bound = bound; }
     double Bound() const { return m_bound; }
+    // The bound of a rule; with arrowsStop the arrows also stop at it.
+    void ApplyBound(const PriceBound &bound, bool arrowsStop);
     // Red text while the value is refused.
     void SetInvalid(bool invalid);
     bool IsInvalid() const { return m_invalid; }
@@ -35,3 +39,6 @@ private:
     double m_bound = 0;
     bool m_invalid = false;
 };
+
+// A price box with its name and accessible name.
+TPriceSpinBox *NamedPriceBox(const QString &name, const QString &accessibleName);

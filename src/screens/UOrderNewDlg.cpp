@@ -21,33 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLabel *label(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox *combo(const QString &name, const QString &accessible)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setAccessibleName(accessible);
-    return c;
-}
-
-TPriceSpinBox *spin(const QString &name, const QString &accessible)
-{
-    auto *s = new TPriceSpinBox;
-    s->setObjectName(name);
-    s->setAccessibleName(accessible);
-    return s;
-}
-
-} // namespace
-
 TfrmOrderNewDlg::TfrmOrderNewDlg(TAppDM &dm, QWidget *parent)
     : TfrmTradeBaseDlg(dm, u"TfrmOrderNewDlg"_s, parent)
 {
@@ -65,14 +38,14 @@ QWidget *TfrmOrderNewDlg::createMarketPage()
 {
     auto *page = new QWidget;
     page->setObjectName(u"tbsMarket"_s);
-    cmbQty = combo(u"cmbQty"_s, u"手数"_s);
+    cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
     edtAmount = ReadOnlyEdit(u"edtAmount"_s);
     chbStop = new QCheckBox(u"止损："_s);
     chbStop->setObjectName(u"chbStop"_s);
     chbLimit = new QCheckBox(u"止盈："_s);
     chbLimit->setObjectName(u"chbLimit"_s);
-    edtStop = spin(u"edtStop"_s, u"止损"_s);
-    edtLimit = spin(u"edtLimit"_s, u"止盈"_s);
+    edtStop = NamedPriceBox(u"edtStop"_s, u"止损"_s);
+    edtLimit = NamedPriceBox(u"edtLimit"_s, u"止盈"_s);
     edtStop->setEnabled(false);
     edtLimit->setEnabled(false);
     edtStopHint = ReadOnlyEdit(u"edtStopHint"_s);
@@ -81,9 +54,9 @@ QWidget *TfrmOrderNewDlg::createMarketPage()
     btnBuy = NamedButton(u"AdvGlowButton2"_s, u"买入"_s);
     QPushButton *cancel = NamedButton(u"AdvGlowButton3"_s, u"取消"_s);
     auto *grid = new QGridLayout(page);
-    grid->addWidget(label(u"lblQty"_s, u"手数："_s), 0, 0);
+    grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 0, 0);
     grid->addWidget(cmbQty, 0, 1);
-    grid->addWidget(label(u"lblAmount"_s, u"交易量："_s), 0, 2);
+    grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 0, 2);
     grid->addWidget(edtAmount, 0, 3);
     grid->addWidget(chbStop, 1, 0);
     grid->addWidget(edtStop, 1, 1);
@@ -112,23 +85,23 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
 {
     auto *page = new QWidget;
     page->setObjectName(u"tbsPending"_s);
-    cmbBS2 = combo(u"cmbBS2"_s, u"类别"_s);
-    cmbQty2 = combo(u"cmbQty2"_s, u"手数"_s);
+    cmbBS2 = NamedCombo(u"cmbBS2"_s, u"类别"_s);
+    cmbQty2 = NamedCombo(u"cmbQty2"_s, u"手数"_s);
     edtAmount2 = ReadOnlyEdit(u"edtAmount2"_s);
-    edtStopLimit = spin(u"edtStopLimit"_s, u"价格"_s);
+    edtStopLimit = NamedPriceBox(u"edtStopLimit"_s, u"价格"_s);
     edtStopLimitHint = ReadOnlyEdit(u"edtStopLimitHint"_s);
     btnPendingSubmit = NamedButton(u"AdvGlowButton4"_s, u"提交"_s);
     QPushButton *cancel = NamedButton(u"AdvGlowButton5"_s, u"取消"_s);
     auto *grid = new QGridLayout(page);
-    grid->addWidget(label(u"lblBS2"_s, u"类别："_s), 0, 0);
+    grid->addWidget(NamedLabel(u"lblBS2"_s, u"类别："_s), 0, 0);
     grid->addWidget(cmbBS2, 0, 1);
-    grid->addWidget(label(u"lblQty2"_s, u"手数："_s), 1, 0);
+    grid->addWidget(NamedLabel(u"lblQty2"_s, u"手数："_s), 1, 0);
     grid->addWidget(cmbQty2, 1, 1);
-    grid->addWidget(label(u"lblAmount2"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(NamedLabel(u"lblAmount2"_s, u"交易量："_s), 1, 2);
     grid->addWidget(edtAmount2, 1, 3);
-    grid->addWidget(label(u"lblStopLimit"_s, u"价格："_s), 2, 0);
+    grid->addWidget(NamedLabel(u"lblStopLimit"_s, u"价格："_s), 2, 0);
     grid->addWidget(edtStopLimit, 2, 1);
-    grid->addWidget(label(u"lblStopLimitHint"_s, u"参考："_s), 2, 2);
+    grid->addWidget(NamedLabel(u"lblStopLimitHint"_s, u"参考："_s), 2, 2);
     grid->addWidget(edtStopLimitHint, 2, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -146,14 +119,10 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
 
 void TfrmOrderNewDlg::InitDialog()
 {
-    TSYSResources *texts = DataModule().Resources.get();
-    const auto global = [texts](const QString &id, const QString &fallback) {
-        return texts ? texts->GetText(QString(), id, fallback) : fallback;
-    };
-    cmbType->addItems({global(u"MarketBill"_s, u"市价订单"_s), global(u"PendingBill"_s, u"挂单"_s)});
+    cmbType->addItems({GlobalText(u"MarketBill"_s, u"市价订单"_s), GlobalText(u"PendingBill"_s, u"挂单"_s)});
     for (int k = 0; k < 4; ++k) {
         const auto kind = OrderRules::PendingKind(k);
-        cmbBS2->addItem(global(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
     }
     cmbType->setCurrentIndex(0);
     cmbBS2->setCurrentIndex(0);
@@ -225,11 +194,7 @@ void TfrmOrderNewDlg::UpdatePendingBound()
     const PriceBound bound = PendingPriceBound(p, OrderRules::KindIsSell(kind),
                                                OrderRules::KindStype(kind) == u"ES"_s);
     edtStopLimitHint->setText(OrderRules::BoundHint(bound, p.Digit));
-    if (bound.Comparison == PriceBound::GreaterEqual)
-        edtStopLimit->SetLimits(bound.Price, 0);
-    else
-        edtStopLimit->SetLimits(0, bound.Price);
-    edtStopLimit->SetBound(bound.Price);
+    edtStopLimit->ApplyBound(bound, true);
     if (edtStopLimit->value() == 0) {
         const QSignalBlocker blocker(edtStopLimit);
         edtStopLimit->setValue(bound.Price);

@@ -23,25 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLabel *label(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-QComboBox *combo(const QString &name, const QString &accessible)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(name);
-    c->setAccessibleName(accessible);
-    return c;
-}
-
-} // namespace
-
 TfrmOrderSellDlg::TfrmOrderSellDlg(TAppDM &dm, QWidget *parent)
     : TfrmTradeBaseDlg(dm, u"TfrmOrderSellDlg"_s, parent)
 {
@@ -56,24 +37,24 @@ QWidget *TfrmOrderSellDlg::createClosePage()
 {
     auto *page = new QWidget;
     page->setObjectName(u"tbsClose"_s);
-    cmbBS = combo(u"cmbBS"_s, u"方向"_s);
+    cmbBS = NamedCombo(u"cmbBS"_s, u"方向"_s);
     cmbBS->setEnabled(false);
-    cmbQty = combo(u"cmbQty"_s, u"手数"_s);
+    cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
     edtAmount = ReadOnlyEdit(u"edtAmount"_s);
     edtStopView = ReadOnlyEdit(u"edtStopView"_s);
     edtLimitView = ReadOnlyEdit(u"edtLimitView"_s);
     btnSubmit = NamedButton(u"btnSubmit"_s, u"提交"_s);
     QPushButton *cancel = NamedButton(u"btnCancel"_s, u"取消"_s);
     auto *grid = new QGridLayout(page);
-    grid->addWidget(label(u"lblBS"_s, u"方向："_s), 0, 0);
+    grid->addWidget(NamedLabel(u"lblBS"_s, u"方向："_s), 0, 0);
     grid->addWidget(cmbBS, 0, 1);
-    grid->addWidget(label(u"lblQty"_s, u"手数："_s), 1, 0);
+    grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 1, 0);
     grid->addWidget(cmbQty, 1, 1);
-    grid->addWidget(label(u"lblAmount"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 1, 2);
     grid->addWidget(edtAmount, 1, 3);
-    grid->addWidget(label(u"lblStopView"_s, u"止损："_s), 2, 0);
+    grid->addWidget(NamedLabel(u"lblStopView"_s, u"止损："_s), 2, 0);
     grid->addWidget(edtStopView, 2, 1);
-    grid->addWidget(label(u"lblLimitView"_s, u"止盈："_s), 2, 2);
+    grid->addWidget(NamedLabel(u"lblLimitView"_s, u"止盈："_s), 2, 2);
     grid->addWidget(edtLimitView, 2, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -94,35 +75,31 @@ QWidget *TfrmOrderSellDlg::createChangePage()
     page->setObjectName(u"tbsChange"_s);
     auto *group = new QGroupBox(u"订单修改"_s);
     group->setObjectName(u"grpChange"_s);
-    cmbBS2 = combo(u"cmbBS2"_s, u"方向"_s);
+    cmbBS2 = NamedCombo(u"cmbBS2"_s, u"方向"_s);
     cmbBS2->setEnabled(false);
-    cmbQty2 = combo(u"cmbQty2"_s, u"手数"_s);
+    cmbQty2 = NamedCombo(u"cmbQty2"_s, u"手数"_s);
     cmbQty2->setEnabled(false);
     edtAmount2 = ReadOnlyEdit(u"edtAmount2"_s);
-    edtStop = new TPriceSpinBox;
-    edtStop->setObjectName(u"edtStop"_s);
-    edtStop->setAccessibleName(u"止损"_s);
-    edtLimit = new TPriceSpinBox;
-    edtLimit->setObjectName(u"edtLimit"_s);
-    edtLimit->setAccessibleName(u"止盈"_s);
+    edtStop = NamedPriceBox(u"edtStop"_s, u"止损"_s);
+    edtLimit = NamedPriceBox(u"edtLimit"_s, u"止盈"_s);
     edtStopHint = ReadOnlyEdit(u"edtStopHint"_s);
     edtLimitHint = ReadOnlyEdit(u"edtLimitHint"_s);
     btnSubmit2 = NamedButton(u"btnSubmit2"_s, u"提交"_s);
     QPushButton *cancel = NamedButton(u"btnCancel2"_s, u"取消"_s);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(u"lblBS2"_s, u"方向："_s), 0, 0);
+    grid->addWidget(NamedLabel(u"lblBS2"_s, u"方向："_s), 0, 0);
     grid->addWidget(cmbBS2, 0, 1);
-    grid->addWidget(label(u"lblQty2"_s, u"手数："_s), 1, 0);
+    grid->addWidget(NamedLabel(u"lblQty2"_s, u"手数："_s), 1, 0);
     grid->addWidget(cmbQty2, 1, 1);
-    grid->addWidget(label(u"lblAmount2"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(NamedLabel(u"lblAmount2"_s, u"交易量："_s), 1, 2);
     grid->addWidget(edtAmount2, 1, 3);
-    grid->addWidget(label(u"lblStop"_s, u"止损："_s), 2, 0);
+    grid->addWidget(NamedLabel(u"lblStop"_s, u"止损："_s), 2, 0);
     grid->addWidget(edtStop, 2, 1);
-    grid->addWidget(label(u"lblStopHint"_s, u"参考："_s), 2, 2);
+    grid->addWidget(NamedLabel(u"lblStopHint"_s, u"参考："_s), 2, 2);
     grid->addWidget(edtStopHint, 2, 3);
-    grid->addWidget(label(u"lblLimit"_s, u"止盈："_s), 3, 0);
+    grid->addWidget(NamedLabel(u"lblLimit"_s, u"止盈："_s), 3, 0);
     grid->addWidget(edtLimit, 3, 1);
-    grid->addWidget(label(u"lblLimitHint"_s, u"参考："_s), 3, 2);
+    grid->addWidget(NamedLabel(u"lblLimitHint"_s, u"参考："_s), 3, 2);
     grid->addWidget(edtLimitHint, 3, 3);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -139,13 +116,9 @@ QWidget *TfrmOrderSellDlg::createChangePage()
 
 void TfrmOrderSellDlg::InitDialog()
 {
-    TSYSResources *texts = DataModule().Resources.get();
-    const auto global = [texts](const QString &id, const QString &fallback) {
-        return texts ? texts->GetText(QString(), id, fallback) : fallback;
-    };
     cmbType->addItems(
-        {global(u"MarketClose"_s, u"市价平仓"_s), global(u"StopLimit"_s, u"止损止盈"_s)});
-    const QStringList sides = {global(u"Sell"_s, u"卖出"_s), global(u"Buy"_s, u"买入"_s)};
+        {GlobalText(u"MarketClose"_s, u"市价平仓"_s), GlobalText(u"StopLimit"_s, u"止损止盈"_s)});
+    const QStringList sides = {GlobalText(u"Sell"_s, u"卖出"_s), GlobalText(u"Buy"_s, u"买入"_s)};
     cmbBS->addItems(sides);
     cmbBS2->addItems(sides);
 }
@@ -163,13 +136,8 @@ bool TfrmOrderSellDlg::OpenStopLimit(const QString &billId)
 bool TfrmOrderSellDlg::Fill(const QString &billId, int page)
 {
     TCustBillItem position;
-    {
-        QMutexLocker locker(&DataModule().Positions->mutex());
-        const TCustBillItem *found = DataModule().Positions->FindBill(billId);
-        if (!found)
-            return false;
-        found->AssignTo(position);
-    }
+    if (!CopyBill(*DataModule().Positions, billId, position))
+        return false;
     m_billId = position.BillId;
     setWindowTitle(u"Order # %1"_s.arg(m_billId));
     m_hasStop = position.Stop != 0;
@@ -224,31 +192,15 @@ void TfrmOrderSellDlg::UpdateBounds()
     for (const bool stop : {true, false}) {
         const PriceBound bound = PositionStopLimitBound(p, sell, stop);
         (stop ? edtStopHint : edtLimitHint)->setText(OrderRules::BoundHint(bound, p.Digit));
-        TPriceSpinBox *box = stop ? edtStop : edtLimit;
-        box->SetBound(bound.Price);
         // Without a level of its own the box's arrows stop at the bound.
-        if (!(stop ? m_hasStop : m_hasLimit)) {
-            if (bound.Comparison == PriceBound::GreaterEqual)
-                box->SetLimits(bound.Price, 0);
-            else
-                box->SetLimits(0, bound.Price);
-        }
+        (stop ? edtStop : edtLimit)->ApplyBound(bound, !(stop ? m_hasStop : m_hasLimit));
     }
 }
 
 bool TfrmOrderSellDlg::CurrentPosition(TCustBillItem &position)
 {
-    {
-        QMutexLocker locker(&DataModule().Positions->mutex());
-        if (const TCustBillItem *found = DataModule().Positions->FindBill(m_billId)) {
-            found->AssignTo(position);
-            return true;
-        }
-    }
-    ShowInfo(this, Text(u"BillGone"_s, u"订单 %1 已不存在（可能已被平仓），未发送任何请求."_s)
-                       .arg(m_billId));
-    reject();
-    return false;
+    return BillAtSubmit(*DataModule().Positions, m_billId, position,
+                        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已被平仓），未发送任何请求."_s));
 }
 
 void TfrmOrderSellDlg::btnSubmitClick()

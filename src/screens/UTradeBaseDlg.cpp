@@ -5,8 +5,10 @@
 #include "foundation/ToolsUtils.h"
 #include "foundation/UiTools.h"
 #include "model/UCompanys.h"
+#include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "quotes/TTickData.h"
 
 #include <QApplication>
@@ -21,6 +23,21 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+QLabel *NamedLabel(const QString &name, const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    return label;
+}
+
+QComboBox *NamedCombo(const QString &name, const QString &accessibleName)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->setAccessibleName(accessibleName);
+    return combo;
+}
 
 QLineEdit *ReadOnlyEdit(const QString &name)
 {
@@ -56,14 +73,10 @@ TfrmTradeBaseDlg::TfrmTradeBaseDlg(TAppDM &dm, const QString &name, QWidget *par
     lblTickCaption->setFont(big);
     PageControl1->setObjectName(u"PageControl1"_s);
     auto *top = new QGridLayout;
-    auto *proLabel = new QLabel(u"商品："_s);
-    proLabel->setObjectName(u"lblPro"_s);
-    auto *typeLabel = new QLabel(u"类型："_s);
-    typeLabel->setObjectName(u"lblType"_s);
-    top->addWidget(proLabel, 0, 0);
+    top->addWidget(NamedLabel(u"lblPro"_s, u"商品："_s), 0, 0);
     top->addWidget(cmbPro, 0, 1);
     top->addWidget(lblTickCaption, 0, 2, 2, 1, Qt::AlignCenter);
-    top->addWidget(typeLabel, 1, 0);
+    top->addWidget(NamedLabel(u"lblType"_s, u"类型："_s), 1, 0);
     top->addWidget(cmbType, 1, 1);
     top->setColumnStretch(2, 1);
     auto *layout = new QVBoxLayout(this);
@@ -168,6 +181,31 @@ QString TfrmTradeBaseDlg::AmountText(const QComboBox *combo) const
     return QString::number(amount);
 }
 
+QString TfrmTradeBaseDlg::GlobalText(const QString &id, const QString &fallback) const
+{
+    TSYSResources *texts = DataModule().Resources.get();
+    return texts ? texts->GetText(QString(), id, fallback) : fallback;
+}
+
+bool TfrmTradeBaseDlg::CopyBill(const TCustBills &list, const QString &billId, TCustBillItem &bill)
+{
+    QMutexLocker locker(&list.mutex());
+    const TCustBillItem *found = list.FindBill(billId);
+    if (found)
+        found->AssignTo(bill);
+    return found != nullptr;
+}
+
+bool TfrmTradeBaseDlg::BillAtSubmit(const TCustBills &list, const QString &billId,
+                                    TCustBillItem &bill, const QString &goneText)
+{
+    if (CopyBill(list, billId, bill))
+        return true;
+    ShowInfo(this, goneText.arg(billId));
+    reject();
+    return false;
+}
+
 bool TfrmTradeBaseDlg::SendGuarded(QPushButton *button, const std::function<bool(QString &)> &send)
 {
     QPointer<QPushButton> guard(button);
@@ -178,7 +216,10 @@ bool TfrmTradeBaseDlg::SendGuarded(QPushButton *button, const std::function<bool
     QApplication::restoreOverrideCursor();
     if (guard)
         guard->setEnabled(true);
-    if (!ok && isVisible())
+    // Closed during the wait (the session ended): no box, and no receipt either.
+    if (!isVisible())
+        return false;
+    if (!ok)
         ShowInfo(this, text);
     return ok;
 }

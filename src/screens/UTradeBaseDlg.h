@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class TCustBillItem;
+class TCustBills;
 class TProductItem;
 
 // What a submitted order hands back for the receipt.
@@ -56,11 +58,19 @@ protected:
     static int SelectedSteps(const QComboBox *combo);
     // trunc(lots x DAmount) for the selected lot entry.
     QString AmountText(const QComboBox *combo) const;
-    // A text of this dialog from the language table.
+    // A text of this dialog from the language table, or a global one.
     QString Text(const QString &id, const QString &fallback) const { return GetResText(id, fallback); }
+    QString GlobalText(const QString &id, const QString &fallback) const;
+    // A copy of billId's record in list; false when it is not there.
+    static bool CopyBill(const TCustBills &list, const QString &billId, TCustBillItem &bill);
+    // The same at submission: when the bill is gone, goneText (with the bill id
+    // for "%1") is shown, the dialog closes and nothing is sent.
+    bool BillAtSubmit(const TCustBills &list, const QString &billId, TCustBillItem &bill,
+                      const QString &goneText);
 
     // Disables button and shows the busy cursor while send runs (it waits for
-    // the server); on failure shows the text in the information box. True on success.
+    // the server); on failure shows the text in the information box. True on
+    // success while the dialog is still open.
     bool SendGuarded(QPushButton *button, const std::function<bool(QString &)> &send);
 
     QComboBox *cmbPro;
@@ -76,7 +86,10 @@ private:
     QString m_symbol;
 };
 
-// A read-only line edit with a name.
+// A label, a combo box (with an accessible name) and a read-only line edit
+// with their names.
+QLabel *NamedLabel(const QString &name, const QString &text);
+QComboBox *NamedCombo(const QString &name, const QString &accessibleName);
 QLineEdit *ReadOnlyEdit(const QString &name);
 // A button with a name and its text.
 QPushButton *NamedButton(const QString &name, const QString &text);

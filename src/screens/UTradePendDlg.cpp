@@ -24,25 +24,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLabel *label(const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text);
-    l->setObjectName(name);
-    return l;
-}
-
-TPriceSpinBox *spin(const QString &name, const QString &accessible)
-{
-    auto *s = new TPriceSpinBox;
-    s->setObjectName(name);
-    s->setAccessibleName(accessible);
-    return s;
-}
-
-} // namespace
-
 TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     : TfrmTradeBaseDlg(dm, u"TfrmTradePendDlg"_s, parent)
 {
@@ -50,37 +31,35 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     page->setObjectName(u"tbsPending"_s);
     auto *group = new QGroupBox(u"未决订单"_s);
     group->setObjectName(u"grpPending"_s);
-    cmbBS2 = new QComboBox;
-    cmbBS2->setObjectName(u"cmbBS2"_s);
+    cmbBS2 = NamedCombo(u"cmbBS2"_s, u"类别"_s);
     cmbBS2->setEnabled(false);
-    cmbQty = new QComboBox;
-    cmbQty->setObjectName(u"cmbQty"_s);
+    cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
     cmbQty->setEnabled(false);
     edtAmount = ReadOnlyEdit(u"edtAmount"_s);
     edtOpenPrice = ReadOnlyEdit(u"edtOpenPrice"_s);
-    edtStop2 = spin(u"edtStop2"_s, u"止损"_s);
-    edtLimit2 = spin(u"edtLimit2"_s, u"止盈"_s);
+    edtStop2 = NamedPriceBox(u"edtStop2"_s, u"止损"_s);
+    edtLimit2 = NamedPriceBox(u"edtLimit2"_s, u"止盈"_s);
     edtStopHint2 = ReadOnlyEdit(u"edtStopHint2"_s);
     edtLimitHint2 = ReadOnlyEdit(u"edtLimitHint2"_s);
     btnSubmit2 = NamedButton(u"btnSubmit2"_s, u"删除订单"_s);
     btnSubmit6 = NamedButton(u"btnSubmit6"_s, u"修改订单"_s);
     QPushButton *cancel = NamedButton(u"btnCancel2"_s, u"取消"_s);
     auto *grid = new QGridLayout(group);
-    grid->addWidget(label(u"lblBS2"_s, u"类别："_s), 0, 0);
+    grid->addWidget(NamedLabel(u"lblBS2"_s, u"类别："_s), 0, 0);
     grid->addWidget(cmbBS2, 0, 1);
-    grid->addWidget(label(u"lblOpenPrice"_s, u"价格："_s), 0, 2);
+    grid->addWidget(NamedLabel(u"lblOpenPrice"_s, u"价格："_s), 0, 2);
     grid->addWidget(edtOpenPrice, 0, 3);
-    grid->addWidget(label(u"lblQty"_s, u"手数："_s), 1, 0);
+    grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 1, 0);
     grid->addWidget(cmbQty, 1, 1);
-    grid->addWidget(label(u"lblAmount"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 1, 2);
     grid->addWidget(edtAmount, 1, 3);
-    grid->addWidget(label(u"lblStop2"_s, u"止损："_s), 2, 0);
+    grid->addWidget(NamedLabel(u"lblStop2"_s, u"止损："_s), 2, 0);
     grid->addWidget(edtStop2, 2, 1);
-    grid->addWidget(label(u"lblStopHint2"_s, u"参考："_s), 2, 2);
+    grid->addWidget(NamedLabel(u"lblStopHint2"_s, u"参考："_s), 2, 2);
     grid->addWidget(edtStopHint2, 2, 3);
-    grid->addWidget(label(u"lblLimit2"_s, u"止盈："_s), 3, 0);
+    grid->addWidget(NamedLabel(u"lblLimit2"_s, u"止盈："_s), 3, 0);
     grid->addWidget(edtLimit2, 3, 1);
-    grid->addWidget(label(u"lblLimitHint2"_s, u"参考："_s), 3, 2);
+    grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 3, 2);
     grid->addWidget(edtLimitHint2, 3, 3);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -102,28 +81,19 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
 
 void TfrmTradePendDlg::InitDialog()
 {
-    TSYSResources *texts = DataModule().Resources.get();
-    const auto global = [texts](const QString &id, const QString &fallback) {
-        return texts ? texts->GetText(QString(), id, fallback) : fallback;
-    };
-    cmbType->addItem(global(u"PendingBill"_s, u"挂单"_s));
+    cmbType->addItem(GlobalText(u"PendingBill"_s, u"挂单"_s));
     for (int k = 0; k < 4; ++k) {
         const auto kind = OrderRules::PendingKind(k);
-        cmbBS2->addItem(global(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
     }
 }
 
 bool TfrmTradePendDlg::Open(const QString &billId)
 {
     TCustBillItem order;
-    {
-        QMutexLocker locker(&DataModule().PendingOrders->mutex());
-        const TCustBillItem *found = DataModule().PendingOrders->FindBill(billId);
-        if (!found) {
-            DebugLogFmt("not Found Bill: %s", billId);
-            return false;
-        }
-        found->AssignTo(order);
+    if (!CopyBill(*DataModule().PendingOrders, billId, order)) {
+        DebugLogFmt("not Found Bill: %s", billId);
+        return false;
     }
     m_billId = order.BillId;
     setWindowTitle(u"Pending Order # %1"_s.arg(m_billId));
@@ -161,29 +131,15 @@ void TfrmTradePendDlg::UpdateBounds(const TCustBillItem &order)
         return;
     for (const bool stop : {true, false}) {
         const PriceBound bound = OrderRules::PendingOrderBound(order, p, stop);
-        TPriceSpinBox *box = stop ? edtStop2 : edtLimit2;
         (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
-        box->SetBound(bound.Price);
-        if (bound.Comparison == PriceBound::GreaterEqual)
-            box->SetLimits(bound.Price, 0);
-        else
-            box->SetLimits(0, bound.Price);
+        (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
     }
 }
 
 bool TfrmTradePendDlg::CurrentOrder(TCustBillItem &order)
 {
-    {
-        QMutexLocker locker(&DataModule().PendingOrders->mutex());
-        if (const TCustBillItem *found = DataModule().PendingOrders->FindBill(m_billId)) {
-            found->AssignTo(order);
-            return true;
-        }
-    }
-    ShowInfo(this, Text(u"BillGone"_s, u"订单 %1 已不存在（可能已成交或已删除），未发送任何请求."_s)
-                       .arg(m_billId));
-    reject();
-    return false;
+    return BillAtSubmit(*DataModule().PendingOrders, m_billId, order,
+                        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已成交或已删除），未发送任何请求."_s));
 }
 
 void TfrmTradePendDlg::btnDeleteClick()

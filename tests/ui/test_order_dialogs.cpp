@@ -1,4 +1,5 @@
 // The order dialogs, grids and trade actions against a running qvxserver.
+#include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
 
@@ -37,32 +38,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Gold = u"XAUUSD"_s;
-
-// Calls act every 20 ms, in whatever event loop runs, until it returns true.
-void poll(QObject *context, std::function<bool()> act)
-{
-    auto *timer = new QTimer(context);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
-        if (act()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
-}
-
-// Answers the next information box and keeps its caption and text.
-void answerNextBox(QString *text)
-{
-    poll(qApp, [text] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return false;
-        *text = box->windowTitle() + u"|"_s + box->text();
-        box->accept();
-        return true;
-    });
-}
 
 template <class T> T *modal()
 {
