@@ -125,11 +125,13 @@ void TExplorerTrading::attachNotifications()
     connect(t, &TClientTrading::OnPendingChanged, m_pending, &TKWPendOrderGridS::Refresh);
     connect(t, &TClientTrading::OnHistoryChanged, m_history, &TKWHistOrderGrid::Refresh);
     connect(t, &TClientTrading::OnCustomerChanged, m_account, &TKWAccountInfoGrid::RefreshAll);
-    connect(m_orders, &TKWOrderGridS::OnBillSelected, this,
-            [this](const QString &billId, const QString &stype) {
-                m_selectedBill = billId;
-                m_selectedStype = stype;
-            });
+    // The bill last chosen in either list is the one the actions work on.
+    const auto remember = [this](const QString &billId, const QString &stype) {
+        m_selectedBill = billId;
+        m_selectedStype = stype;
+    };
+    connect(m_orders, &TKWOrderGridS::OnBillSelected, this, remember);
+    connect(m_pending, &TKWPendOrderGridS::OnBillSelected, this, remember);
     connect(m_orders, &TKWOrderGridS::OnBillCloseTradeEvent, this, &TExplorerTrading::CloseDialog);
     connect(m_orders, &TKWOrderGridS::OnBillStopLimit, this,
             [this](const QString &billId) { StopLimitDialog(billId); });

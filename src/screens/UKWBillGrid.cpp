@@ -1,6 +1,8 @@
 #include "screens/UKWBillGrid.h"
 
 #include "foundation/SameId.h"
+#include "model/UCustBillItem.h"
+#include "model/UProducts.h"
 #include "screens/BillGridTexts.h"
 
 #include <QMutexLocker>
@@ -30,6 +32,27 @@ void TKWBillGrid::Clear()
     QMutexLocker locker(&m_lock);
     TKWColGrid::Clear();
     m_rows.clear();
+}
+
+QList<TKWBillGrid::Row> TKWBillGrid::billRows(
+    const TCustBills *list,
+    const std::function<QStringList(const TCustBillItem &, const TProductItem &)> &cells) const
+{
+    QList<Row> rows;
+    if (!list)
+        return rows;
+    QMutexLocker locker(&list->mutex());
+    rows.reserve(list->Count());
+    for (qsizetype i = 0; i < list->Count(); ++i) {
+        const TCustBillItem &b = *list->at(i);
+        Row row{b.BillId, b.stype, b.Symbol, -1, 0, QStringList(BillGridTexts::Columns)};
+        if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
+            row.Digit = p->Digit;
+            row.Cells = cells(b, *p);
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 void TKWBillGrid::setRows(QList<Row> rows)

@@ -5,7 +5,11 @@
 #include <QList>
 #include <QRecursiveMutex>
 #include <QStringList>
+#include <functional>
 
+class TCustBillItem;
+class TCustBills;
+class TProductItem;
 class TProducts;
 
 // The common part of the order and history grids: 13 columns of texts, one row
@@ -42,6 +46,11 @@ protected:
         QStringList Cells;
     };
     virtual QStringList defaultTitles() const;
+    // One row per bill of list, its cells from cells(bill, product); a bill of an
+    // unknown product keeps an empty row (Digit -1).
+    QList<Row> billRows(const TCustBills *list,
+                        const std::function<QStringList(const TCustBillItem &,
+                                                        const TProductItem &)> &cells) const;
     // Replaces every row (one model reset).
     void setRows(QList<Row> rows);
     QVariant cellData(int row, int column, int role) const override;

@@ -30,23 +30,14 @@ void TKWOrderGridS::Refresh()
         m_sellWord = GetGlobalText(u"Sell"_s, u"卖出"_s);
         m_buyWord = GetGlobalText(u"Buy"_s, u"买入"_s);
     }
-    QList<Row> rows;
+    QList<Row> rows = billRows(m_bills, [this](const TCustBillItem &b, const TProductItem &p) {
+        return BillGridTexts::PositionRow(b, p, m_sellWord, m_buyWord);
+    });
+    // Rows of a known product, by symbol, for the quotes.
     QHash<QString, QList<int>> symbolRows;
-    if (m_bills) {
-        QMutexLocker locker(&m_bills->mutex());
-        rows.reserve(m_bills->Count());
-        for (qsizetype i = 0; i < m_bills->Count(); ++i) {
-            const TCustBillItem &b = *m_bills->at(i);
-            Row row{b.BillId, b.stype, b.Symbol, 0, 0, QStringList(BillGridTexts::Columns)};
-            // A bill of an unknown product keeps an empty row.
-            if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
-                row.Digit = p->Digit;
-                row.Cells = BillGridTexts::PositionRow(b, *p, m_sellWord, m_buyWord);
-                symbolRows[IdKey(b.Symbol)].append(int(rows.size()));
-            }
-            rows.append(std::move(row));
-        }
-    }
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows[r].Digit >= 0)
+            symbolRows[IdKey(rows[r].Symbol)].append(r);
     const bool firstChoice = m_selectedBill.isEmpty() && !rows.isEmpty();
     {
         QMutexLocker locker(&m_lock);

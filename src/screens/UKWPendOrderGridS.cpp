@@ -28,20 +28,9 @@ QString TKWPendOrderGridS::KindText(int itype, const QString &stype) const
 
 void TKWPendOrderGridS::Refresh()
 {
-    QList<Row> rows;
-    if (m_bills) {
-        QMutexLocker locker(&m_bills->mutex());
-        rows.reserve(m_bills->Count());
-        for (qsizetype i = 0; i < m_bills->Count(); ++i) {
-            const TCustBillItem &b = *m_bills->at(i);
-            Row row{b.BillId, b.stype, b.Symbol, 0, 0, QStringList(BillGridTexts::Columns)};
-            if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
-                row.Digit = p->Digit;
-                row.Cells = BillGridTexts::PendingRow(b, *p, KindText(b.itype, b.stype));
-            }
-            rows.append(std::move(row));
-        }
-    }
+    QList<Row> rows = billRows(m_bills, [this](const TCustBillItem &b, const TProductItem &p) {
+        return BillGridTexts::PendingRow(b, p, KindText(b.itype, b.stype));
+    });
     setRows(std::move(rows));
 }
 
@@ -51,4 +40,11 @@ void TKWPendOrderGridS::DataCellDblClicked(int row, int)
     const QString billId = BillIdAt(row);
     if (!billId.isEmpty())
         Q_EMIT OnBillPendViewEvent(billId);
+}
+
+void TKWPendOrderGridS::DataRowSelected(int row)
+{
+    const QString billId = BillIdAt(row);
+    if (!billId.isEmpty())
+        Q_EMIT OnBillSelected(billId, m_rows.value(row).stype);
 }

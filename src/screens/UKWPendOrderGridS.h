@@ -25,9 +25,12 @@ public:
 
 Q_SIGNALS:
     void OnBillPendViewEvent(const QString &billId);
+    // The user selected an order (refreshes select nothing).
+    void OnBillSelected(const QString &billId, const QString &stype);
 
 protected:
     void DataCellDblClicked(int row, int column) override;
+    void DataRowSelected(int row) override;
 
 private:
     TCustBills *m_bills = nullptr;
