@@ -29,9 +29,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The grid's view filling page; the Part's column widths, widened in proportion
-// when the font needs more room for a time stamp than they give.
-TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, std::initializer_list<int> widths)
+// The grid's view filling page with the Part's column widths, all widened in
+// proportion when the font needs more room for the time stamp of timeColumn.
+TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths,
+                       int timeColumn = -1, const QString &timeSample = QString())
 {
     auto *view = new TKWGridView;
     view->setObjectName(grid->className());
@@ -39,10 +40,11 @@ TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, std::initializer_list<in
         view->setAccessibleName(tabs->tabText(tabs->indexOf(page)));
     view->SetGrid(grid);
     const double scale =
-        qMax(1.0, (view->fontMetrics().horizontalAdvance(u"2026.12.15 09:08:29"_s) + 12) / 130.0);
-    int column = 0;
-    for (const int w : widths)
-        view->setColumnWidth(column++, qRound(w * scale));
+        timeColumn < 0 ? 1.0
+                       : qMax(1.0, (view->fontMetrics().horizontalAdvance(timeSample) + 12) /
+                                       double(widths[timeColumn]));
+    for (int column = 0; column < widths.size(); ++column)
+        view->setColumnWidth(column, qRound(widths[column] * scale));
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,11 +76,14 @@ void TExplorerTrading::createGrids()
     const auto page = [this](const char16_t *name) {
         return m_window.findChild<QWidget *>(QString::fromUtf16(name));
     };
+    const QString seconds = u"2026.12.15 09:08:29"_s;
     TKWGridView *orders = placeGrid(page(u"tbsTrade"), m_orders,
-                                    {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130});
+                                    {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130}, 12, seconds);
     placeGrid(page(u"tbsPendTrade"), m_pending,
-              {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120});
-    placeGrid(page(u"tbsHist"), m_history, {80, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50});
+              {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120}, 12, seconds);
+    // The order column is wider than the Part's 80: it holds the arrow too.
+    placeGrid(page(u"tbsHist"), m_history, {100, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50},
+              4, u"2026.12.15 09:08"_s);
     TKWGridView *account = placeGrid(page(u"tblAccount"), m_account, {105, 110});
     account->horizontalHeader()->hide();
     account->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

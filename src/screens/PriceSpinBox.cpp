@@ -8,7 +8,6 @@
 TPriceSpinBox::TPriceSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
 {
     setRange(0, 1e9);
-    setKeyboardTracking(false);
     setAccelerated(true);
     connect(this, &QDoubleSpinBox::valueChanged, this, [this] { SetInvalid(false); });
 }

@@ -23,6 +23,7 @@
 #include "screens/UOrderSellDlg.h"
 #include "screens/UTradePendDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -330,4 +331,46 @@ TEST_F(OrderDialogs, APositionClosedWhileItsDialogIsOpenSendsNothing)
     // A pending order that is not there opens no dialog.
     TfrmTradePendDlg pending(*dm);
     EXPECT_FALSE(pending.Open(u"NOSUCHBILL"_s));
+}
+
+TEST_F(OrderDialogs, CloseAndChangeActionsTakeTheChosenBillElseTheFirst)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    TExplorerTrading &trading = *window.Trading();
+    auto *close = window.findChild<QAction *>(u"actTrade_Close"_s);
+    ASSERT_TRUE(close->isEnabled());
+    // No position: nothing opens.
+    QString opened;
+    poll(&window, [&] {
+        if (auto *dialog = modal<TfrmOrderSellDlg>()) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        }
+        return false;
+    });
+    close->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    OrderRules::NewOrder order;
+    const QString first = place(order);
+    const QString second = place(order);
+    ASSERT_TRUE(WaitFor([&] { return trading.OrderGrid()->FindRow(second) >= 0; }));
+    // Nothing chosen by hand: the grid offered the first bill.
+    close->trigger();
+    EXPECT_EQ(opened, u"Order # "_s + first);
+    trading.OrderGrid()->RowSelected(trading.OrderGrid()->FindRow(second));
+    window.findChild<QAction *>(u"actTrade_StopLimitDel"_s)->trigger();
+    EXPECT_EQ(opened, u"Order # "_s + second);
+    // The chosen bill is closed elsewhere: the actions do nothing rather than
+    // offer another bill.
+    TCustBillItem position, record;
+    ASSERT_TRUE(bill(*dm->Positions, second, position));
+    ASSERT_TRUE(OrderRules::BuildClose(position, position.Qty, record).ok);
+    QString text;
+    ASSERT_TRUE(dm->Trading->CloseBill(record, text));
+    ASSERT_TRUE(WaitFor([&] { return trading.OrderGrid()->FindRow(second) < 0; }));
+    opened.clear();
+    close->trigger();
+    EXPECT_TRUE(opened.isEmpty());
 }
