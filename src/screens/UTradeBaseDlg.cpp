@@ -107,6 +107,10 @@ bool TfrmTradeBaseDlg::SelectSymbol(const QString &symbol)
         cmbProChange(int(i));
         return true;
     }
+    // Not tradable (or unknown): no product is shown as selected.
+    const QSignalBlocker blocker(cmbPro);
+    cmbPro->setCurrentIndex(-1);
+    cmbProChange(-1);
     return false;
 }
 
