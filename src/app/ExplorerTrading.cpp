@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The grid's view filling page with the Part's column widths, all widened in
+// The grid's view filling page with the default column widths, all widened in
 // proportion when the font needs more room for the time stamp of timeColumn.
 TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths,
                        int timeColumn = -1, const QString &timeSample = QString())
@@ -81,7 +81,7 @@ void TExplorerTrading::createGrids()
                                     {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130}, 12, seconds);
     placeGrid(page(u"tbsPendTrade"), m_pending,
               {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120}, 12, seconds);
-    // The order column is wider than the Part's 80: it holds the arrow too.
+    // The order column is wider than the others' 80: it holds the arrow too.
     placeGrid(page(u"tbsHist"), m_history, {100, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50},
               4, u"2026.12.15 09:08"_s);
     TKWGridView *account = placeGrid(page(u"tblAccount"), m_account, {105, 110});
