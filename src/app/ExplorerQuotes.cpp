@@ -1,6 +1,7 @@
 // The main window's live part: the start timer, the quote handler, the account
 // line, the caption, the mail alert and the routing of trade and chart requests.
 #include "app/DisplayTexts.h"
+#include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
 #include "app/UAppDM.h"
 #include "app/UExplorer.h"
@@ -50,6 +51,7 @@ void TfrmExplorer::TickUpdate(const TTickData &tick)
     m_rateGrid->UpdateTick(tick);
     m_ratePanel->UpdateTick(tick);
     m_chart->DeliverTick(tick);
+    m_trading->TickUpdate(tick);
 }
 
 void TfrmExplorer::UpdateCaption()

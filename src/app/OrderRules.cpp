@@ -1,5 +1,7 @@
 #include "app/OrderRules.h"
 
+#include "app/OrderDialogRules.h"
+
 #include "foundation/CheckedInt.h"
 #include "foundation/ToolsNumbers.h"
 #include "model/UCustBillItem.h"
@@ -152,9 +154,7 @@ Result BuildNewOrder(const TProductItem &product, const TCustomerItem &customer,
         return fail(texts, QString(), u"BadAccount"_s, u"账户的合约单位或杠杆为 0，不能下单."_s);
     if (order.qtySteps <= 0)
         return fail(texts, u"Qty"_s, u"BadQty"_s, u"交易数量必须大于 0."_s);
-    const bool sell = order.pending
-                          ? (order.kind == PendingKind::SellEL || order.kind == PendingKind::SellES)
-                          : order.side == 0;
+    const bool sell = order.pending ? KindIsSell(order.kind) : order.side == 0;
     if (!order.pending && order.side != 0 && order.side != 1)
         return fail(texts, QString(), u"BadSide"_s, u"买卖方向无效."_s);
     bill.Symbol = product.Symbol;
@@ -187,9 +187,8 @@ Result BuildNewOrder(const TProductItem &product, const TCustomerItem &customer,
             !r.ok)
             return r;
     } else {
-        const bool entryStop =
-            order.kind == PendingKind::SellES || order.kind == PendingKind::BuyES;
-        bill.stype = entryStop ? u"ES"_s : u"EL"_s;
+        bill.stype = KindStype(order.kind);
+        const bool entryStop = bill.stype == u"ES"_s;
         bill.OpenPrice = order.entryPrice;
         bill.Price = QuotePrice(product, sell);
         bill.Stop = order.stopPrice;

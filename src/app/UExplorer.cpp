@@ -1,6 +1,7 @@
 #include "app/UExplorer.h"
 
 #include "app/DisplayTexts.h"
+#include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
 #include "app/UAppDM.h"
 #include "app/WidgetTranslation.h"
@@ -115,6 +116,7 @@ void TfrmExplorer::FormCreate()
     if (!m_rateGrid->SelectedSymbol().isEmpty())
         SymbolSelected(m_rateGrid->SelectedSymbol());
     attachNotifications();
+    m_trading = new TExplorerTrading(m_dm, *this);
 
     m_alert = new TMailAlert(this);
     connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });

@@ -13,6 +13,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class TAppDM;
+class TExplorerTrading;
 class TfrmBroadcastDlg;
 class TKWGridView;
 class TKWRateGrid;
@@ -48,6 +49,8 @@ public:
     TMailAlert *MailAlert() const { return m_alert; }
     TfrmBroadcastDlg *BroadcastDlg() const { return m_broadcast; }
     QString SelectedSymbol() const { return m_selectedSymbol; }
+    // The order grids, trade actions and order dialogs.
+    TExplorerTrading *Trading() const { return m_trading; }
 
     // The server ended the login: open dialogs are rejected, the window closes and
     // the program ends.
@@ -106,6 +109,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
+    TExplorerTrading *m_trading = nullptr;
     QString m_selectedSymbol;
     QString m_chartSymbol;
     QString m_lineFormat;

@@ -1,6 +1,7 @@
 #include "screens/RateGridView.h"
 
 #include "foundation/Palettes.h"
+#include "screens/UKWAccountInfoGrid.h"
 #include "screens/UKWColGrid.h"
 #include "screens/UKWRateGrid.h"
 
@@ -101,8 +102,16 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         if (!tradable)
             foreground = c.inactive;
     }
+    const QVariant arrow = rateGrid ? QVariant() : index.data(TKWColGrid::ArrowRole);
+    if (arrow.isValid()) {
+        paintArrow(p, QRect(option.rect.left(), option.rect.top(), 16, option.rect.height()),
+                   arrow.toInt(), c);
+        textRect.setLeft(option.rect.left() + 18);
+    }
+    QFont font = option.font;
+    font.setBold(index.data(TKWAccountInfoGrid::TitleRole).toBool());
     p->setPen(foreground);
-    p->setFont(option.font);
+    p->setFont(font);
     const int align = index.data(Qt::TextAlignmentRole).toInt();
     p->drawText(textRect, align ? align : int(Qt::AlignLeft | Qt::AlignVCenter),
                 index.data(Qt::DisplayRole).toString());
@@ -127,12 +136,14 @@ void TKWGridView::SetGrid(TKWColGrid *grid)
             [grid](const QModelIndex &i) { grid->CellDoubleClicked(i.row(), i.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
             [grid](const QModelIndex &current) { grid->RowSelected(current.row()); });
-    // A refresh selects the first row in the model; the view shows it.
+    // A refresh chooses the selected row in the model; the view shows it.
     connect(grid, &QAbstractItemModel::modelReset, this, [this, grid] {
-        if (grid->DataRowCount() > 0) {
-            const QSignalBlocker blocker(selectionModel());
-            selectRow(0);
-        }
+        const QSignalBlocker blocker(selectionModel());
+        const int row = grid->SelectedRow();
+        if (row >= 0 && row < grid->DataRowCount())
+            selectRow(row);
+        else
+            clearSelection();
     });
 }
 

@@ -53,6 +53,8 @@ public:
     void RowSelected(int row);
     virtual void Clear();
     virtual void SetupTitles() {}
+    // The data row a view selects after a refresh; -1 for none.
+    virtual int SelectedRow() const { return m_dataRows > 0 ? 0 : -1; }
     virtual QString className() const { return QStringLiteral("TKWColGrid"); }
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -49,6 +49,10 @@ protected:
         }
         m_xvfb.terminate();
         m_xvfb.waitForFinished(5000);
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.terminate();
+            m_bus.waitForFinished(5000);
+        }
     }
     void layOut()
     {
@@ -69,7 +73,55 @@ protected:
         env.insert(u"DISPLAY"_s, m_display);
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         env.insert(u"QVX_GRAB_DIR"_s, m_dir.filePath(u"grabs"_s));
+        if (!m_busAddress.isEmpty()) {
+            env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_busAddress);
+            env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        }
         return env;
+    }
+    // A private session bus with the accessibility bus up before the terminal
+    // starts, so that tests find widgets by role and name (AT-SPI).
+    bool startBus()
+    {
+        m_bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+        if (!WaitFor([&] { return m_bus.canReadLine(); }, 10000))
+            return false;
+        m_busAddress = QString::fromLatin1(m_bus.readLine()).trimmed();
+        return !atspi({u"wake"_s}).isNull();
+    }
+    // Runs tests/e2e/atspi.py; its output, or a null string when it failed.
+    QString atspi(const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(u"/usr/bin/python3"_s,
+                QStringList{QStringLiteral(QVX_SOURCE_DIR "/tests/e2e/atspi.py")} + args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        return out.isNull() ? QString(u""_s) : out;
+    }
+    // Runs qvxcli against the server as account 8001; its output.
+    QString cli(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QVX_PASSWORD"_s, u"8001"_s);
+        p.setProcessEnvironment(env);
+        p.start(BinDir + u"/qvxcli"_s,
+                args + QStringList{u"--debug"_s, u"--user"_s, u"8001"_s, u"--dir"_s, m_dir.path()});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    void focus(const QString &pattern)
+    {
+        const QString id = xdotool({u"search"_s, u"--name"_s, pattern}).split(u'\n').first();
+        xdotool({u"windowfocus"_s, u"--sync"_s, id});
+    }
+    bool windowGone(const QString &pattern, int timeoutMs)
+    {
+        return WaitFor([&] { return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty(); },
+                       timeoutMs);
     }
     QString xdotool(const QStringList &args)
     {
@@ -102,6 +154,7 @@ protected:
             << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
             << ": " << m_terminal.readAllStandardError().toStdString();
         WaitFor([] { return false; }, 500); // let the dialog take the focus
+        xdotool({u"key"_s, u"ctrl+a"_s}); // a remembered account is replaced
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
@@ -125,6 +178,8 @@ protected:
     QProcess m_xvfb;
     QProcess m_terminal;
     QString m_display;
+    QProcess m_bus;
+    QString m_busAddress;
 };
 
 } // namespace
@@ -211,5 +266,48 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
         QFile::copy(grab(u"TfrmExplorer-2.png"_s), shots + u"/terminal-trend-line.png"_s);
     EXPECT_EQ(endByKick(), 0);
+    EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
+{
+    if (!QFile::exists(u"/usr/bin/python3"_s) ||
+        QStandardPaths::findExecutable(u"dbus-daemon"_s).isEmpty())
+        GTEST_SKIP() << "dbus, at-spi2-core and python3-pyatspi are installed by scripts/bootstrap";
+    ASSERT_TRUE(startBus());
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    focus(u"模拟账户"_s);
+    xdotool({u"key"_s, u"F9"_s});
+    ASSERT_EQ(windowName(u"^订单$"_s), u"订单"_s);
+    ASSERT_FALSE(atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull());
+    ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
+    EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
+    QString billId;
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
+        billId = cells.first();
+        return billId.startsWith(u'P') && cells.contains(u"买入"_s);
+    }, 10000));
+    // qvxcli sees it too; its login ends the terminal's (one session per account).
+    EXPECT_TRUE(cli({u"positions"_s}).contains(u"BillId="_s + billId));
+    ASSERT_TRUE(m_terminal.waitForFinished(15000));
+
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 20000));
+    // Its side cell: a double-click on the order number does nothing.
+    const QString at = atspi({u"cell"_s, u"持仓订单"_s, u"买入"_s});
+    const QStringList xy = at.split(u' ');
+    ASSERT_EQ(xy.size(), 2);
+    xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s,
+             u"80"_s, u"1"_s});
+    ASSERT_EQ(windowName(u"^Order # "_s + billId), u"Order # "_s + billId);
+    ASSERT_FALSE(atspi({u"press"_s, u"Order # "_s, u"提交"_s}).isNull());
+    ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
+    EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000));
+    EXPECT_TRUE(WaitFor([&] { return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 10000));
+    EXPECT_TRUE(cli({u"positions"_s}).contains(u"no open positions"_s));
+    EXPECT_TRUE(m_terminal.waitForFinished(15000));
     EXPECT_FALSE(log().contains(u"Application Error"_s));
 }

@@ -1,4 +1,5 @@
 // The login dialog and the main window against a running qvxserver.
+#include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
 
@@ -29,36 +30,6 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Calls act every 20 ms, in whatever event loop runs, until it returns true.
-void poll(QObject *context, std::function<bool()> act)
-{
-    auto *timer = new QTimer(context);
-    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
-        if (act()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(20);
-}
-
-// Answers the next information box and keeps its caption and text.
-void answerNextBox(QString *text)
-{
-    poll(qApp, [text] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return false;
-        *text = box->windowTitle() + u"|"_s + box->text();
-        box->accept();
-        return true;
-    });
-}
-
-} // namespace
 
 TEST_F(WindowFixture, LoginFillsTheMainWindow)
 {

@@ -1,0 +1,242 @@
+#include "app/ExplorerTrading.h"
+
+#include "app/UAppDM.h"
+#include "app/UExplorer.h"
+#include "model/TCustHistorys.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
+#include "model/UProducts.h"
+#include "net/UClientTrading.h"
+#include "screens/RateGridView.h"
+#include "screens/UKWAccountInfoGrid.h"
+#include "screens/UKWHistOrderGrid.h"
+#include "screens/UKWOrderGridS.h"
+#include "screens/UKWPendOrderGridS.h"
+#include "screens/UKWRateGrid.h"
+#include "screens/UOrderNewDlg.h"
+#include "screens/UOrderReceipt.h"
+#include "screens/UOrderSellDlg.h"
+#include "screens/UTradePendDlg.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The grid's view filling page with the default column widths, all widened in
+// proportion when the font needs more room for the time stamp of timeColumn.
+TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths,
+                       int timeColumn = -1, const QString &timeSample = QString())
+{
+    auto *view = new TKWGridView;
+    view->setObjectName(grid->className());
+    if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+        view->setAccessibleName(tabs->tabText(tabs->indexOf(page)));
+    view->SetGrid(grid);
+    const double scale =
+        timeColumn < 0 ? 1.0
+                       : qMax(1.0, (view->fontMetrics().horizontalAdvance(timeSample) + 12) /
+                                       double(widths[timeColumn]));
+    for (int column = 0; column < widths.size(); ++column)
+        view->setColumnWidth(column, qRound(widths[column] * scale));
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return view;
+}
+
+} // namespace
+
+TExplorerTrading::TExplorerTrading(TAppDM &dm, TfrmExplorer &window)
+    : QObject(&window), m_dm(dm), m_window(window), m_orders(new TKWOrderGridS(this)),
+      m_pending(new TKWPendOrderGridS(this)), m_history(new TKWHistOrderGrid(this)),
+      m_account(new TKWAccountInfoGrid(this))
+{
+    createGrids();
+    createActions();
+    attachNotifications();
+}
+
+void TExplorerTrading::createGrids()
+{
+    for (TKWBillGrid *grid : std::initializer_list<TKWBillGrid *>{m_orders, m_pending, m_history}) {
+        grid->Resources = m_dm.Resources.get();
+        grid->Products = m_dm.Products.get();
+        grid->SetupTitles();
+    }
+    m_account->Resources = m_dm.Resources.get();
+    m_account->SetupTitles();
+    const auto page = [this](const char16_t *name) {
+        return m_window.findChild<QWidget *>(QString::fromUtf16(name));
+    };
+    const QString seconds = u"2026.12.15 09:08:29"_s;
+    TKWGridView *orders = placeGrid(page(u"tbsTrade"), m_orders,
+                                    {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130}, 12, seconds);
+    placeGrid(page(u"tbsPendTrade"), m_pending,
+              {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120}, 12, seconds);
+    // The order column is wider than the others' 80: it holds the arrow too.
+    placeGrid(page(u"tbsHist"), m_history, {100, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50},
+              4, u"2026.12.15 09:08"_s);
+    TKWGridView *account = placeGrid(page(u"tblAccount"), m_account, {105, 110});
+    account->horizontalHeader()->hide();
+    account->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    account->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    account->setSelectionMode(QAbstractItemView::NoSelection);
+
+    m_orders->SetBills(m_dm.Positions.get());
+    m_orders->SetCustomer(m_dm.Customer.get());
+    m_pending->SetBills(m_dm.PendingOrders.get());
+    m_history->SetHistories(m_dm.Histories.get());
+    m_account->SetCustomer(m_dm.Customer.get());
+
+    auto *menu = new QMenu(orders);
+    menu->setObjectName(u"pmOrderGrid"_s);
+    for (const char16_t *name : {u"actTrade_New", u"actTrade_Close", u"actTrade_StopLimitDel"})
+        menu->addAction(m_window.findChild<QAction *>(QString::fromUtf16(name)));
+    orders->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(orders, &QWidget::customContextMenuRequested, menu,
+            [menu, orders](const QPoint &at) { menu->popup(orders->viewport()->mapToGlobal(at)); });
+}
+
+void TExplorerTrading::createActions()
+{
+    const auto action = [this](const char16_t *name, auto slot) {
+        QAction *a = m_window.findChild<QAction *>(QString::fromUtf16(name));
+        a->setEnabled(true);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QAction *newOrder = action(u"actTrade_New", [this] {
+        OrderDialog(m_window.RateGrid()->SelectedSymbol(), ttAll);
+    });
+    newOrder->setShortcut(Qt::Key_F9);
+    newOrder->setShortcutContext(Qt::ApplicationShortcut);
+    action(u"actTradePend_New", [this] { PendingOrderDialog(m_window.SelectedSymbol()); });
+    action(u"actTrade_Close", [this] { actTrade_CloseExecute(); });
+    action(u"actTrade_StopLimitDel", [this] { actTrade_StopLimitDelExecute(); });
+}
+
+void TExplorerTrading::attachNotifications()
+{
+    TClientTrading *t = m_dm.Trading.get();
+    connect(t, &TClientTrading::OnPositionsChanged, m_orders, &TKWOrderGridS::Refresh);
+    connect(t, &TClientTrading::OnPendingChanged, m_pending, &TKWPendOrderGridS::Refresh);
+    connect(t, &TClientTrading::OnHistoryChanged, m_history, &TKWHistOrderGrid::Refresh);
+    connect(t, &TClientTrading::OnCustomerChanged, m_account, &TKWAccountInfoGrid::RefreshAll);
+    // The bill last chosen in either list is the one the actions work on.
+    const auto remember = [this](const QString &billId, const QString &stype) {
+        m_selectedBill = billId;
+        m_selectedStype = stype;
+    };
+    connect(m_orders, &TKWOrderGridS::OnBillSelected, this, remember);
+    connect(m_pending, &TKWPendOrderGridS::OnBillSelected, this, remember);
+    connect(m_orders, &TKWOrderGridS::OnBillCloseTradeEvent, this, &TExplorerTrading::CloseDialog);
+    connect(m_orders, &TKWOrderGridS::OnBillStopLimit, this,
+            [this](const QString &billId) { StopLimitDialog(billId); });
+    connect(m_pending, &TKWPendOrderGridS::OnBillPendViewEvent, this, &TExplorerTrading::PendDialog);
+    connect(&m_window, &TfrmExplorer::OrderRequested, this, &TExplorerTrading::OrderDialog);
+}
+
+void TExplorerTrading::TickUpdate(const TTickData &tick)
+{
+    if (!m_dm.Positions->Changed && !m_dm.PendingOrders->Changed)
+        return;
+    m_orders->UpdateTick(tick);
+    m_account->RefreshValues();
+}
+
+bool TExplorerTrading::tradable(const QString &symbol) const
+{
+    QMutexLocker locker(&m_dm.Products->mutex());
+    const TProductItem *p = m_dm.Products->FindProduct(symbol);
+    return p && p->State == 1;
+}
+
+bool TExplorerTrading::OrderDialog(const QString &symbol, TTradeType side)
+{
+    if (!tradable(symbol))
+        return false;
+    TfrmOrderNewDlg dialog(m_dm, &m_window);
+    if (!dialog.OpenMarket(symbol, side) || dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
+bool TExplorerTrading::PendingOrderDialog(const QString &symbol)
+{
+    if (!tradable(symbol))
+        return false;
+    TfrmOrderNewDlg dialog(m_dm, &m_window);
+    if (!dialog.OpenPending(symbol, 1) || dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
+bool TExplorerTrading::CloseDialog(const QString &billId)
+{
+    TfrmOrderSellDlg dialog(m_dm, &m_window);
+    if (!dialog.OpenClose(billId) || dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
+bool TExplorerTrading::StopLimitDialog(const QString &billId)
+{
+    TfrmOrderSellDlg dialog(m_dm, &m_window);
+    return dialog.OpenStopLimit(billId) && dialog.exec() == QDialog::Accepted;
+}
+
+bool TExplorerTrading::PendDialog(const QString &billId)
+{
+    TfrmTradePendDlg dialog(m_dm, &m_window);
+    if (!dialog.Open(billId) || dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
+void TExplorerTrading::ShowReceipt(const TTradeReceipt &receipt)
+{
+    TfrmOrderReceipt dialog(m_dm, receipt, &m_window);
+    dialog.exec();
+}
+
+QString TExplorerTrading::firstPosition() const
+{
+    QMutexLocker locker(&m_dm.Positions->mutex());
+    return m_dm.Positions->Count() > 0 ? m_dm.Positions->at(0)->BillId : QString();
+}
+
+void TExplorerTrading::actTrade_CloseExecute()
+{
+    if (!m_selectedBill.isEmpty()) {
+        if (m_dm.Positions->IndexOfBill(m_selectedBill) >= 0)
+            CloseDialog(m_selectedBill);
+        return;
+    }
+    if (const QString first = firstPosition(); !first.isEmpty())
+        CloseDialog(first);
+}
+
+void TExplorerTrading::actTrade_StopLimitDelExecute()
+{
+    if (!m_selectedBill.isEmpty()) {
+        if (m_dm.Positions->IndexOfBill(m_selectedBill) >= 0)
+            StopLimitDialog(m_selectedBill);
+        else if (m_dm.PendingOrders->IndexOfBill(m_selectedBill) >= 0)
+            PendDialog(m_selectedBill);
+        return;
+    }
+    if (const QString first = firstPosition(); !first.isEmpty())
+        StopLimitDialog(first);
+}

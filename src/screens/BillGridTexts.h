@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TCustBillItem;
+class TCustHistoryItem;
+class TCustomerItem;
+class TProductItem;
+
+// The cell texts of the order, history and account grids, one row at a time, so
+// that tables of cases check them without a grid.
+namespace BillGridTexts {
+
+constexpr int Columns = 13;
+
+// Lots with 2 decimals below 0.1, else 1; money text (separators) or price text.
+QString LotsText(double lots, bool money);
+// "yyyy.mm.dd hh:nn:ss" (positions, pending orders); empty for 0.
+QString OpenTimeText(double t);
+// "yyyy.mm.dd hh:nn", "hh:nn" for a time without a date, empty for 0 (history).
+QString HistoryTimeText(double t);
+
+// The 13 cells of an open position. sellWord and buyWord: the side texts.
+QStringList PositionRow(const TCustBillItem &bill, const TProductItem &product,
+                        const QString &sellWord, const QString &buyWord);
+// Columns 5, 8 and 9 of a position, the ones a quote changes.
+QString PositionClosePrice(const TCustBillItem &bill, int digits);
+QString PositionMargin(const TCustBillItem &bill);
+QString PositionProfit(const TCustBillItem &bill);
+// The 13 cells of a pending order; kindText: the text of its kind, empty when its
+// stype is neither "ES" nor "EL". Columns 5 and 8 to 11 stay empty.
+QStringList PendingRow(const TCustBillItem &bill, const TProductItem &product,
+                       const QString &kindText);
+// The 13 cells of a closed trade.
+QStringList HistoryRow(const TCustHistoryItem &trade, const TProductItem &product,
+                       const QString &sellWord, const QString &buyWord);
+// Column 1 of the account grid's seven rows: name, balance, equity, profit, used
+// and usable margin, risk ratio with "%".
+QStringList AccountValues(const TCustomerItem &customer);
+
+} // namespace BillGridTexts

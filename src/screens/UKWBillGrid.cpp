@@ -1,0 +1,113 @@
+#include "screens/UKWBillGrid.h"
+
+#include "foundation/SameId.h"
+#include "model/UCustBillItem.h"
+#include "model/UProducts.h"
+#include "screens/BillGridTexts.h"
+
+#include <QMutexLocker>
+
+using namespace Qt::StringLiterals;
+
+TKWBillGrid::TKWBillGrid(QObject *parent) : TKWColGrid(parent)
+{
+    SetDataColCount(BillGridTexts::Columns);
+}
+
+QStringList TKWBillGrid::defaultTitles() const
+{
+    return {u"订单"_s,  u"商品"_s, u"类型"_s,   u"数量"_s, u"建仓价"_s, u"平仓价"_s, u"止损"_s,
+            u"止盈"_s,  u"保证金"_s, u"利润"_s, u"加工费"_s, u"利息"_s, u"时间"_s};
+}
+
+void TKWBillGrid::SetupTitles()
+{
+    const QStringList defaults = defaultTitles();
+    for (int c = 0; c < defaults.size(); ++c)
+        SetColumnTitle(c, GetText(u"%1_GridTitle(%2)"_s.arg(className()).arg(c), defaults[c]));
+}
+
+void TKWBillGrid::Clear()
+{
+    QMutexLocker locker(&m_lock);
+    TKWColGrid::Clear();
+    m_rows.clear();
+}
+
+QList<TKWBillGrid::Row> TKWBillGrid::billRows(
+    const TCustBills *list,
+    const std::function<QStringList(const TCustBillItem &, const TProductItem &)> &cells) const
+{
+    QList<Row> rows;
+    if (!list)
+        return rows;
+    QMutexLocker locker(&list->mutex());
+    rows.reserve(list->Count());
+    for (qsizetype i = 0; i < list->Count(); ++i) {
+        const TCustBillItem &b = *list->at(i);
+        Row row{b.BillId, b.stype, b.Symbol, -1, 0, QStringList(BillGridTexts::Columns)};
+        if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
+            row.Digit = p->Digit;
+            row.Cells = cells(b, *p);
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+void TKWBillGrid::setRows(QList<Row> rows)
+{
+    QMutexLocker locker(&m_lock);
+    beginResetModel();
+    m_rows = std::move(rows);
+    setDataRowCount(int(m_rows.size()));
+    endResetModel();
+}
+
+int TKWBillGrid::FindRow(const QString &billId) const
+{
+    QMutexLocker locker(&m_lock);
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (SameId(m_rows[i].BillId, billId))
+            return i;
+    return -1;
+}
+
+QString TKWBillGrid::BillIdAt(int row) const
+{
+    QMutexLocker locker(&m_lock);
+    return row >= 0 && row < m_rows.size() ? m_rows[row].BillId : QString();
+}
+
+QString TKWBillGrid::CellText(int row, int column) const
+{
+    QMutexLocker locker(&m_lock);
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].Cells.size())
+        return QString();
+    return m_rows[row].Cells[column];
+}
+
+QVariant TKWBillGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal)
+        return section < 2 ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                           : int(Qt::AlignRight | Qt::AlignVCenter);
+    return TKWColGrid::headerData(section, orientation, role);
+}
+
+QVariant TKWBillGrid::cellData(int row, int column, int role) const
+{
+    QMutexLocker locker(&m_lock);
+    if (row >= m_rows.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return column < m_rows[row].Cells.size() ? m_rows[row].Cells[column] : QString();
+    case Qt::TextAlignmentRole:
+        return column < 2 ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                          : int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "screens/UKWColGrid.h"
+
+#include <QList>
+#include <QRecursiveMutex>
+#include <QStringList>
+#include <functional>
+
+class TCustBillItem;
+class TCustBills;
+class TProductItem;
+class TProducts;
+
+// The common part of the order and history grids: 13 columns of texts, one row
+// per record of the list as of the last refresh, each row keyed by its bill id
+// and symbol. The first two columns are left-aligned, the others right-aligned.
+class TKWBillGrid : public TKWColGrid
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TKWBillGrid)
+
+public:
+    explicit TKWBillGrid(QObject *parent = nullptr);
+
+    TProducts *Products = nullptr; // not owned
+
+    // Column titles: "<class>_GridTitle(<n>)" of the language table, else defaults.
+    void SetupTitles() override;
+    void Clear() override;
+    // The row of billId (ignoring case), or -1.
+    int FindRow(const QString &billId) const;
+    QString BillIdAt(int row) const;
+    QString CellText(int row, int column) const;
+    // Headers are aligned like their columns.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    struct Row
+    {
+        QString BillId;
+        QString stype;
+        QString Symbol;
+        int Digit = 0;
+        int Arrow = 0; // history: 1 profit or level, -1 loss
+        QStringList Cells;
+    };
+    virtual QStringList defaultTitles() const;
+    // One row per bill of list, its cells from cells(bill, product); a bill of an
+    // unknown product keeps an empty row (Digit -1).
+    QList<Row> billRows(const TCustBills *list,
+                        const std::function<QStringList(const TCustBillItem &,
+                                                        const TProductItem &)> &cells) const;
+    // Replaces every row (one model reset).
+    void setRows(QList<Row> rows);
+    QVariant cellData(int row, int column, int role) const override;
+
+    QList<Row> m_rows;
+    mutable QRecursiveMutex m_lock;
+};

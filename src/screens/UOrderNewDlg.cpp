@@ -1,0 +1,257 @@
+#include "screens/UOrderNewDlg.h"
+
+#include "app/OrderDialogRules.h"
+#include "app/UAppDM.h"
+#include "foundation/UiTools.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
+#include "model/UProducts.h"
+#include "model/USYSResources.h"
+#include "net/UClientTrading.h"
+#include "screens/PriceSpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+TfrmOrderNewDlg::TfrmOrderNewDlg(TAppDM &dm, QWidget *parent)
+    : TfrmTradeBaseDlg(dm, u"TfrmOrderNewDlg"_s, parent)
+{
+    setWindowTitle(u"订单"_s);
+    PageControl1->addWidget(createMarketPage());
+    PageControl1->addWidget(createPendingPage());
+    FinishCreate();
+    const int wanted = Customer().DefaultQty;
+    FillQty(cmbQty, 0, wanted);
+    FillQty(cmbQty2, 0, wanted);
+    connect(cmbType, &QComboBox::currentIndexChanged, PageControl1, &QStackedWidget::setCurrentIndex);
+}
+
+QWidget *TfrmOrderNewDlg::createMarketPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"tbsMarket"_s);
+    cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
+    edtAmount = ReadOnlyEdit(u"edtAmount"_s);
+    chbStop = new QCheckBox(u"止损："_s);
+    chbStop->setObjectName(u"chbStop"_s);
+    chbLimit = new QCheckBox(u"止盈："_s);
+    chbLimit->setObjectName(u"chbLimit"_s);
+    edtStop = NamedPriceBox(u"edtStop"_s, u"止损"_s);
+    edtLimit = NamedPriceBox(u"edtLimit"_s, u"止盈"_s);
+    edtStop->setEnabled(false);
+    edtLimit->setEnabled(false);
+    edtStopHint = ReadOnlyEdit(u"edtStopHint"_s);
+    edtLimitHint = ReadOnlyEdit(u"edtLimitHint"_s);
+    btnSell = NamedButton(u"AdvGlowButton1"_s, u"卖出"_s);
+    btnBuy = NamedButton(u"AdvGlowButton2"_s, u"买入"_s);
+    QPushButton *cancel = NamedButton(u"AdvGlowButton3"_s, u"取消"_s);
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 0, 0);
+    grid->addWidget(cmbQty, 0, 1);
+    grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 0, 2);
+    grid->addWidget(edtAmount, 0, 3);
+    grid->addWidget(chbStop, 1, 0);
+    grid->addWidget(edtStop, 1, 1);
+    grid->addWidget(edtStopHint, 1, 2, 1, 2);
+    grid->addWidget(chbLimit, 2, 0);
+    grid->addWidget(edtLimit, 2, 1);
+    grid->addWidget(edtLimitHint, 2, 2, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnSell);
+    buttons->addWidget(btnBuy);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+    connect(chbStop, &QCheckBox::toggled, edtStop, &QWidget::setEnabled);
+    connect(chbLimit, &QCheckBox::toggled, edtLimit, &QWidget::setEnabled);
+    connect(cmbQty, &QComboBox::currentIndexChanged, this,
+            [this] { edtAmount->setText(AmountText(cmbQty)); });
+    connect(btnSell, &QPushButton::clicked, this, [this] { btnSideClick(0); });
+    connect(btnBuy, &QPushButton::clicked, this, [this] { btnSideClick(1); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+QWidget *TfrmOrderNewDlg::createPendingPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"tbsPending"_s);
+    cmbBS2 = NamedCombo(u"cmbBS2"_s, u"类别"_s);
+    cmbQty2 = NamedCombo(u"cmbQty2"_s, u"手数"_s);
+    edtAmount2 = ReadOnlyEdit(u"edtAmount2"_s);
+    edtStopLimit = NamedPriceBox(u"edtStopLimit"_s, u"价格"_s);
+    edtStopLimitHint = ReadOnlyEdit(u"edtStopLimitHint"_s);
+    btnPendingSubmit = NamedButton(u"AdvGlowButton4"_s, u"提交"_s);
+    QPushButton *cancel = NamedButton(u"AdvGlowButton5"_s, u"取消"_s);
+    auto *grid = new QGridLayout(page);
+    grid->addWidget(NamedLabel(u"lblBS2"_s, u"类别："_s), 0, 0);
+    grid->addWidget(cmbBS2, 0, 1);
+    grid->addWidget(NamedLabel(u"lblQty2"_s, u"手数："_s), 1, 0);
+    grid->addWidget(cmbQty2, 1, 1);
+    grid->addWidget(NamedLabel(u"lblAmount2"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(edtAmount2, 1, 3);
+    grid->addWidget(NamedLabel(u"lblStopLimit"_s, u"价格："_s), 2, 0);
+    grid->addWidget(edtStopLimit, 2, 1);
+    grid->addWidget(NamedLabel(u"lblStopLimitHint"_s, u"参考："_s), 2, 2);
+    grid->addWidget(edtStopLimitHint, 2, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnPendingSubmit);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 3, 0, 1, 4);
+    grid->setRowStretch(4, 1);
+    connect(cmbQty2, &QComboBox::currentIndexChanged, this,
+            [this] { edtAmount2->setText(AmountText(cmbQty2)); });
+    connect(cmbBS2, &QComboBox::currentIndexChanged, this, &TfrmOrderNewDlg::cmbBS2Change);
+    connect(btnPendingSubmit, &QPushButton::clicked, this, &TfrmOrderNewDlg::btnSubmitPendingClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    return page;
+}
+
+void TfrmOrderNewDlg::InitDialog()
+{
+    cmbType->addItems({GlobalText(u"MarketBill"_s, u"市价订单"_s), GlobalText(u"PendingBill"_s, u"挂单"_s)});
+    for (int k = 0; k < 4; ++k) {
+        const auto kind = OrderRules::PendingKind(k);
+        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+    }
+    cmbType->setCurrentIndex(0);
+    cmbBS2->setCurrentIndex(0);
+}
+
+bool TfrmOrderNewDlg::OpenMarket(const QString &symbol, TTradeType)
+{
+    const bool found = SelectSymbol(symbol);
+    cmbType->setCurrentIndex(0);
+    PageControl1->setCurrentIndex(0);
+    return found;
+}
+
+bool TfrmOrderNewDlg::OpenPending(const QString &symbol, int preset)
+{
+    const bool found = SelectSymbol(symbol);
+    cmbType->setCurrentIndex(1);
+    PageControl1->setCurrentIndex(1);
+    const QSignalBlocker blocker(cmbBS2);
+    cmbBS2->setCurrentIndex(preset != 0 ? 1 : 0);
+    cmbBS2Change();
+    return found;
+}
+
+void TfrmOrderNewDlg::ProductChanged()
+{
+    TfrmTradeBaseDlg::ProductChanged();
+    edtAmount->setText(AmountText(cmbQty));
+    edtAmount2->setText(AmountText(cmbQty2));
+    TProductItem p;
+    if (!CurrentProduct(p))
+        return;
+    const QString prefix = Text(u"OffsetHint"_s, u"偏移当前价格 "_s);
+    for (const bool stop : {true, false}) {
+        TPriceSpinBox *box = stop ? edtStop : edtLimit;
+        const OrderRules::SpinLimits limits = OrderRules::MarketOffsetLimits(p, stop);
+        box->SetDigits(p.Digit);
+        box->setSingleStep(limits.step);
+        box->SetLimits(limits.lower, limits.upper);
+        box->setValue(limits.value);
+        (stop ? edtStopHint : edtLimitHint)->setText(OrderRules::OffsetHint(p, stop, prefix));
+    }
+    edtStopLimit->SetDigits(p.Digit);
+    edtStopLimit->SetLimits(0, 0);
+    edtStopLimit->setValue(0);
+    UpdatePendingBound();
+}
+
+void TfrmOrderNewDlg::TickUpdate(const TTickData &tick)
+{
+    TfrmTradeBaseDlg::TickUpdate(tick);
+    if (IsOwnTick(tick))
+        UpdatePendingBound();
+}
+
+void TfrmOrderNewDlg::cmbBS2Change()
+{
+    edtStopLimit->SetLimits(0, 0);
+    edtStopLimit->setValue(0);
+    UpdatePendingBound();
+}
+
+void TfrmOrderNewDlg::UpdatePendingBound()
+{
+    TProductItem p;
+    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
+        return;
+    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
+    const PriceBound bound = PendingPriceBound(p, OrderRules::KindIsSell(kind),
+                                               OrderRules::KindStype(kind) == u"ES"_s);
+    edtStopLimitHint->setText(OrderRules::BoundHint(bound, p.Digit));
+    edtStopLimit->ApplyBound(bound, true);
+    if (edtStopLimit->value() == 0) {
+        const QSignalBlocker blocker(edtStopLimit);
+        edtStopLimit->setValue(bound.Price);
+    }
+}
+
+void TfrmOrderNewDlg::btnSideClick(int side)
+{
+    Submit(side == 0 ? btnSell : btnBuy, false, side);
+}
+
+void TfrmOrderNewDlg::btnSubmitPendingClick()
+{
+    Submit(btnPendingSubmit, true, 0);
+}
+
+bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
+{
+    for (TPriceSpinBox *box : {edtStop, edtLimit, edtStopLimit})
+        box->SetInvalid(false);
+    TProductItem product;
+    if (!CurrentProduct(product))
+        return false;
+    OrderRules::NewOrder order;
+    order.pending = pending;
+    order.side = side;
+    order.kind = OrderRules::PendingKind(qMax(0, cmbBS2->currentIndex()));
+    order.qtySteps = SelectedSteps(pending ? cmbQty2 : cmbQty);
+    if (!pending) {
+        order.stopOffset = chbStop->isChecked() ? edtStop->value() : 0;
+        order.limitOffset = chbLimit->isChecked() ? edtLimit->value() : 0;
+    } else {
+        order.entryPrice = edtStopLimit->value();
+    }
+    TCustBillItem bill;
+    const OrderRules::Result rules =
+        OrderRules::BuildNewOrder(product, Customer(), order, bill, DataModule().Resources.get());
+    if (!rules.ok) {
+        TPriceSpinBox *box = rules.field == u"Stop"_s        ? edtStop
+                             : rules.field == u"Limit"_s     ? edtLimit
+                             : rules.field == u"OpenPrice"_s ? edtStopLimit
+                                                             : nullptr;
+        if (box) {
+            box->SetInvalid(true);
+            box->setToolTip(rules.text);
+        } else {
+            ShowInfo(this, rules.text);
+        }
+        return false;
+    }
+    QString billId;
+    if (!SendGuarded(button, [&](QString &text) { return Trading().OpenBill(bill, text, billId); }))
+        return false;
+    const bool market = bill.stype == u"MO"_s;
+    m_receipt = {market ? Text(u"TitleMarketOrder"_s, u"市价订单"_s)
+                        : Text(u"TitlePendingOrder"_s, u"委托订单"_s),
+                 billId, bill.stype, bill.Qty, bill.OpenPrice, product.Digit};
+    accept();
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "screens/UTradeBaseDlg.h"
+#include "screens/UTypes.h"
+
+class QCheckBox;
+class TPriceSpinBox;
+
+// The new order dialog "订单": page 0 a market order (lots, stop and limit
+// offsets, Sell and Buy), page 1 a pending order (kind, lots, entry price with
+// its bound). The rules of the order are OrderRules'; a refused price turns its
+// box red and nothing is sent.
+class TfrmOrderNewDlg final : public TfrmTradeBaseDlg
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmOrderNewDlg)
+
+public:
+    explicit TfrmOrderNewDlg(TAppDM &dm, QWidget *parent = nullptr);
+
+    // The market page for symbol (the side is accepted and has no effect).
+    bool OpenMarket(const QString &symbol, TTradeType side = ttAll);
+    // The pending page for symbol; kind SellES when preset is not 0, else SellEL.
+    bool OpenPending(const QString &symbol, int preset = 1);
+
+    void btnSideClick(int side);
+    void btnSubmitPendingClick();
+
+protected:
+    void InitDialog() override;
+    void ProductChanged() override;
+    void TickUpdate(const TTickData &tick) override;
+
+private:
+    QWidget *createMarketPage();
+    QWidget *createPendingPage();
+    void UpdatePendingBound();
+    void cmbBS2Change();
+    bool Submit(QPushButton *button, bool pending, int side);
+
+    QComboBox *cmbQty, *cmbQty2, *cmbBS2;
+    QLineEdit *edtAmount, *edtAmount2, *edtStopHint, *edtLimitHint, *edtStopLimitHint;
+    QCheckBox *chbStop, *chbLimit;
+    TPriceSpinBox *edtStop, *edtLimit, *edtStopLimit;
+    QPushButton *btnSell, *btnBuy, *btnPendingSubmit;
+};

@@ -1,0 +1,181 @@
+#include "screens/UTradePendDlg.h"
+
+#include "app/OrderDialogRules.h"
+#include "app/UAppDM.h"
+#include "foundation/ToolsUtils.h"
+#include "foundation/UiTools.h"
+#include "foundation/USysDebugLog.h"
+#include "model/UCustBillItem.h"
+#include "model/UProducts.h"
+#include "model/USYSResources.h"
+#include "net/UClientTrading.h"
+#include "screens/PriceSpinBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
+    : TfrmTradeBaseDlg(dm, u"TfrmTradePendDlg"_s, parent)
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"tbsPending"_s);
+    auto *group = new QGroupBox(u"未决订单"_s);
+    group->setObjectName(u"grpPending"_s);
+    cmbBS2 = NamedCombo(u"cmbBS2"_s, u"类别"_s);
+    cmbBS2->setEnabled(false);
+    cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
+    cmbQty->setEnabled(false);
+    edtAmount = ReadOnlyEdit(u"edtAmount"_s);
+    edtOpenPrice = ReadOnlyEdit(u"edtOpenPrice"_s);
+    edtStop2 = NamedPriceBox(u"edtStop2"_s, u"止损"_s);
+    edtLimit2 = NamedPriceBox(u"edtLimit2"_s, u"止盈"_s);
+    edtStopHint2 = ReadOnlyEdit(u"edtStopHint2"_s);
+    edtLimitHint2 = ReadOnlyEdit(u"edtLimitHint2"_s);
+    btnSubmit2 = NamedButton(u"btnSubmit2"_s, u"删除订单"_s);
+    btnSubmit6 = NamedButton(u"btnSubmit6"_s, u"修改订单"_s);
+    QPushButton *cancel = NamedButton(u"btnCancel2"_s, u"取消"_s);
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(NamedLabel(u"lblBS2"_s, u"类别："_s), 0, 0);
+    grid->addWidget(cmbBS2, 0, 1);
+    grid->addWidget(NamedLabel(u"lblOpenPrice"_s, u"价格："_s), 0, 2);
+    grid->addWidget(edtOpenPrice, 0, 3);
+    grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 1, 0);
+    grid->addWidget(cmbQty, 1, 1);
+    grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 1, 2);
+    grid->addWidget(edtAmount, 1, 3);
+    grid->addWidget(NamedLabel(u"lblStop2"_s, u"止损："_s), 2, 0);
+    grid->addWidget(edtStop2, 2, 1);
+    grid->addWidget(NamedLabel(u"lblStopHint2"_s, u"参考："_s), 2, 2);
+    grid->addWidget(edtStopHint2, 2, 3);
+    grid->addWidget(NamedLabel(u"lblLimit2"_s, u"止盈："_s), 3, 0);
+    grid->addWidget(edtLimit2, 3, 1);
+    grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 3, 2);
+    grid->addWidget(edtLimitHint2, 3, 3);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(group);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnSubmit2);
+    buttons->addWidget(btnSubmit6);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    PageControl1->addWidget(page);
+    cmbPro->setEnabled(false);
+    cmbType->setEnabled(false);
+    connect(btnSubmit2, &QPushButton::clicked, this, &TfrmTradePendDlg::btnDeleteClick);
+    connect(btnSubmit6, &QPushButton::clicked, this, &TfrmTradePendDlg::btnChangeClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    FinishCreate();
+}
+
+void TfrmTradePendDlg::InitDialog()
+{
+    cmbType->addItem(GlobalText(u"PendingBill"_s, u"挂单"_s));
+    for (int k = 0; k < 4; ++k) {
+        const auto kind = OrderRules::PendingKind(k);
+        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+    }
+}
+
+bool TfrmTradePendDlg::Open(const QString &billId)
+{
+    TCustBillItem order;
+    if (!CopyBill(*DataModule().PendingOrders, billId, order)) {
+        DebugLogFmt("not Found Bill: %s", billId);
+        return false;
+    }
+    m_billId = order.BillId;
+    setWindowTitle(u"Pending Order # %1"_s.arg(m_billId));
+    SelectSymbol(order.Symbol);
+    cmbBS2->setCurrentIndex(int(OrderRules::KindOf(order.itype, order.stype)));
+    const int open = order.Qty - order.CloseQty;
+    FillQty(cmbQty, open, open);
+    edtAmount->setText(QString::number(qint64(order.Amount) - order.CloseAmount));
+    TProductItem p;
+    CurrentProduct(p);
+    edtOpenPrice->setText(FormatAmount(qBound(0, p.Digit, 10), false, QString(), order.OpenPrice));
+    UpdateBounds(order);
+    edtStop2->setValue(order.Stop);
+    edtLimit2->setValue(order.Limit);
+    PageControl1->setCurrentIndex(0);
+    return true;
+}
+
+void TfrmTradePendDlg::ProductChanged()
+{
+    TfrmTradeBaseDlg::ProductChanged();
+    TProductItem p;
+    if (!CurrentProduct(p))
+        return;
+    for (TPriceSpinBox *box : {edtStop2, edtLimit2}) {
+        box->SetDigits(p.Digit);
+        box->setValue(0);
+    }
+}
+
+void TfrmTradePendDlg::UpdateBounds(const TCustBillItem &order)
+{
+    TProductItem p;
+    if (!CurrentProduct(p))
+        return;
+    for (const bool stop : {true, false}) {
+        const PriceBound bound = OrderRules::PendingOrderBound(order, p, stop);
+        (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
+        (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
+    }
+}
+
+bool TfrmTradePendDlg::CurrentOrder(TCustBillItem &order)
+{
+    return BillAtSubmit(*DataModule().PendingOrders, m_billId, order,
+                        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已成交或已删除），未发送任何请求."_s));
+}
+
+void TfrmTradePendDlg::btnDeleteClick()
+{
+    TCustBillItem order;
+    if (!CurrentOrder(order))
+        return;
+    if (!SendGuarded(btnSubmit2, [&](QString &text) { return Trading().CancelBill(order, text); }))
+        return;
+    TProductItem p;
+    CurrentProduct(p);
+    m_receipt = {Text(u"TitleCancel"_s, u"取消委托订单"_s), m_billId, order.stype, order.Qty,
+                 order.OpenPrice, p.Digit};
+    accept();
+}
+
+void TfrmTradePendDlg::btnChangeClick()
+{
+    edtStop2->SetInvalid(false);
+    edtLimit2->SetInvalid(false);
+    TCustBillItem order;
+    TProductItem p;
+    if (!CurrentOrder(order) || !CurrentProduct(p))
+        return;
+    TCustBillItem bill; // a copy: a refusal leaves the shared record as the server sent it
+    const OrderRules::Result rules = OrderRules::BuildPendingChange(
+        order, p, edtStop2->value(), edtLimit2->value(), bill, DataModule().Resources.get());
+    if (!rules.ok) {
+        TPriceSpinBox *box = rules.field == u"Limit"_s ? edtLimit2 : edtStop2;
+        box->SetInvalid(true);
+        box->setToolTip(rules.text);
+        return;
+    }
+    if (!SendGuarded(btnSubmit6, [&](QString &text) { return Trading().ModifyBill(bill, text); }))
+        return;
+    m_receipt = {Text(u"TitleChange"_s, u"修改委托订单"_s), m_billId, bill.stype, bill.Qty,
+                 bill.OpenPrice, p.Digit};
+    accept();
+}

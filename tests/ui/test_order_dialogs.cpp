@@ -1,0 +1,376 @@
+// The order dialogs, grids and trade actions against a running qvxserver.
+#include "ModalBoxes.h"
+#include "WaitFor.h"
+#include "WindowFixture.h"
+
+#include "app/ExplorerTrading.h"
+#include "app/OrderRules.h"
+#include "app/UAppDM.h"
+#include "app/UExplorer.h"
+#include "foundation/ToolsUtils.h"
+#include "model/TCustHistorys.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
+#include "model/UProducts.h"
+#include "net/UClientTrading.h"
+#include "quotes/UTickContainer.h"
+#include "screens/PriceSpinBox.h"
+#include "screens/RateGridView.h"
+#include "screens/UKWOrderGridS.h"
+#include "screens/UKWPendOrderGridS.h"
+#include "screens/UOrderNewDlg.h"
+#include "screens/UOrderReceipt.h"
+#include "screens/UOrderSellDlg.h"
+#include "screens/UTradePendDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Gold = u"XAUUSD"_s;
+
+template <class T> T *modal()
+{
+    return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+void click(QWidget *dialog, const QString &button)
+{
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+class OrderDialogs : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    }
+    // The quote path as the main window's start timer sets it up.
+    void startQuotes()
+    {
+        dm->RegisterQuoteObservers();
+        dm->ConnectQuotes(true);
+        dm->Trading->RequestPushStart();
+        ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    }
+    TProductItem product() const
+    {
+        TProductItem p;
+        QMutexLocker locker(&dm->Products->mutex());
+        if (const TProductItem *found = dm->Products->FindProduct(Gold))
+            found->AssignTo(p);
+        return p;
+    }
+    bool bill(TCustBills &list, const QString &id, TCustBillItem &out) const
+    {
+        QMutexLocker locker(&list.mutex());
+        const TCustBillItem *b = list.FindBill(id);
+        if (b)
+            b->AssignTo(out);
+        return b != nullptr;
+    }
+    // A position or pending order placed through the same rules as the dialogs.
+    QString place(OrderRules::NewOrder order)
+    {
+        order.qtySteps = dm->Customer->DefaultQty;
+        TCustBillItem record;
+        EXPECT_TRUE(OrderRules::BuildNewOrder(product(), *dm->Customer, order, record).ok);
+        QString text, billId;
+        EXPECT_TRUE(dm->Trading->OpenBill(record, text, billId)) << text.toStdString();
+        TCustBills &list = order.pending ? *dm->PendingOrders : *dm->Positions;
+        EXPECT_TRUE(WaitFor([&] { return list.IndexOfBill(billId) >= 0; }));
+        return billId;
+    }
+};
+
+} // namespace
+
+TEST_F(OrderDialogs, MarketBuyFromTheWindowShowsTheReceiptAndThePosition)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    QString billId;
+    QString receiptText;
+    bool sawFour = false;
+    int remainingAtClose = -1;
+    poll(&window, [&] {
+        auto *dialog = modal<TfrmOrderNewDlg>();
+        if (!dialog)
+            return false;
+        click(dialog, u"AdvGlowButton2"_s); // Buy
+        return true;
+    });
+    poll(&window, [&] {
+        auto *receipt = modal<TfrmOrderReceipt>();
+        if (!receipt)
+            return false;
+        receiptText = receipt->Text();
+        sawFour |= receipt->findChild<QPushButton *>(u"btnSubmit"_s)->text() == u"关闭(4)"_s;
+        remainingAtClose = receipt->Remaining();
+        return false; // watch it until it closes itself
+    });
+    ASSERT_TRUE(window.Trading()->OrderDialog(Gold, ttBuy));
+    EXPECT_TRUE(sawFour);
+    EXPECT_LE(remainingAtClose, 1); // it closed itself at the end of the countdown
+    const TProductItem p = product();
+    ASSERT_TRUE(receiptText.startsWith(u"操作类型: 市价订单 \n单号: "_s)) << receiptText.toStdString();
+    billId = receiptText.section(u'\n', 1, 1).mid(4);
+    // The server's bill is what the dialog sent: "MO", a buy, the integer default
+    // quantity and the account's leverage.
+    TCustBillItem made;
+    ASSERT_TRUE(WaitFor([&] { return bill(*dm->Positions, billId, made); }));
+    EXPECT_EQ(made.stype, u"MO"_s);
+    EXPECT_EQ(made.itype, 1);
+    EXPECT_EQ(made.Qty, dm->Customer->DefaultQty);
+    EXPECT_EQ(made.Leverage, dm->Customer->Leverage);
+    EXPECT_TRUE(receiptText.contains(u"数量: %1\n"_s.arg(made.Qty)));
+    TKWOrderGridS *grid = window.Trading()->OrderGrid();
+    const int row = grid->FindRow(billId);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(grid->CellText(row, 2), u"买入"_s);
+    EXPECT_EQ(grid->CellText(row, 4), FormatPrice(p.Digit, false, QString(), made.OpenPrice));
+}
+
+TEST_F(OrderDialogs, AStopAtItsBoundIsSentOneUnitBeyondTurnsRedAndSendsNothing)
+{
+    startQuotes();
+    const qsizetype before = dm->Positions->Count();
+    TfrmOrderNewDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenMarket(Gold, ttBuy));
+    dialog.show();
+    auto *stop = dialog.findChild<TPriceSpinBox *>(u"edtStop"_s);
+    dialog.findChild<QCheckBox *>(u"chbStop"_s)->setChecked(true);
+    const TProductItem p = product();
+    const double atBound = p.StopPips * p.dUnit;
+    EXPECT_DOUBLE_EQ(stop->value(), atBound);
+    stop->setValue(atBound - 0.01); // one unit of the last decimal too close
+    click(&dialog, u"AdvGlowButton2"_s);
+    EXPECT_TRUE(stop->IsInvalid());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.findChild<QPushButton *>(u"AdvGlowButton2"_s)->isEnabled());
+    stop->setValue(atBound);
+    EXPECT_FALSE(stop->IsInvalid());
+    click(&dialog, u"AdvGlowButton2"_s);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    // Its push arrives after anything sent before it: one position more, not two.
+    TCustBillItem made;
+    ASSERT_TRUE(WaitFor([&] { return bill(*dm->Positions, dialog.Receipt().BillId, made); }));
+    EXPECT_EQ(dm->Positions->Count(), before + 1);
+    EXPECT_NEAR(made.Stop, made.OpenPrice - atBound, 1e-6);
+}
+
+TEST_F(OrderDialogs, TheOrderButtonIsDisabledUntilTheAnswer)
+{
+    startQuotes();
+    const qsizetype before = dm->Positions->Count();
+    server->command(u"stall 5201 800"_s);
+    TfrmOrderNewDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenMarket(Gold, ttSell));
+    dialog.show();
+    auto *sell = dialog.findChild<QPushButton *>(u"AdvGlowButton1"_s);
+    bool disabledWhileWaiting = false;
+    int clicks = 0;
+    poll(&dialog, [&] {
+        disabledWhileWaiting |= !sell->isEnabled();
+        if (!sell->isEnabled() && clicks++ < 3)
+            QTest::mouseClick(sell, Qt::LeftButton); // a trader's second click
+        return !dialog.isVisible();
+    });
+    QTest::mouseClick(sell, Qt::LeftButton);
+    EXPECT_TRUE(disabledWhileWaiting);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    server->command(u"stall 5201 0"_s);
+    ASSERT_TRUE(WaitFor([&] { return dm->Positions->Count() > before; }));
+    EXPECT_FALSE(WaitFor([&] { return dm->Positions->Count() > before + 1; }, 500));
+}
+
+TEST_F(OrderDialogs, DoubleClickOnAPositionClosesItWithTheExactQuantity)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    OrderRules::NewOrder order;
+    order.side = 0;
+    const QString billId = place(order);
+    TCustBillItem position;
+    ASSERT_TRUE(bill(*dm->Positions, billId, position));
+    TKWOrderGridS *grid = window.Trading()->OrderGrid();
+    ASSERT_TRUE(WaitFor([&] { return grid->FindRow(billId) >= 0; }));
+    auto *view = window.findChild<TKWGridView *>(u"TKWOrderGridS"_s);
+    const QModelIndex cell = grid->index(grid->FindRow(billId), 3);
+    QString caption;
+    poll(&window, [&] {
+        auto *dialog = modal<TfrmOrderSellDlg>();
+        if (!dialog)
+            return false;
+        caption = dialog->windowTitle();
+        click(dialog, u"btnSubmit"_s);
+        return true;
+    });
+    poll(&window, [&] {
+        auto *receipt = modal<TfrmOrderReceipt>();
+        if (receipt)
+            click(receipt, u"btnSubmit"_s);
+        return receipt != nullptr;
+    });
+    const qsizetype histories = dm->Histories->Count();
+    // A double click is a press and release, then the second press.
+    const QPoint at = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(caption, u"Order # "_s + billId);
+    ASSERT_TRUE(WaitFor([&] { return dm->Positions->IndexOfBill(billId) < 0; }));
+    ASSERT_TRUE(WaitFor([&] { return dm->Histories->Count() > histories; }));
+    QMutexLocker locker(&dm->Histories->mutex());
+    const TCustHistoryItem &closed = *dm->Histories->at(dm->Histories->Count() - 1);
+    EXPECT_EQ(closed.OPENBILLID, billId); // RefBillId named this position
+    EXPECT_EQ(closed.QTY, position.Qty);
+    EXPECT_EQ(closed.ITYPE, 0);
+    EXPECT_EQ(grid->FindRow(billId), -1);
+}
+
+TEST_F(OrderDialogs, BuyESIsSentAsESAndARefusedChangeLeavesTheStop)
+{
+    startQuotes();
+    server->command(u"pause"_s);
+    TfrmOrderNewDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenPending(Gold, 1));
+    dialog.findChild<QComboBox *>(u"cmbBS2"_s)->setCurrentIndex(3); // BuyES
+    dialog.show();
+    auto *entry = dialog.findChild<TPriceSpinBox *>(u"edtStopLimit"_s);
+    const TProductItem p = product();
+    const double bound = p.Ask + p.HangPips * p.dUnit;
+    EXPECT_NEAR(entry->value(), bound, 1e-9); // an empty box takes the bound
+    click(&dialog, u"AdvGlowButton4"_s);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    TCustBillItem order;
+    const QString billId = dialog.Receipt().BillId;
+    ASSERT_TRUE(WaitFor([&] { return bill(*dm->PendingOrders, billId, order); }));
+    EXPECT_EQ(order.stype, u"ES"_s);
+    EXPECT_EQ(order.itype, 1);
+    EXPECT_EQ(order.Stop, 0);
+
+    // The market comes within the entry distance: the server refuses any change.
+    const double spread = p.Ask - p.Bid;
+    const double bid = order.OpenPrice - 1.0 - spread;
+    ASSERT_TRUE(server->command(u"price XAUUSD %1"_s.arg(bid, 0, 'f', 2)).startsWith(u"ok"_s));
+    ASSERT_TRUE(WaitFor([&] { return qAbs(product().Bid - bid) < 1e-6; }));
+    TKWPendOrderGridS grid;
+    grid.Products = dm->Products.get();
+    grid.SetBills(dm->PendingOrders.get());
+    QObject::connect(dm->Trading.get(), &TClientTrading::OnPendingChanged, &grid,
+                     &TKWPendOrderGridS::Refresh);
+    TfrmTradePendDlg change(*dm);
+    ASSERT_TRUE(change.Open(billId));
+    change.show();
+    auto *stop = change.findChild<TPriceSpinBox *>(u"edtStop2"_s);
+    EXPECT_EQ(stop->value(), 0);
+    QTest::keyClick(stop, Qt::Key_Up); // from none the arrow jumps to the bound
+    const double stopBound = order.OpenPrice - p.StopPips * 0.01;
+    EXPECT_NEAR(stop->value(), stopBound, 1e-9);
+    QString box;
+    answerNextBox(&box);
+    click(&change, u"btnSubmit6"_s);
+    EXPECT_TRUE(box.startsWith(u"信息|"_s)) << box.toStdString();
+    EXPECT_TRUE(change.isVisible());
+    TCustBillItem after;
+    ASSERT_TRUE(bill(*dm->PendingOrders, billId, after));
+    EXPECT_EQ(after.Stop, 0);
+    EXPECT_EQ(grid.CellText(grid.FindRow(billId), 6), QString());
+
+    // One unit beyond the pending order's bound: red, nothing sent.
+    stop->setValue(stopBound + 0.01);
+    click(&change, u"btnSubmit6"_s);
+    EXPECT_TRUE(stop->IsInvalid());
+
+    // Delete sends 5203: the order leaves the list.
+    click(&change, u"btnSubmit2"_s);
+    EXPECT_EQ(change.result(), QDialog::Accepted);
+    EXPECT_EQ(change.Receipt().Title, u"取消委托订单"_s);
+    EXPECT_TRUE(WaitFor([&] { return dm->PendingOrders->IndexOfBill(billId) < 0; }));
+    server->command(u"resume"_s);
+}
+
+TEST_F(OrderDialogs, APositionClosedWhileItsDialogIsOpenSendsNothing)
+{
+    startQuotes();
+    OrderRules::NewOrder order;
+    order.side = 1;
+    const QString billId = place(order);
+    TfrmOrderSellDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenClose(billId));
+    dialog.show();
+    // The position goes elsewhere (another terminal, a stop) while the dialog is open.
+    TCustBillItem position, close;
+    ASSERT_TRUE(bill(*dm->Positions, billId, position));
+    ASSERT_TRUE(OrderRules::BuildClose(position, position.Qty, close).ok);
+    QString text;
+    ASSERT_TRUE(dm->Trading->CloseBill(close, text));
+    ASSERT_TRUE(WaitFor([&] { return dm->Positions->IndexOfBill(billId) < 0; }));
+    const qsizetype histories = dm->Histories->Count();
+    QString box;
+    answerNextBox(&box);
+    click(&dialog, u"btnSubmit"_s);
+    EXPECT_TRUE(box.contains(billId)) << box.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(WaitFor([&] { return dm->Histories->Count() > histories; }, 300));
+    // A pending order that is not there opens no dialog.
+    TfrmTradePendDlg pending(*dm);
+    EXPECT_FALSE(pending.Open(u"NOSUCHBILL"_s));
+}
+
+TEST_F(OrderDialogs, CloseAndChangeActionsTakeTheChosenBillElseTheFirst)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    TExplorerTrading &trading = *window.Trading();
+    auto *close = window.findChild<QAction *>(u"actTrade_Close"_s);
+    ASSERT_TRUE(close->isEnabled());
+    // No position: nothing opens.
+    QString opened;
+    poll(&window, [&] {
+        if (auto *dialog = modal<TfrmOrderSellDlg>()) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        }
+        return false;
+    });
+    close->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    OrderRules::NewOrder order;
+    const QString first = place(order);
+    const QString second = place(order);
+    ASSERT_TRUE(WaitFor([&] { return trading.OrderGrid()->FindRow(second) >= 0; }));
+    // Nothing chosen by hand: the grid offered the first bill.
+    close->trigger();
+    EXPECT_EQ(opened, u"Order # "_s + first);
+    trading.OrderGrid()->RowSelected(trading.OrderGrid()->FindRow(second));
+    window.findChild<QAction *>(u"actTrade_StopLimitDel"_s)->trigger();
+    EXPECT_EQ(opened, u"Order # "_s + second);
+    // The chosen bill is closed elsewhere: the actions do nothing rather than
+    // offer another bill.
+    TCustBillItem position, record;
+    ASSERT_TRUE(bill(*dm->Positions, second, position));
+    ASSERT_TRUE(OrderRules::BuildClose(position, position.Qty, record).ok);
+    QString text;
+    ASSERT_TRUE(dm->Trading->CloseBill(record, text));
+    ASSERT_TRUE(WaitFor([&] { return trading.OrderGrid()->FindRow(second) < 0; }));
+    opened.clear();
+    close->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+}
