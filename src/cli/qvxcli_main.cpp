@@ -2,17 +2,27 @@
 #include "cli/DistCommand.h"
 #include "cli/FormulaCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only a PDF needs fonts and so Qt Gui (without a display); every other command
+    // runs under the core application.
+    bool paged = false;
+    for (int i = 1; i < argc; ++i)
+        paged = paged || qstrncmp(argv[i], "--pdf", 5) == 0;
+    if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = paged
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = app->arguments().mid(1);
     const QString group = args.value(0);
     if (group == u"dist"_s)
         return runDistCommand(args.mid(1), out, err);
