@@ -8,6 +8,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Without a desktop session Qt Gui notes on stderr that it picked its own runtime
+// directory; a script reading qvxcli's one-line errors has no use for that.
+void quietRuntimeNote(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"_s))
+        defaultHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // Only a PDF needs fonts and so Qt Gui (without a display); every other command
@@ -17,6 +31,8 @@ int main(int argc, char *argv[])
         paged = paged || qstrncmp(argv[i], "--pdf", 5) == 0;
     if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (paged)
+        defaultHandler = qInstallMessageHandler(quietRuntimeNote);
     const std::unique_ptr<QCoreApplication> app = paged
                                                       ? std::make_unique<QGuiApplication>(argc, argv)
                                                       : std::make_unique<QCoreApplication>(argc, argv);
