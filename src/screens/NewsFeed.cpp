@@ -3,7 +3,6 @@
 #include "foundation/ToolsTime.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
@@ -26,21 +25,33 @@ QString splitOff(QString &rest, QChar sep)
     return part;
 }
 
-int monthOf(const QString &name, bool abbreviated)
+int monthOf(QStringView name, bool abbreviated)
 {
     for (int i = 0; i < 12; ++i) {
-        const QString month = QString::fromUtf16(MonthNames[i]);
-        if (abbreviated ? name.compare(month.left(3), Qt::CaseInsensitive) == 0
+        const QStringView month(MonthNames[i]);
+        if (abbreviated ? name.size() >= 3 && name.left(3).compare(month.left(3), Qt::CaseInsensitive) == 0
                         : name.compare(month, Qt::CaseInsensitive) == 0)
             return i + 1;
     }
     return 0;
 }
 
-QTime timeOfDay(const QString &text)
+// "8:30", "08:30:00", and the same with AM or PM after a blank.
+QTime timeOfDay(QStringView text)
 {
-    for (const QString &format : {u"H:mm:ss"_s, u"H:mm"_s, u"h:mm:ss AP"_s, u"h:mm AP"_s}) {
-        const QTime t = QTime::fromString(text, format);
+    const auto parts = text.split(u':');
+    if (parts.size() == 2 || parts.size() == 3) {
+        bool ok[3] = {true, true, true};
+        const int h = parts[0].toInt(&ok[0]);
+        const int m = parts[1].size() == 2 ? parts[1].toInt(&ok[1]) : -1;
+        const int sec = parts.size() == 3 && parts[2].size() == 2 ? parts[2].toInt(&ok[2])
+                        : parts.size() == 3                       ? -1
+                                                                  : 0;
+        if (ok[0] && ok[1] && ok[2] && QTime::isValid(h, m, sec))
+            return QTime(h, m, sec);
+    }
+    for (const QString &format : {u"h:mm:ss AP"_s, u"h:mm AP"_s}) {
+        const QTime t = QTime::fromString(text.toString(), format);
         if (t.isValid())
             return t;
     }
@@ -58,20 +69,23 @@ bool toSecs(int year, int month, int day, const QTime &time, qint64 &secs)
 
 // "Mon, 13 Dec 2010 08:30:00 GMT": the time as written, the zone ignored like the
 // feed's own form, so both forms of one feed line up.
-bool parseRfc822(const QString &text, qint64 &secs)
+bool parseRfc822(QStringView text, qint64 &secs)
 {
-    static const QRegularExpression form(
-        u"^(?:[A-Za-z]{3},?\\s*)?(\\d{1,2})\\s+([A-Za-z]{3})[A-Za-z]*\\s+(\\d{2,4})\\s+"
-        "(\\d{1,2}:\\d{2}(?::\\d{2})?)(?:\\s+\\S+)?$"_s);
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
+    const qsizetype comma = text.indexOf(u',');
+    if (comma >= 0 && comma <= 4) // the day of the week
+        text = text.mid(comma + 1).trimmed();
+    const auto parts = text.split(u' ', Qt::SkipEmptyParts);
+    if (parts.size() != 4 && parts.size() != 5)
         return false;
-    const int month = monthOf(m.captured(2), true);
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
+    bool dayOk = false, yearOk = false;
+    const int day = parts[0].toInt(&dayOk);
+    int year = parts[2].toInt(&yearOk);
+    const int month = monthOf(parts[1], true);
+    if (!dayOk || !yearOk || month == 0 || (parts[2].size() != 2 && parts[2].size() != 4))
+        return false;
+    if (parts[2].size() == 2)
         year += year < 50 ? 2000 : 1900;
-    return month != 0 &&
-           toSecs(year, month, m.captured(1).toInt(), timeOfDay(m.captured(4)), secs);
+    return toSecs(year, month, day, timeOfDay(parts[3]), secs);
 }
 
 bool parseFeedForm(const QString &text, qint64 &secs)
@@ -95,12 +109,12 @@ TNewsItem readItem(QXmlStreamReader &xml)
         const QStringView name = xml.name();
         if (!xml.namespaceUri().isEmpty()) {
             xml.skipCurrentElement();
-        } else if (name == u"title"_s) {
+        } else if (name == "title"_L1) {
             item.title = NewsTitle(xml.readElementText(QXmlStreamReader::IncludeChildElements));
-        } else if (name == u"pubDate"_s) {
+        } else if (name == "pubDate"_L1) {
             const QString date = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             item.hasTime = ParseNewsPubDate(date, item.pubTime);
-        } else if (name == u"description"_s) {
+        } else if (name == "description"_L1) {
             item.description = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else {
             xml.skipCurrentElement();
@@ -116,7 +130,7 @@ bool ParseRssFeed(const QByteArray &bytes, QList<TNewsItem> &items, QString &err
     QXmlStreamReader xml(bytes);
     QList<TNewsItem> found;
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"item"_s &&
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == "item"_L1 &&
             xml.namespaceUri().isEmpty())
             found.append(readItem(xml));
     }
