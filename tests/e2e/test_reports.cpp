@@ -120,7 +120,10 @@ TEST_F(ReportRun, AFailedQueryMarksItsSectionAndTheExitCode)
     EXPECT_TRUE(report.err.contains(u"DBFundList"_s)) << report.err.toStdString();
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(u"（数据暂不可用）"_s));
+    const QString text = QString::fromUtf8(file.readAll());
+    // The language the run chose says it: Chinese or English.
+    EXPECT_TRUE(text.contains(u"（数据暂不可用）"_s) || text.contains(u"(data unavailable)"_s))
+        << text.toStdString();
 }
 
 TEST_F(ReportRun, RefusesBadUsageBeforeAnythingIsWritten)
