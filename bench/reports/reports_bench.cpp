@@ -21,10 +21,13 @@ QByteArray feedOfOneMiB()
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel>";
     for (int i = 0; xml.size() < 1024 * 1024; ++i)
-        xml += u"<item><title>DJ 黄金价格 %1 &lt;更新&gt;</title><pubDate>Mon, 13 Dec 2010 08:%2:00 "
-               "GMT</pubDate><description><![CDATA[<p>伦敦金今日上涨，报价 %1。<img "
-               "src=\"http://example.com/%1.png\"></p>]]></description><link>http://example.com/%1"
-               "</link></item>"_s.arg(i).arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        xml +=
+            u"<item><title>DJ 黄金价格 %1 &lt;更新&gt;</title><pubDate>Mon, 13 Dec 2010 08:%2:00 "
+            "GMT</pubDate><description><![CDATA[<p>伦敦金今日上涨，报价 %1。<img "
+            "src=\"http://example.com/%1.png\"></p>]]></description><link>http://example.com/%1"
+            "</link></item>"_s.arg(i)
+                .arg(i % 60, 2, 10, QLatin1Char('0'))
+                .toUtf8();
     return xml + "</channel></rss>";
 }
 

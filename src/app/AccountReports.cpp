@@ -62,8 +62,7 @@ private:
 
 // Appends the records in the order of key (stable), then lets edit finish each row.
 template <class Collection, class Key, class Edit>
-MemTable sortedSet(const Collection &records, void (*createFields)(MemTable &), Key key,
-                   Edit edit)
+MemTable sortedSet(const Collection &records, void (*createFields)(MemTable &), Key key, Edit edit)
 {
     MemTable table;
     createFields(table);
@@ -129,7 +128,8 @@ MemTable BillsDataset(const TCustBills &bills, const TProducts &products)
     const bool positions = bills.Kind() == TCustBills::OpenPositions;
     return sortedSet(
         bills, &TCustBills::CreateFields, [](const TCustBillItem &b) { return b.dtOpen; },
-        [&](const TCustBillItem &b, MemTable &t, qsizetype row, qsizetype tradeNum, qsizetype symbol) {
+        [&](const TCustBillItem &b, MemTable &t, qsizetype row, qsizetype tradeNum,
+            qsizetype symbol) {
             const double amount = positions ? double(b.Amount) - b.CloseAmount : b.Amount;
             t.setValue(row, tradeNum, products.LotsFromAmount(b.Symbol, amount));
             t.setValue(row, symbol, products.DisplayName(b.Symbol));
@@ -149,12 +149,11 @@ MemTable HistoryDataset(const TCustHistorys &history, const TProducts &products)
 
 MemTable FundListDataset(const TCustFunds &funds, const TProducts &products)
 {
-    return sortedSet(funds, &TCustFunds::CreateFields,
-                     [](const TCustFundItem &f) { return f.DTLOG; },
-                     [&](const TCustFundItem &f, MemTable &t, qsizetype row, qsizetype,
-                         qsizetype symbol) {
-                         t.setValue(row, symbol, products.DisplayName(f.SYMBOL));
-                     });
+    return sortedSet(
+        funds, &TCustFunds::CreateFields, [](const TCustFundItem &f) { return f.DTLOG; },
+        [&](const TCustFundItem &f, MemTable &t, qsizetype row, qsizetype, qsizetype symbol) {
+            t.setValue(row, symbol, products.DisplayName(f.SYMBOL));
+        });
 }
 
 ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end)
@@ -164,10 +163,10 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     data.endDt = end;
     data.printTime = dm.SysParams->ServerNow();
     const TCustomerItem &customer = *dm.Customer;
-    data.sets.append({u"DBCompany"_s, singleRecord(*dm.Company, &TCompanys::CreateFields,
-                                                   u"Password"_s)});
-    data.sets.append({u"DBCustomer"_s, singleRecord(customer, &TCustomers::CreateFields,
-                                                    u"password"_s)});
+    data.sets.append(
+        {u"DBCompany"_s, singleRecord(*dm.Company, &TCompanys::CreateFields, u"Password"_s)});
+    data.sets.append(
+        {u"DBCustomer"_s, singleRecord(customer, &TCustomers::CreateFields, u"password"_s)});
     TCustFund_Query fundQuery;
     fundQuery.CustId = customer.CustId;
     fundQuery.CompId = customer.CompId;
@@ -177,8 +176,8 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     fundQuery.dtEnd = end;
     TCustFundSumms summs;
     const bool summsOk = dm.Trading->QueryFundSumms(fundQuery, summs);
-    data.sets.append(queried(u"DBFundSummary"_s, summsOk,
-                             asReceived(summs, &TCustFundSumms::CreateFields)));
+    data.sets.append(
+        queried(u"DBFundSummary"_s, summsOk, asReceived(summs, &TCustFundSumms::CreateFields)));
     if (kind == ReportKind::Activity) {
         TCustFunds funds;
         const bool ok = dm.Trading->QueryFunds(fundQuery, funds);
@@ -195,8 +194,7 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     billQuery.dtEnd = end;
     TCustHistorys history;
     const bool historyOk = dm.Trading->QueryHistory(billQuery, history);
-    data.sets.append(
-        queried(u"DBHistoryList"_s, historyOk, HistoryDataset(history, *dm.Products)));
+    data.sets.append(queried(u"DBHistoryList"_s, historyOk, HistoryDataset(history, *dm.Products)));
     data.sets.append({u"DBCustBills"_s, BillsDataset(*dm.Positions, *dm.Products)});
     data.sets.append({u"DBCustPendBills"_s, BillsDataset(*dm.PendingOrders, *dm.Products)});
     return data;

@@ -74,6 +74,5 @@ double CalcCFDRow(int row, double rate, double input)
 QString CustPayAddress(const QString &pattern, const QString &custId)
 {
     QString address = pattern;
-    return address.replace(u"%s"_s,
-                           QString::fromLatin1(QUrl::toPercentEncoding(custId.toUpper())));
+    return address.replace(u"%s"_s, QString::fromLatin1(QUrl::toPercentEncoding(custId.toUpper())));
 }

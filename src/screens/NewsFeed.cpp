@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr const char16_t *MonthNames[] = {
-    u"January", u"February", u"March",     u"April",   u"May",      u"June",
-    u"July",    u"August",   u"September", u"October", u"November", u"December"};
+constexpr const char16_t *MonthNames[] = {u"January",   u"February", u"March",    u"April",
+                                          u"May",       u"June",     u"July",     u"August",
+                                          u"September", u"October",  u"November", u"December"};
 
 // The text before the first sep and the text after it, both trimmed; without a
 // sep the part is empty and the rest is the whole text.
@@ -29,8 +29,9 @@ int monthOf(QStringView name, bool abbreviated)
 {
     for (int i = 0; i < 12; ++i) {
         const QStringView month(MonthNames[i]);
-        if (abbreviated ? name.size() >= 3 && name.left(3).compare(month.left(3), Qt::CaseInsensitive) == 0
-                        : name.compare(month, Qt::CaseInsensitive) == 0)
+        if (abbreviated
+                ? name.size() >= 3 && name.left(3).compare(month.left(3), Qt::CaseInsensitive) == 0
+                : name.compare(month, Qt::CaseInsensitive) == 0)
             return i + 1;
     }
     return 0;

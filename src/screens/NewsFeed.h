@@ -8,10 +8,10 @@
 // into the reader, so a refill during a redraw or a double-click is harmless.
 struct TNewsItem
 {
-    qint64 pubTime = 0;    // Unix seconds, the time as the feed wrote it
-    bool hasTime = false;  // false: the date did not convert; shown blank
-    QString title;         // after the "DJ" rule, Unicode as delivered
-    QString description;   // HTML from the server
+    qint64 pubTime = 0;   // Unix seconds, the time as the feed wrote it
+    bool hasTime = false; // false: the date did not convert; shown blank
+    QString title;        // after the "DJ" rule, Unicode as delivered
+    QString description;  // HTML from the server
 };
 
 // Reads an RSS 2.0 document: the items in their order. A document that is not

@@ -40,7 +40,8 @@ class NewsDelegate final : public QStyledItemDelegate
 public:
     explicit NewsDelegate(QObject *parent) : QStyledItemDelegate(parent), m_cells(nullptr) {}
 
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         if (index.column() != TKWRSSNewsGrid::ColTime ||
             index.data(TKWColGrid::FillerRole).toBool()) {
@@ -65,16 +66,6 @@ private:
 
 } // namespace
 
-QString DefaultChineseFeed()
-{
-    return u"https://news.example.com/CHS/news/content/xml/rss.xml"_s;
-}
-
-QString DefaultEnglishFeed()
-{
-    return u"https://news.example.com/EN/news/content/xml/rss.xml"_s;
-}
-
 TNewsPage::TNewsPage(TAppDM &dm, QWidget *parent)
     : QWidget(parent), m_grid(new TKWRSSNewsGrid(this)), m_view(new TKWGridView),
       m_fetcher(new TMarketNewsFetcher(this))
@@ -95,8 +86,8 @@ TNewsPage::TNewsPage(TAppDM &dm, QWidget *parent)
 
     const IniFile ini(JoinPath({dm.AppDir, u"CntConfig.ini"_s}));
     m_fetcher->FeedUrl = NewsFeedFor(dm.Resources->LanguageCode(),
-                                     ini.readString(u"News"_s, u"ChineseFeed"_s, DefaultChineseFeed()),
-                                     ini.readString(u"News"_s, u"EnglishFeed"_s, DefaultEnglishFeed()));
+                                     ini.readString(u"News"_s, u"ChineseFeed"_s, QString()),
+                                     ini.readString(u"News"_s, u"EnglishFeed"_s, QString()));
     connect(m_fetcher, &TMarketNewsFetcher::Fetched, m_grid, &TKWRSSNewsGrid::Fill);
     connect(m_view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { RowDoubleClicked(index.row()); });

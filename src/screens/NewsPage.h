@@ -10,7 +10,8 @@ class TKWRSSNewsGrid;
 class TMarketNewsFetcher;
 
 // The "市场新闻" tab: the news list, its fetcher and the reused detail window.
-// The feeds are settings: CntConfig.ini [News] ChineseFeed and EnglishFeed.
+// The feeds are settings of the installation (CntConfig.ini [News] ChineseFeed and
+// EnglishFeed, the news service's RSS addresses); without one nothing is fetched.
 class TNewsPage final : public QWidget
 {
     Q_OBJECT
@@ -34,7 +35,3 @@ private:
     TMarketNewsFetcher *m_fetcher;
     TFormNewsDetail *m_detail = nullptr;
 };
-
-// The feed settings' defaults.
-QString DefaultChineseFeed();
-QString DefaultEnglishFeed();

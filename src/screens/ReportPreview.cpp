@@ -36,12 +36,14 @@ void TfrmReportPreview::addExports()
         connect(a, &QAction::triggered, this, slot);
     };
     add(u"actExportPdf"_s, u"导出 PDF"_s, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"PDF (*.pdf)"_s);
+        const QString file =
+            QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"PDF (*.pdf)"_s);
         if (!file.isEmpty())
             ExportPdf(file);
     });
     add(u"actExportHtml"_s, u"导出 HTML"_s, [this] {
-        const QString file = QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"HTML (*.html)"_s);
+        const QString file =
+            QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"HTML (*.html)"_s);
         if (!file.isEmpty())
             ExportHtml(file);
     });

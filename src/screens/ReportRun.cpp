@@ -35,9 +35,10 @@ void ShowAccountReport(TAppDM &dm, ReportKind kind, double start, double end, QW
     dm.Reports->LoadFromFile(fileName);
     const QString unavailable =
         dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
-    const QString title = kind == ReportKind::Customer
-                              ? dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt1"_s, u"客户报表"_s)
-                              : dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt2"_s, u"活动报表"_s);
+    const QString title =
+        kind == ReportKind::Customer
+            ? dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt1"_s, u"客户报表"_s)
+            : dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt2"_s, u"活动报表"_s);
     if (dm.Mode.DesignMode) {
         TfrmReportDesigner designer(dm.Reports->Layout(), fileName, data, unavailable, parent);
         designer.exec();

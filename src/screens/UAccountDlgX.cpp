@@ -18,7 +18,7 @@ struct BoxSpec
 {
     const char16_t *name;
     const char16_t *label;
-    int decimals;      // -1: text
+    int decimals; // -1: text
     bool blankIfZero;
     QString (*text)(const TCustomerItem &);
     double (*value)(const TCustomerItem &);
@@ -27,19 +27,25 @@ struct BoxSpec
 // The dialog's boxes in the order they are laid out, left column first.
 const BoxSpec Boxes[] = {
     {u"edtAccount", u"账户：", -1, false, [](const TCustomerItem &c) { return c.CustId; }, nullptr},
-    {u"edtName", u"客户名称：", -1, false, [](const TCustomerItem &c) { return c.FirstName; }, nullptr},
-    {u"edtTrades", u"订单数：", 0, false, nullptr, [](const TCustomerItem &c) { return double(c.OpenTrades); }},
+    {u"edtName", u"客户名称：", -1, false, [](const TCustomerItem &c) { return c.FirstName; },
+     nullptr},
+    {u"edtTrades", u"订单数：", 0, false, nullptr,
+     [](const TCustomerItem &c) { return double(c.OpenTrades); }},
     {u"edtMt", u"浮动盈/亏：", 2, true, nullptr, [](const TCustomerItem &c) { return c.MTMpl; }},
     {u"edtComm", u"加工费：", 2, true, nullptr, [](const TCustomerItem &c) { return c.Comm; }},
     {u"edtPrm", u"隔夜费：", 2, true, nullptr, [](const TCustomerItem &c) { return c.Prms; }},
     {u"edtNet", u"净值盈/亏：", 2, true, nullptr, [](const TCustomerItem &c) { return c.Netpl; }},
-    {u"edtusedMrg", u"已用保证金：", 2, false, nullptr, [](const TCustomerItem &c) { return c.usedMrg; }},
+    {u"edtusedMrg", u"已用保证金：", 2, false, nullptr,
+     [](const TCustomerItem &c) { return c.usedMrg; }},
     {u"edtBalance", u"余额：", 2, false, nullptr, [](const TCustomerItem &c) { return c.Balance; }},
     {u"edtEquity", u"净值：", 2, false, nullptr, [](const TCustomerItem &c) { return c.Equity; }},
     {u"edtMC", u"冻结：", 2, false, nullptr, [](const TCustomerItem &c) { return c.MC; }},
-    {u"edtusedMrgScale", u"已用保证金%：", 2, false, nullptr, [](const TCustomerItem &c) { return c.usedMrgScale; }},
-    {u"edtusblMrg", u"可用保证金：", 2, false, nullptr, [](const TCustomerItem &c) { return c.usblMrg; }},
-    {u"edtusblMrgScale", u"可用保证金%：", 2, false, nullptr, [](const TCustomerItem &c) { return c.usblMrgScale; }},
+    {u"edtusedMrgScale", u"已用保证金%：", 2, false, nullptr,
+     [](const TCustomerItem &c) { return c.usedMrgScale; }},
+    {u"edtusblMrg", u"可用保证金：", 2, false, nullptr,
+     [](const TCustomerItem &c) { return c.usblMrg; }},
+    {u"edtusblMrgScale", u"可用保证金%：", 2, false, nullptr,
+     [](const TCustomerItem &c) { return c.usblMrgScale; }},
 };
 
 } // namespace
@@ -88,8 +94,9 @@ void TfrmAccountDlgX::FillBoxes()
     const TCustomerItem &c = Customer();
     for (const BoxSpec &spec : Boxes) {
         QLineEdit *box = Box(QString::fromUtf16(spec.name));
-        box->setText(spec.text ? spec.text(c)
-                               : FormatAmount(spec.decimals, spec.blankIfZero, QString(), spec.value(c)));
+        box->setText(spec.text
+                         ? spec.text(c)
+                         : FormatAmount(spec.decimals, spec.blankIfZero, QString(), spec.value(c)));
     }
 }
 

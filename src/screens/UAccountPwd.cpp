@@ -85,7 +85,7 @@ void TfrmAccountPwd::Button1Click()
         ShowInfo(this, text);
         return;
     }
-    ShowInfo(this, DataModule().Resources->GetText(QString(), u"ChangePasswordSucc"_s,
-                                                   u"操作成功."_s));
+    ShowInfo(this,
+             DataModule().Resources->GetText(QString(), u"ChangePasswordSucc"_s, u"操作成功."_s));
     accept();
 }

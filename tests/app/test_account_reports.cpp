@@ -25,8 +25,8 @@ protected:
         p->DAmount = 100000;
     }
 
-    static void addBill(TCustBills &bills, const QString &id, double dtOpen, int amount,
-                        int closed, const QString &symbol = u"xauusd"_s)
+    static void addBill(TCustBills &bills, const QString &id, double dtOpen, int amount, int closed,
+                        const QString &symbol = u"xauusd"_s)
     {
         TCustBillItem *b = bills.Add();
         b->BillId = id;

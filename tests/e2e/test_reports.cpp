@@ -21,8 +21,8 @@ protected:
     {
         CliServerFixture::SetUp();
         for (const QString &side : {u"buy"_s, u"sell"_s, u"buy"_s}) {
-            const CliRun order = cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, side,
-                                                  u"--qty"_s, u"1"_s});
+            const CliRun order = cli(
+                u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, side, u"--qty"_s, u"1"_s});
             ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
             bills.append(order.objects[0][u"BillId"_s].toString());
         }
@@ -97,7 +97,7 @@ TEST_F(ReportRun, CsvRowsMatchTheHistory)
     QSet<QString> fromCsv, fromHistory;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         fromCsv.insert(rows[r][open] + u'/' + rows[r][close]);
-        EXPECT_EQ(rows[r][lots], u"0.1"_s);     // 10 units of a 100-unit lot
+        EXPECT_EQ(rows[r][lots], u"0.1"_s);      // 10 units of a 100-unit lot
         EXPECT_EQ(rows[r][symbol], u"伦敦金"_s); // the display name
     }
     for (const QJsonObject &h : history.objects)

@@ -16,11 +16,11 @@ TEST(PasswordCheckTest, ChecksOldThenNewInThatOrder)
         QString old, fresh, confirm;
         PasswordCheck expected;
     } cases[] = {
-        {u"secret1"_s, u"abc"_s, u"abc"_s, PasswordCheck::Ok},          // digest upper-cases
-        {u" SECRET1 "_s, u" new9 "_s, u"new9"_s, PasswordCheck::Ok},     // both trimmed
-        {u"wrong"_s, u""_s, u"x"_s, PasswordCheck::WrongOld},            // old first
-        {u"secret1"_s, u"   "_s, u""_s, PasswordCheck::Mismatch},        // empty new
-        {u"secret1"_s, u"abc"_s, u"ABC"_s, PasswordCheck::Mismatch},     // exact compare
+        {u"secret1"_s, u"abc"_s, u"abc"_s, PasswordCheck::Ok},       // digest upper-cases
+        {u" SECRET1 "_s, u" new9 "_s, u"new9"_s, PasswordCheck::Ok}, // both trimmed
+        {u"wrong"_s, u""_s, u"x"_s, PasswordCheck::WrongOld},        // old first
+        {u"secret1"_s, u"   "_s, u""_s, PasswordCheck::Mismatch},    // empty new
+        {u"secret1"_s, u"abc"_s, u"ABC"_s, PasswordCheck::Mismatch}, // exact compare
     };
     for (const Case &c : cases) {
         QString digest;
@@ -35,9 +35,9 @@ TEST(PasswordCheckTest, ChecksOldThenNewInThatOrder)
 
 TEST(CalcCFDTest, RoundsHalvesToEvenAtThreeDecimals)
 {
-    const std::pair<double, double> cases[] = {
-        {0.0125, 0.012}, {0.0135, 0.014}, {2.0005, 2.0}, {2.0015, 2.002},
-        {-0.0125, -0.012}, {1.23449, 1.234}, {1.2346, 1.235}, {0.0, 0.0}};
+    const std::pair<double, double> cases[] = {{0.0125, 0.012}, {0.0135, 0.014},   {2.0005, 2.0},
+                                               {2.0015, 2.002}, {-0.0125, -0.012}, {1.23449, 1.234},
+                                               {1.2346, 1.235}, {0.0, 0.0}};
     for (const auto &[in, out] : cases)
         EXPECT_DOUBLE_EQ(RoundHalfEven3(in), out) << in;
 }

@@ -17,13 +17,13 @@ TEST(NewsFeedTest, PubDateFormsShowAsFeedTime)
     const std::pair<QString, QString> cases[] = {
         {u"December 13, 2010 08:30:00"_s, u"2010.12.13 08:30"_s},
         {u"  december 13, 2010 8:30 "_s, u"2010.12.13 08:30"_s},
-        {u"Smarch 13, 2010 08:30:00"_s, u"2010.01.13 08:30"_s},   // unknown month: January
-        {u"March x, 2010 08:30:00"_s, u"2010.03.01 08:30"_s},     // bad day: 1
-        {u"March 5, soon 08:30:00"_s, u"2011.03.05 08:30"_s},     // bad year: 2011
+        {u"Smarch 13, 2010 08:30:00"_s, u"2010.01.13 08:30"_s}, // unknown month: January
+        {u"March x, 2010 08:30:00"_s, u"2010.03.01 08:30"_s},   // bad day: 1
+        {u"March 5, soon 08:30:00"_s, u"2011.03.05 08:30"_s},   // bad year: 2011
         {u"Mon, 13 Dec 2010 08:30:00 GMT"_s, u"2010.12.13 08:30"_s},
         {u"Tue, 01 Feb 11 23:05 +0800"_s, u"2011.02.01 23:05"_s},
         {u"13 Dec 2010 08:30:00 -0500"_s, u"2010.12.13 08:30"_s},
-        {u"February 30, 2010 08:30:00"_s, u""_s},                 // no such day
+        {u"February 30, 2010 08:30:00"_s, u""_s}, // no such day
         {u"yesterday"_s, u""_s},
         {u""_s, u""_s},
     };
@@ -55,7 +55,8 @@ QByteArray feed(const QString &pubDate, const QString &title)
 <item><title>%1</title><pubDate>%2</pubDate><dc:date>x</dc:date>
 <description><![CDATA[<p>Gold <img src="http://127.0.0.1:1/pic.png"></p>]]></description></item>
 <item><title>黄金 &lt;b&gt;上涨&lt;/b&gt;</title><pubDate>December 13, 2010 08:30:00</pubDate></item>
-</channel></rss>)"_s.arg(title, pubDate).toUtf8();
+</channel></rss>)"_s.arg(title, pubDate)
+        .toUtf8();
 }
 
 } // namespace
@@ -64,7 +65,8 @@ TEST(NewsFeedTest, ParsesItemsAndRefusesBrokenXml)
 {
     QList<TNewsItem> items;
     QString error;
-    ASSERT_TRUE(ParseRssFeed(feed(u"Mon, 13 Dec 2010 09:00:00 GMT"_s, u"DJ Headline"_s), items, error));
+    ASSERT_TRUE(
+        ParseRssFeed(feed(u"Mon, 13 Dec 2010 09:00:00 GMT"_s, u"DJ Headline"_s), items, error));
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].title, u" Headline"_s);
     EXPECT_EQ(NewsTimeText(items[0]), u"2010.12.13 09:00"_s);
@@ -115,7 +117,10 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, this, [this, s] { answer(s); });
         });
     }
-    QString url() const { return u"http://127.0.0.1:%1/EN/news/content/xml/rss.xml"_s.arg(server.serverPort()); }
+    QString url() const
+    {
+        return u"http://127.0.0.1:%1/EN/news/content/xml/rss.xml"_s.arg(server.serverPort());
+    }
 
 private:
     void answer(QTcpSocket *s)
@@ -124,7 +129,8 @@ private:
         requests.append(QString::fromLatin1(request.left(request.indexOf('\r'))));
         const QByteArray body = bodies.isEmpty() ? QByteArray() : bodies.takeFirst();
         s->write("HTTP/1.1 200 OK\r\nContent-Type: application/rss+xml\r\nConnection: close\r\n"
-                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                 "Content-Length: " +
+                 QByteArray::number(body.size()) + "\r\n\r\n" + body);
         s->disconnectFromHost();
     }
     QTcpServer server;
@@ -135,8 +141,8 @@ private:
 TEST(NewsFetchTest, BadDateStaysBlankAndTheNextFetchStillRuns)
 {
     FeedServer server;
-    server.bodies = {feed(u"Mon, 32 Foo 2010"_s, u"&lt;b&gt;Bad date&lt;/b&gt;"_s), "not xml at all",
-                     feed(u"Mon, 13 Dec 2010 09:00:00 GMT"_s, u"Good"_s)};
+    server.bodies = {feed(u"Mon, 32 Foo 2010"_s, u"&lt;b&gt;Bad date&lt;/b&gt;"_s),
+                     "not xml at all", feed(u"Mon, 13 Dec 2010 09:00:00 GMT"_s, u"Good"_s)};
     TMarketNewsFetcher fetcher;
     fetcher.FeedUrl = server.url();
     TKWRSSNewsGrid grid;

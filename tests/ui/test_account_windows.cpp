@@ -2,12 +2,12 @@
 // qvxserver where the server takes part.
 #include "WaitFor.h"
 #include "WindowFixture.h"
-
 #include "app/AccountReports.h"
 #include "app/OrderRules.h"
 #include "app/UAppDM.h"
 #include "foundation/ToolsMisc.h"
 #include "foundation/ToolsNumbers.h"
+#include "launcher/USoftDistribution.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
@@ -23,7 +23,6 @@
 #include "screens/UCustFundInOut.h"
 #include "screens/UFormNewsDetail.h"
 #include "screens/UKWRSSNewsGrid.h"
-#include "launcher/USoftDistribution.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -119,11 +118,13 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
     typeInto(dialog, u"Edit2"_s, u"  n3w "_s);
     typeInto(dialog, u"Edit3"_s, u"n3w"_s);
     QString box;
-    onNextModal([&box](QWidget *w) {
-        auto *m = qobject_cast<QMessageBox *>(w);
-        box = m ? m->text() : QString();
-        w->close();
-    }, &dialog);
+    onNextModal(
+        [&box](QWidget *w) {
+            auto *m = qobject_cast<QMessageBox *>(w);
+            box = m ? m->text() : QString();
+            w->close();
+        },
+        &dialog);
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.Button1Click();
         if (dialog.isVisible())
@@ -136,11 +137,13 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
     // After the server drops the line the re-login carries the new digest.
     QSignalSpy customer(dm->Trading.get(), &TClientTrading::OnCustomerChanged);
     EXPECT_EQ(server->command(u"drop"_s).left(2), u"ok"_s);
-    ASSERT_TRUE(WaitFor([&] {
-        if (dm->Trading->IsConnected() && customer.isEmpty())
-            dm->RefreshAccount();
-        return !customer.isEmpty();
-    }, 20000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (dm->Trading->IsConnected() && customer.isEmpty())
+                dm->RefreshAccount();
+            return !customer.isEmpty();
+        },
+        20000));
     TAppDM fresh(dir.path(), LaunchMode{true, false});
     int line = 0, number = 0;
     QString error;
@@ -154,15 +157,18 @@ TEST_F(WindowFixture, AccountDialogFollowsAPriceChange)
     dm->ConnectQuotes(true);
     dm->Trading->RequestPushStart();
     const QString symbol = u"XAUUSD"_s;
-    ASSERT_TRUE(WaitFor([&] {
-        const TProductItem *p = dm->Products->FindProduct(symbol);
-        return p && p->Bid > 0;
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const TProductItem *p = dm->Products->FindProduct(symbol);
+            return p && p->Bid > 0;
+        },
+        10000));
     TCustBillItem bill;
     OrderRules::NewOrder order;
     order.qtySteps = 1;
-    ASSERT_TRUE(OrderRules::BuildNewOrder(*dm->Products->FindProduct(symbol), *dm->Customer,
-                                          order, bill).ok);
+    ASSERT_TRUE(
+        OrderRules::BuildNewOrder(*dm->Products->FindProduct(symbol), *dm->Customer, order, bill)
+            .ok);
     QString text, billId;
     ASSERT_TRUE(dm->Trading->OpenBill(bill, text, billId)) << text.toStdString();
     ASSERT_TRUE(WaitFor([&] { return dm->Positions->FindBill(billId) != nullptr; }, 10000));
@@ -175,7 +181,8 @@ TEST_F(WindowFixture, AccountDialogFollowsAPriceChange)
     const QString floating = dialog.Box(u"edtMt"_s)->text();
     const QString equity = dialog.Box(u"edtEquity"_s)->text();
     const double bid = dm->Products->FindProduct(symbol)->Bid;
-    ASSERT_EQ(server->command(u"price %1 %2"_s.arg(symbol).arg(bid + 7.5, 0, 'f', 2)).left(2), u"ok"_s);
+    ASSERT_EQ(server->command(u"price %1 %2"_s.arg(symbol).arg(bid + 7.5, 0, 'f', 2)).left(2),
+              u"ok"_s);
     EXPECT_TRUE(WaitFor([&] { return dialog.Box(u"edtMt"_s)->text() != floating; }, 10000));
     EXPECT_NE(dialog.Box(u"edtEquity"_s)->text(), equity);
     EXPECT_EQ(dialog.Box(u"edtMt"_s)->text(),
