@@ -77,7 +77,10 @@ TNewsPage::TNewsPage(TAppDM &dm, QWidget *parent)
     m_view->SetGrid(m_grid);
     m_view->setItemDelegate(new NewsDelegate(m_view));
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setColumnWidth(TKWRSSNewsGrid::ColTime, TKWRSSNewsGrid::TimeWidth + IconWidth);
+    // The default width, or the time's own where the font is larger.
+    const int timeText = m_view->fontMetrics().horizontalAdvance(u"0000.00.00 00:00"_s) + 12;
+    m_view->setColumnWidth(TKWRSSNewsGrid::ColTime,
+                           qMax(TKWRSSNewsGrid::TimeWidth, timeText) + IconWidth);
     m_view->setColumnWidth(TKWRSSNewsGrid::ColTitle, TKWRSSNewsGrid::TitleWidth);
     m_view->horizontalHeader()->setStretchLastSection(true);
     auto *layout = new QVBoxLayout(this);
