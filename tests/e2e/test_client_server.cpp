@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using ClientServerTest = CliServerFixture;
+// Runs the windowed program too, so the sanitizer run (which builds no windows) leaves it out.
+using QvxproWithServer = CliServerFixture;
 
 } // namespace
 
@@ -111,7 +113,7 @@ TEST_F(ClientServerTest, BarsComeInAscendingTime)
     }
 }
 
-TEST_F(ClientServerTest, BarsFromTheServerRenderAsAChartPicture)
+TEST_F(QvxproWithServer, BarsFromTheServerRenderAsAChartPicture)
 {
     const CliRun bars =
         cli(u"bars"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--period"_s, u"H1"_s, u"--csv"_s});

@@ -163,17 +163,15 @@ TEST(Qvxpro, DebugSwitchWritesStartUpToTheLogBesideIt)
     EXPECT_TRUE(QFile::exists(dir.filePath(u"qvxtum"_s))); // launcher installed
 }
 
-// Help and version on every program, to standard output with exit 0, without a
-// display for the windowed ones; without one they say so on one line.
-TEST(Programs, HelpAndVersionWithoutADisplay)
+namespace {
+
+// Help and version to standard output with exit 0, without a display for the
+// windowed programs too.
+void expectHelpAndVersion(const QStringList &programs, const QProcessEnvironment &env)
 {
-    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        noDisplay.remove(QString::fromLatin1(name));
-    for (const QString &program :
-         {u"qvxtum"_s, u"qvxpro"_s, u"qvxcli"_s, u"qvxserver"_s, u"qvxlng"_s}) {
+    for (const QString &program : programs) {
         for (const QString &option : {u"--help"_s, u"-h"_s, u"--version"_s}) {
-            const ProgramRun r = run(BinDir + u'/' + program, {option}, QString(), noDisplay);
+            const ProgramRun r = run(BinDir + u'/' + program, {option}, QString(), env);
             EXPECT_EQ(r.exitCode, 0) << program.toStdString() << ' ' << option.toStdString();
             EXPECT_FALSE(r.out.isEmpty()) << program.toStdString() << ' ' << option.toStdString();
             if (option == u"--version"_s) {
@@ -181,6 +179,29 @@ TEST(Programs, HelpAndVersionWithoutADisplay)
             }
         }
     }
+}
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+} // namespace
+
+TEST(Programs, HelpAndVersion)
+{
+    expectHelpAndVersion({u"qvxcli"_s, u"qvxserver"_s, u"qvxlng"_s}, withoutDisplay());
+}
+
+// The windowed programs answer help and version without a display; otherwise
+// they say on one line that there is none.
+TEST(QvxproAndLauncher, HelpAndVersionWithoutADisplay)
+{
+    const QProcessEnvironment noDisplay = withoutDisplay();
+    expectHelpAndVersion({u"qvxtum"_s, u"qvxpro"_s}, noDisplay);
     QTemporaryDir dir;
     for (const QStringList &command :
          {QStringList{BinDir + u"/qvxtum"_s}, QStringList{installTerminal(dir), u"DEBUG"_s}}) {
