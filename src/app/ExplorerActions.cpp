@@ -12,13 +12,14 @@
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
 #include "screens/UAbout.h"
+#include "screens/AccountTools.h"
 #include "screens/UBroadcastDlg.h"
+#include "screens/UCustFundInOut.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
 #include <QProcess>
 #include <QToolBar>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -34,15 +35,10 @@ struct ActionSpec
 // Actions whose screens come with the order, chart and account screens: present,
 // disabled until those screens are in place.
 constexpr ActionSpec LaterActions[] = {
-    {u"actAccountInfo", u"账户信息", 0},
     {u"actTrade_New", u"市价订单", 0},
     {u"actTradePend_New", u"委托订单", 0},
     {u"actTrade_Close", u"平仓", 0},
     {u"actTrade_StopLimitDel", u"修改或删除订单", 0},
-    {u"actAccountPwd", u"设置密码", 0},
-    {u"actAccountRpt1", u"客户报表", 0},
-    {u"actAccountRpt2", u"活动报表", 0},
-    {u"actCalcCFD", u"贵金属计算器", 0},
     {u"actChart_CrossHairs", u"十字线", 0},
     {u"actChart_Remove", u"删除", 0},
     {u"actChart_Zoomin", u"放大", 0},
@@ -118,6 +114,7 @@ void TfrmExplorer::createActions()
     about->setShortcut(Qt::Key_F1);
     command({u"actSysExit", u"退出系统", 0}, [this] { close(); });
     command({u"actBankTransfer", u"银商转账", 0}, [this] { BankTransfer(); });
+    createAccountToolActions();
     command({u"actToolCalc", u"计算器", 0}, [this] { StartTool(u"Calculator"_s, u"gnome-calculator"_s); });
     command({u"actToolNotepad", u"记事本", 0}, [this] { StartTool(u"Notepad"_s, u"gedit"_s); });
     QAction *dark = command({u"actDarkPalette", u"深色界面", 0}, [this](bool on) { SetDarkPalette(on); });
@@ -189,12 +186,12 @@ void TfrmExplorer::BankTransfer()
     if (m_dm.Customer->itype == 0)
         return; // practice accounts have no bank
     if (d.CustPayType == 0) {
-        DebugLog(u"Bank transfer: the fund page is not available in this build"_s);
+        TfrmCustFundInOut dialog(m_dm, this);
+        dialog.exec();
         return;
     }
-    // The customer id goes into the address percent-encoded, never as a format.
-    QString url = d.CustPayUrl;
-    url.replace(u"%s"_s, QString::fromLatin1(QUrl::toPercentEncoding(m_dm.Customer->CustId.toUpper())));
+    // Other types open the page in the browser, web addresses only.
+    const QString url = CustPayAddress(d.CustPayUrl, m_dm.Customer->CustId);
     if (!OpenUrl(url))
         DebugLogFmt("Bank transfer: refused to open %s", url);
 }

@@ -16,6 +16,7 @@
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "screens/NewsPage.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
 #include "screens/UKWRateGrid.h"
@@ -44,6 +45,7 @@ void TfrmExplorer::Timer_StartTimer()
     }
     if (!first.isEmpty())
         OpenChart(first);
+    m_news->Start();
 }
 
 void TfrmExplorer::TickUpdate(const TTickData &tick)

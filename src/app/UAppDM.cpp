@@ -11,6 +11,7 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
+#include "model/ReportTemplate.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
@@ -87,6 +88,7 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     TradeLogs = std::make_unique<TCustTradeLogs>();
     Histories = std::make_unique<TCustHistorys>();
     Mails = std::make_unique<TMails>();
+    Reports = std::make_unique<TReportEngine>();
     Ticks = std::make_unique<TTickContainer>();
     QuoteClient = std::make_unique<TIPClientX>();
     QuoteClient->Compress = true;

@@ -18,6 +18,7 @@ class TCustHistorys;
 class TCustomerItem;
 class TCustTradeLogs;
 class TMails;
+class TReportEngine;
 class TProducts;
 class TSoftDistribution;
 class TSYSParams;
@@ -78,6 +79,8 @@ public:
     std::unique_ptr<TTickContainer> Ticks;
     std::unique_ptr<TIPClientX> QuoteClient; // the quote stream, feeding Ticks
     std::unique_ptr<TClientTrading> Trading;
+    // The report engine's layout: the last loaded file serves every report after it.
+    std::unique_ptr<TReportEngine> Reports;
 
     // accountType: 0 practice, 1 live. netLine: 0 automatic, 1 A, 2 B on entry;
     // the line used on success. serverNumber: 1..5, the server that took the login.

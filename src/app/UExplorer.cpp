@@ -14,6 +14,7 @@
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
+#include "screens/NewsPage.h"
 #include "screens/RateGridView.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UKWRateGrid.h"
@@ -57,6 +58,14 @@ QWidget *panel(const QString &name, QWidget *head, QWidget *body)
     layout->addWidget(head);
     layout->addWidget(body, 1);
     return w;
+}
+
+// Puts content into a bottom tab page, filling it.
+void FillPage(QWidget *page, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
 }
 
 } // namespace
@@ -201,6 +210,8 @@ QWidget *TfrmExplorer::createBottomArea()
         m_tabs->addTab(page, m_dm.Resources->GetText(objectName(), page->objectName(),
                                                      QString::fromUtf16(title)));
     }
+    m_news = new TNewsPage(m_dm);
+    FillPage(m_tabs->findChild<QWidget *>(u"tblsNew"_s), m_news);
     QWidget *bottom = panel(u"pnBottom"_s, head, m_tabs);
     bottom->setMinimumHeight(120);
     return bottom;

@@ -19,6 +19,7 @@ class TKWGridView;
 class TKWRateGrid;
 class TKWRatePanel;
 class TMailAlert;
+class TNewsPage;
 class TTickUpdateObserver;
 struct TTickData;
 
@@ -47,6 +48,7 @@ public:
     TKWRateGrid *RateGrid() const { return m_rateGrid; }
     TKWRatePanel *RatePanel() const { return m_ratePanel; }
     TMailAlert *MailAlert() const { return m_alert; }
+    TNewsPage *NewsPage() const { return m_news; }
     TfrmBroadcastDlg *BroadcastDlg() const { return m_broadcast; }
     QString SelectedSymbol() const { return m_selectedSymbol; }
     // The order grids, trade actions and order dialogs.
@@ -89,6 +91,7 @@ private:
     void SymbolTrade(const QString &symbol, TTradeType side);
     void OpenChart(const QString &symbol);
     void BankTransfer();
+    void createAccountToolActions();
     void StartTool(const QString &key, const QString &defaultProgram);
     void SetDarkPalette(bool dark);
 
@@ -108,6 +111,7 @@ private:
     QLabel *m_custInfo = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
+    TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;
     QString m_selectedSymbol;

@@ -1,18 +1,22 @@
 // login, the lists, passwd, refresh, funds and ping.
+#include "app/AccountReports.h"
 #include "app/Registration.h"
 #include "app/UAppDM.h"
 #include "cli/CommandContext.h"
 #include "foundation/ToolsMisc.h"
 #include "foundation/ToolsTime.h"
+#include "model/ReportTemplate.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "screens/ReportDocument.h"
 
 #include <QDate>
 #include <QMutexLocker>
@@ -166,6 +170,70 @@ int cmdFunds(CommandContext &c)
                       dm.Trading->ErrorText(dm.Trading->LastRequestAnswered()
                                                 ? ErrorIds::Undecodable
                                                 : ErrorIds::NoAnswer));
+    return ClientSession::Ok;
+}
+
+namespace {
+
+// Exactly one of --csv DIR, --html FILE and --pdf FILE: its name, or empty.
+QString reportOutput(const CliArgs &args)
+{
+    QString chosen;
+    for (const QString &name : {u"csv"_s, u"html"_s, u"pdf"_s}) {
+        if (!args.has(name))
+            continue;
+        if (!chosen.isEmpty() || args.value(name).isEmpty())
+            return QString();
+        chosen = name;
+    }
+    return chosen;
+}
+
+bool writeReport(const QString &output, const QString &target, const ReportData &data,
+                 TAppDM &dm, ReportKind kind, QString &error)
+{
+    if (output == u"csv"_s)
+        return WriteReportCsv(data, target, error);
+    dm.Reports->LoadFromFile(TReportEngine::FileName(dm.AppDir, ReportName(kind)));
+    const QString unavailable =
+        dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
+    const QString html = RenderReportTemplate(dm.Reports->Layout(), data, unavailable);
+    return output == u"html"_s ? WriteReportHtml(html, target, error)
+                               : WriteReportPdf(html, target, error);
+}
+
+} // namespace
+
+int cmdReport(CommandContext &c)
+{
+    const QString word = c.args.word(1);
+    if (word != u"customer"_s && word != u"activity"_s)
+        return c.fail(ClientSession::Usage, u"report takes customer or activity"_s);
+    const ReportKind kind = word == u"customer"_s ? ReportKind::Customer : ReportKind::Activity;
+    double start = 0, end = 0;
+    QString error;
+    if (!readSpan(c, start, end, error))
+        return c.fail(ClientSession::Usage, error);
+    const QString output = reportOutput(c.args);
+    if (output.isEmpty())
+        return c.fail(ClientSession::Usage, u"report takes one of --csv DIR, --html FILE, --pdf FILE"_s);
+    TAppDM &dm = c.session.dm();
+    const ReportData data = BuildReportData(dm, kind, start, end);
+    const QString target = c.args.value(output);
+    if (!writeReport(output, target, data, dm, kind, error))
+        return c.fail(ClientSession::Usage, error);
+    QStringList unavailable;
+    QJsonObject rows;
+    for (const ReportDataset &set : data.sets) {
+        rows.insert(set.name, set.table.rowCount());
+        if (!set.available)
+            unavailable.append(set.name);
+    }
+    c.print(QJsonObject{{u"Report"_s, word}, {u"File"_s, target}, {u"Rows"_s, rows}});
+    // The file is written with those sections marked; the script still learns of it.
+    if (!unavailable.isEmpty())
+        return c.fail(ClientSession::Refused,
+                      u"report written without %1: the server did not answer"_s.arg(unavailable.join(u", "_s)));
     return ClientSession::Ok;
 }
 

@@ -13,11 +13,11 @@ CliArgs::CliArgs(const QStringList &args, const Spec &options)
             continue;
         }
         if (!arg.startsWith(u"--"_s)) {
-            if (!m_command.isEmpty()) {
+            if (m_words.size() >= options.words) {
                 m_error = u"unexpected argument %1"_s.arg(arg);
                 return;
             }
-            m_command = arg;
+            m_words.append(arg);
             continue;
         }
         const qsizetype equals = arg.indexOf(u'=');

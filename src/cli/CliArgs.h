@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Command-line options of a qvxcli command: "--name value" or "--name=value" pairs,
-// the bare flags, and at most one word (the command). An option that is neither
+// the bare flags, and the words: the command and, for a command that takes
+// them, further words (up to Spec::words in all). An option that is neither
 // an allowed value nor an allowed flag is refused ("unknown option --x"), so a
 // misspelt "--stoploss" never turns into an order without its stop. "-h" is
 // "--help".
@@ -16,13 +17,16 @@ public:
     {
         QStringList values; // options that take a value
         QStringList flags;  // options that stand alone
+        int words = 1;      // the command and the words after it
     };
 
     CliArgs(const QStringList &args, const Spec &options);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-    QString command() const { return m_command; }
+    QString command() const { return m_words.value(0); }
+    // The word at index (0 is the command); empty when there is none.
+    QString word(int index) const { return m_words.value(index); }
     bool help() const { return flag(QStringLiteral("help")); }
 
     bool has(const QString &name) const { return m_values.contains(name); }
@@ -39,7 +43,7 @@ public:
     static constexpr double MaxPrice = 1e9;
 
 private:
-    QString m_command;
+    QStringList m_words;
     QHash<QString, QString> m_values;
     QString m_error;
 };

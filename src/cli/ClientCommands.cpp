@@ -25,6 +25,7 @@ struct Command
     QStringList flags;  // its own flags
     const char16_t *synopsis;
     const char16_t *about;
+    int words = 1; // the command and the words it takes after it
 };
 
 const QStringList CommonValues = {u"dir"_s,       u"host"_s,      u"trade-port"_s, u"tick-port"_s,
@@ -103,6 +104,15 @@ const Command Commands[] = {
      {},
      u"--from YYYY-MM-DD --to YYYY-MM-DD",
      u"sums the bookings of a span"},
+    {u"report",
+     cmdReport,
+     true,
+     {u"from"_s, u"to"_s, u"csv"_s, u"html"_s, u"pdf"_s},
+     {},
+     u"customer|activity --from YYYY-MM-DD --to YYYY-MM-DD (--csv DIR | --html FILE | --pdf FILE)",
+     u"writes the customer or activity report of a span: its datasets as CSV files, or the "
+     "statement as HTML or PDF",
+     2},
     {u"bars",
      cmdBars,
      true,
@@ -231,7 +241,8 @@ int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err
         err << u"unknown command %1\n"_s.arg(args.value(0));
         return ClientSession::Usage;
     }
-    const CliArgs parsed(args, {CommonValues + command->values, CommonFlags + command->flags});
+    const CliArgs parsed(args, {CommonValues + command->values, CommonFlags + command->flags,
+                                command->words});
     if (parsed.help()) {
         printHelp(*command, out);
         return ClientSession::Ok;

@@ -49,3 +49,4 @@ int cmdFunds(CommandContext &c);
 int cmdBars(CommandContext &c);
 int cmdPing(CommandContext &c);
 int cmdRegister(CommandContext &c);
+int cmdReport(CommandContext &c);

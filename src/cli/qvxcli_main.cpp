@@ -2,17 +2,43 @@
 #include "cli/DistCommand.h"
 #include "cli/FormulaCommand.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Without a desktop session Qt Gui notes on stderr that it picked its own runtime
+// directory; a script reading qvxcli's one-line errors has no use for that.
+void quietRuntimeNote(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!text.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"_s))
+        defaultHandler(type, context, text);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only a PDF needs fonts and so Qt Gui (without a display); every other command
+    // runs under the core application.
+    bool paged = false;
+    for (int i = 1; i < argc; ++i)
+        paged = paged || qstrncmp(argv[i], "--pdf", 5) == 0;
+    if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (paged)
+        defaultHandler = qInstallMessageHandler(quietRuntimeNote);
+    const std::unique_ptr<QCoreApplication> app = paged
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList args = app.arguments().mid(1);
+    const QStringList args = app->arguments().mid(1);
     const QString group = args.value(0);
     if (group == u"dist"_s)
         return runDistCommand(args.mid(1), out, err);

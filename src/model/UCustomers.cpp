@@ -109,6 +109,10 @@ bool TCustomerItem::ReadFromServer(const char *buffer, qsizetype length)
     if (!decoded.ReadObjectFromBuf(buffer, length, used))
         return false;
     decoded.bOnline = bOnline;
+    // Servers withhold digests: the one held since login (or the last change) stays,
+    // for the password check and the re-login after a reconnect.
+    if (decoded.password.isEmpty())
+        decoded.password = password;
     return decoded.AssignTo(*this);
 }
 

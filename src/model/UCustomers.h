@@ -76,7 +76,8 @@ public:
     double RiskRatio() const;
     double UnitLots() const { return UnitSize / 100000.0; }
 
-    // Decodes a customer record from the server into this one, keeping bOnline.
+    // Decodes a customer record from the server into this one, keeping bOnline, and
+    // the password digest when the record carries none.
     // A record that does not decode changes nothing.
     bool ReadFromServer(const char *buffer, qsizetype length);
 

@@ -39,13 +39,15 @@ TEST_F(FaultRun, DropWhileAnOrdersAnswerIsOutstanding)
     ASSERT_EQ(admin(u"drop"_s), u"ok"_s);
     const CliRun run = finish(*order, 30000);
     ASSERT_EQ(admin(u"stall 5201 0"_s), u"ok"_s);
-    // Never "done" without the server's word, and never a second order.
-    EXPECT_NE(run.exitCode, 0) << run.out.toStdString();
-    EXPECT_FALSE(run.err.isEmpty());
+    // The re-login after the drop reads the lists again: the server's own list
+    // shows the order, so it is reported done, once, and never sent a second time.
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(run.objects.size(), 1) << run.out.toStdString();
     EXPECT_TRUE(account().endsWith(u"positions 1 pending 0"_s)) << account().toStdString();
     const CliRun positions = cli(u"positions"_s, {});
     ASSERT_EQ(positions.exitCode, 0) << positions.err.toStdString();
-    EXPECT_EQ(positions.objects.size(), 1);
+    ASSERT_EQ(positions.objects.size(), 1);
+    EXPECT_EQ(positions.objects[0][u"BillId"_s], run.objects[0][u"BillId"_s]);
 }
 
 TEST_F(FaultRun, StalledLoginAndLoadStepsAreTriedThreeTimesThenExplained)

@@ -126,9 +126,15 @@ TEST(CustomerRecord, ServerUpdatesKeepTheOnlineFlags)
 
     TCustomerItem customer;
     customer.bOnline = 1;
+    customer.password = u"0123456789ABCDEF"_s; // the digest held since login
     ASSERT_TRUE(customer.ReadFromServer(bytes.constData(), bytes.size()));
     EXPECT_EQ(customer.Balance, 5000);
     EXPECT_EQ(customer.bOnline, 1);
+    EXPECT_EQ(customer.password, u"0123456789ABCDEF"_s); // the server sent none
+    fromServer.password = u"FEDCBA9876543210"_s;
+    const QByteArray withDigest = fromServer.encoded();
+    ASSERT_TRUE(customer.ReadFromServer(withDigest.constData(), withDigest.size()));
+    EXPECT_EQ(customer.password, u"FEDCBA9876543210"_s);
     // A record cut short changes nothing, not even the fields before the cut.
     fromServer.Balance = 7000;
     const QByteArray cut = fromServer.encoded().chopped(3);
