@@ -4,7 +4,6 @@
 #include "formula/gongsi.h"
 
 #include <QFontMetrics>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 using PaintRoutines::FrameRect;
@@ -41,7 +40,7 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
 
 QString scaleText(const PaneContext &c, double value)
 {
-    return c.labels.format(std::abs(value) / double(c.labels.multiplier)).trimmed();
+    return c.labels.scaleLabel(value);
 }
 
 void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)

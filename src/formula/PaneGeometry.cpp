@@ -122,6 +122,11 @@ QString LabelFormat::format(double value) const
     return QString::asprintf("%*.*f", width, decimals, value);
 }
 
+QString LabelFormat::scaleLabel(double value) const
+{
+    return format(value / double(multiplier)).trimmed();
+}
+
 QString LabelFormat::multiplierText() const
 {
     if (multiplier <= 1)

@@ -79,6 +79,9 @@ struct LabelFormat
 
     static LabelFormat fromHigh(double high);
     QString format(double value) const;
+    // A value on the scale or in a cursor box: divided by the multiplier, with
+    // its sign (a MACD scale reading 3.76 below its zero line would mislead).
+    QString scaleLabel(double value) const;
     // "×N", or "×N万" from ten thousand on; empty without a multiplier.
     QString multiplierText() const;
 };

@@ -132,6 +132,14 @@ TEST(PaneGeometry, LabelFormatAndMultiplier)
     }
 }
 
+// Scale and cursor labels keep their sign and are divided by the multiplier.
+TEST(PaneGeometry, ScaleLabelsKeepTheirSign)
+{
+    EXPECT_EQ(LabelFormat::fromHigh(7.41).scaleLabel(-3.76), u"-3.76"_s);
+    EXPECT_EQ(LabelFormat::fromHigh(7.41).scaleLabel(3.76), u"3.76"_s);
+    EXPECT_EQ(LabelFormat::fromHigh(12345678).scaleLabel(-12345670), u"-1234567"_s);
+}
+
 TEST(PaneGeometry, DivisionsSpanTheRangeFromHighToLow)
 {
     ValueRange r;
