@@ -57,14 +57,14 @@ TfrmAccountDlgX::TfrmAccountDlgX(TAppDM &dm, QWidget *parent)
     auto *grid = new QGridLayout;
     const int perColumn = int(std::size(Boxes) + 1) / 2;
     for (int i = 0; i < int(std::size(Boxes)); ++i) {
-        const BoxSpec &spec = Boxes[i];
-        auto *label = new QLabel(QString::fromUtf16(spec.label));
-        label->setObjectName(u"lbl"_s + QString::fromUtf16(spec.name).mid(3));
+        const BoxSpec &figure = Boxes[i];
+        auto *label = new QLabel(QString::fromUtf16(figure.label));
+        label->setObjectName(u"lbl"_s + QString::fromUtf16(figure.name).mid(3));
         auto *box = new QLineEdit;
-        box->setObjectName(QString::fromUtf16(spec.name));
+        box->setObjectName(QString::fromUtf16(figure.name));
         box->setReadOnly(true);
-        box->setAccessibleName(QString::fromUtf16(spec.label).chopped(1));
-        if (spec.decimals >= 0)
+        box->setAccessibleName(QString::fromUtf16(figure.label).chopped(1));
+        if (figure.decimals >= 0)
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         label->setBuddy(box);
         const int column = (i / perColumn) * 2;
@@ -92,11 +92,11 @@ QLineEdit *TfrmAccountDlgX::Box(const QString &name) const
 void TfrmAccountDlgX::FillBoxes()
 {
     const TCustomerItem &c = Customer();
-    for (const BoxSpec &spec : Boxes) {
-        QLineEdit *box = Box(QString::fromUtf16(spec.name));
-        box->setText(spec.text
-                         ? spec.text(c)
-                         : FormatAmount(spec.decimals, spec.blankIfZero, QString(), spec.value(c)));
+    for (const BoxSpec &figure : Boxes) {
+        QLineEdit *box = Box(QString::fromUtf16(figure.name));
+        box->setText(figure.text
+                         ? figure.text(c)
+                         : FormatAmount(figure.decimals, figure.blankIfZero, QString(), figure.value(c)));
     }
 }
 

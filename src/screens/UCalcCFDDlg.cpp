@@ -62,18 +62,18 @@ TfrmCalcCFDDlg::TfrmCalcCFDDlg(TAppDM &dm, QWidget *parent)
     grid->addWidget(rateLabel, 0, 0);
     grid->addWidget(m_rate, 0, 1);
     for (int i = 0; i < 4; ++i) {
-        const RowSpec &spec = Rows[i];
-        m_inputs[i] = spinBox(spec.input, spec.inputUnit, false);
-        m_results[i] = spinBox(spec.result, spec.resultUnit, true);
+        const RowSpec &line = Rows[i];
+        m_inputs[i] = spinBox(line.input, line.inputUnit, false);
+        m_results[i] = spinBox(line.result, line.resultUnit, true);
         auto *button = new QPushButton(u"计算 >>"_s);
-        button->setObjectName(QString::fromUtf16(spec.button));
+        button->setObjectName(QString::fromUtf16(line.button));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { CalculateRow(i + 1); });
         grid->addWidget(m_inputs[i], i + 1, 0);
-        grid->addWidget(unitLabel(spec.inputUnit), i + 1, 1);
+        grid->addWidget(unitLabel(line.inputUnit), i + 1, 1);
         grid->addWidget(button, i + 1, 2);
         grid->addWidget(m_results[i], i + 1, 3);
-        grid->addWidget(unitLabel(spec.resultUnit), i + 1, 4);
+        grid->addWidget(unitLabel(line.resultUnit), i + 1, 4);
     }
     auto *exit = new QPushButton(u"退出"_s);
     exit->setObjectName(u"btnExit"_s);
