@@ -1,7 +1,8 @@
 #include "charts/BarsCsv.h"
 
+#include "foundation/CsvTable.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 
@@ -22,37 +23,28 @@ quint32 fromDateAndTime(double date, double time)
 
 bool Read(const QString &path, QList<TChartData> &bars, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = u"cannot read %1: %2"_s.arg(path, file.errorString());
+    CsvTable table;
+    if (!table.read(path, error))
         return false;
-    }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    QStringList header;
-    for (const QString &name : lines.value(0).split(u','))
-        header.append(name.trimmed().toLower());
-    const bool dated = header.contains(u"date"_s);
+    const bool dated = table.header.contains(u"date"_s);
     const QStringList columns = {u"time"_s, u"open"_s, u"high"_s, u"low"_s, u"close"_s};
     QStringList wanted = columns;
     if (dated)
         wanted.prepend(u"date"_s);
     for (const QString &name : wanted) {
-        if (!header.contains(name)) {
+        if (!table.header.contains(name)) {
             error = u"%1: no column \"%2\" in the header"_s.arg(path, name);
             return false;
         }
     }
     bars.clear();
-    for (qsizetype row = 1; row < lines.size(); ++row) {
-        if (lines.at(row).trimmed().isEmpty())
-            continue;
-        const QStringList cells = lines.at(row).split(u',');
+    for (const CsvTable::Row &row : table.rows) {
         double v[6] = {};
         for (qsizetype c = 0; c < wanted.size(); ++c) {
             bool ok = false;
-            v[c] = cells.value(header.indexOf(wanted.at(c))).trimmed().toDouble(&ok);
+            v[c] = table.cell(row, wanted.at(c)).toDouble(&ok);
             if (!ok || !std::isfinite(v[c])) {
-                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row + 1).arg(wanted.at(c));
+                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row.line).arg(wanted.at(c));
                 return false;
             }
         }

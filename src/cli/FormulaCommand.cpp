@@ -4,6 +4,7 @@
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
+#include "foundation/CsvTable.h"
 #include "foundation/ToolsPaths.h"
 #include "foundation/ToolsText.h"
 
@@ -86,33 +87,24 @@ double barClock(qint64 seconds, bool date)
 // The bars as the chart feeds them: date, time, open, high, low, close (and vol).
 bool loadBars(const QString &path, TGS &gs, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = u"cannot read %1: %2"_s.arg(path, file.errorString());
+    CsvTable table;
+    if (!table.read(path, error))
         return false;
-    }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    QStringList header;
-    for (const QString &name : lines.value(0).split(u','))
-        header.append(name.trimmed().toLower());
     QStringList columns = {u"date"_s, u"time"_s, u"open"_s, u"high"_s, u"low"_s, u"close"_s};
-    if (header.contains(u"vol"_s))
+    if (table.header.contains(u"vol"_s))
         columns.append(u"vol"_s);
     // Without a date column, time is seconds since 1970 (the form bars --csv writes).
-    const bool unixTime = !header.contains(u"date"_s);
+    const bool unixTime = !table.header.contains(u"date"_s);
     std::vector<std::vector<double>> values(size_t(columns.size()));
-    for (qsizetype row = 1; row < lines.size(); ++row) {
-        if (lines.at(row).trimmed().isEmpty())
-            continue;
-        const QStringList cells = lines.at(row).split(u',');
+    for (const CsvTable::Row &row : table.rows) {
         for (qsizetype c = 0; c < columns.size(); ++c) {
             bool ok = false;
             const QString column = unixTime && c < 2 ? u"time"_s : columns.at(c);
-            double v = cells.value(header.indexOf(column)).trimmed().toDouble(&ok);
+            double v = table.cell(row, column).toDouble(&ok);
             if (ok && unixTime && c < 2)
                 v = barClock(qint64(v), c == 0);
             if (!ok) {
-                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row + 1).arg(
+                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row.line).arg(
                     columns.at(c));
                 return false;
             }
