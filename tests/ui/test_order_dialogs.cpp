@@ -148,6 +148,11 @@ TEST_F(OrderDialogs, MarketBuyFromTheWindowShowsTheReceiptAndThePosition)
 TEST_F(OrderDialogs, AStopAtItsBoundIsSentOneUnitBeyondTurnsRedAndSendsNothing)
 {
     startQuotes();
+    // A still market the client has seen: the dialog's price is the server's fill price.
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    const double bid = product().Bid + 1.25;
+    ASSERT_TRUE(server->command(u"price XAUUSD %1"_s.arg(bid, 0, 'f', 2)).startsWith(u"ok"_s));
+    ASSERT_TRUE(WaitFor([&] { return qAbs(product().Bid - bid) < 1e-9; }));
     const qsizetype before = dm->Positions->Count();
     TfrmOrderNewDlg dialog(*dm);
     ASSERT_TRUE(dialog.OpenMarket(Gold, ttBuy));
