@@ -2,6 +2,7 @@
 // same whatever the window length.
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
+#include "formula/PairedQuotients.h"
 
 #include <algorithm>
 
@@ -11,7 +12,8 @@ namespace {
 
 // Running means over the last N bars; fewer at the start.
 // The running sum adds the difference of the bar entering and the bar leaving,
-// which keeps one addition a bar on the loop's critical path.
+// which keeps one addition a bar on the loop's critical path; the divisions go two
+// at a time (PairedQuotients.h).
 void movingAverage(const double *x, double *y, int n, int window)
 {
     double sum = 0;
@@ -20,10 +22,7 @@ void movingAverage(const double *x, double *y, int n, int window)
         sum += x[i];
         y[i] = sum / (i + 1);
     }
-    for (int i = head; i < n; ++i) {
-        sum += x[i] - x[i - window];
-        y[i] = sum / window;
-    }
+    storeQuotients(y, head, n, window, [&](int i) { return sum += x[i] - x[i - window]; });
 }
 
 // Weights 1..k on the first k = i+1 bars until the window is full, then N on the
@@ -38,11 +37,11 @@ void weightedAverage(const double *x, double *y, int n, int window)
         y[i] = weighted / (double(i + 1) * (i + 2) / 2);
     }
     const double fullDivisor = double(window) * (double(window) + 1) / 2;
-    for (int i = head; i < n; ++i) {
+    storeQuotients(y, head, n, fullDivisor, [&](int i) {
         weighted += window * x[i] - sum;
         sum += x[i] - x[i - window];
-        y[i] = weighted / fullDivisor;
-    }
+        return weighted;
+    });
 }
 
 } // namespace
