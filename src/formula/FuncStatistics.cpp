@@ -2,6 +2,7 @@
 // AVEDEV (a sum of absolute deviations, not a mean).
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
+#include "formula/PairedQuotients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,34 +26,35 @@ enum class Measure
 constexpr int DirectUpTo = 16;
 constexpr int ExactEvery = 128;
 
-double exactSquares(const double *x, int from, int size, double &mean)
+// A window's sum of squared deviations as the measure: DEVSQ keeps it, the others
+// divide by M (population) or M - 1 (sample), STDP and STD take the root. For one
+// bar, or for two in one vector division and one vector root.
+template <Measure measure> struct Finish
 {
-    double sum = 0;
-    for (int j = from; j < from + size; ++j)
-        sum += x[j];
-    mean = sum / size;
-    double squares = 0;
-    for (int j = from; j < from + size; ++j)
-        squares += (x[j] - mean) * (x[j] - mean);
-    return squares;
-}
+    static constexpr bool root = measure == Measure::StdP || measure == Measure::Std;
+    static constexpr bool sample = measure == Measure::Var || measure == Measure::Std;
+    double divisor;
 
-double finish(Measure measure, double squares, int size)
-{
-    switch (measure) {
-    case Measure::DevSq:
-        return squares;
-    case Measure::VarP:
-        return squares / size;
-    case Measure::Var:
-        return squares / (size - 1);
-    case Measure::StdP:
-        return std::sqrt(squares / size);
-    case Measure::Std:
-        return std::sqrt(squares / (size - 1));
+    explicit Finish(int size)
+        : divisor(sample ? size - 1 : size)
+    {
     }
-    return 0;
-}
+    double operator()(double squares) const
+    {
+        if constexpr (measure == Measure::DevSq)
+            return squares;
+        return root ? std::sqrt(squares / divisor) : squares / divisor;
+    }
+    DoublePair operator()(DoublePair squares) const
+    {
+        if constexpr (measure == Measure::DevSq)
+            return squares;
+        const DoublePair v = squares / DoublePair{divisor, divisor};
+        if constexpr (root)
+            return sqrtPair(v);
+        return v;
+    }
+};
 
 // Bars before M take the value of bar M; with n <= M every bar is 0.
 void fillHead(double *y, int n, int size)
@@ -63,29 +65,114 @@ void fillHead(double *y, int n, int size)
         std::fill_n(y, size, y[size]);
 }
 
-// Bars size..n-1 of one measure; the measure is fixed at compile time so that the
-// loop holds no switch, and the exact sums start each block of ExactEvery bars.
-template <Measure measure> void squaresOver(const double *in, double *y, int n, int size)
+// The windows of M bars ending at four bars, side by side in two pairs of lanes:
+// each lane sums its window in bar order, as one window alone would, while four
+// windows' chains of additions are in flight.
+struct FourWindows
 {
-    double mean = 0, m2 = 0;
-    if (size <= DirectUpTo) {
-        for (int i = size; i < n; ++i)
-            y[i] = finish(measure, exactSquares(in, i - size + 1, size, mean), size);
-        return;
+    DoublePair mean[2], squares[2];
+
+    // x[k] is the first bar of window k.
+    FourWindows(const double *const (&x)[4], int size)
+    {
+        const DoublePair by = {double(size), double(size)};
+        DoublePair s1 = {0, 0}, s2 = {0, 0};
+        for (int j = 0; j < size; ++j) {
+            s1 += DoublePair{x[0][j], x[1][j]};
+            s2 += DoublePair{x[2][j], x[3][j]};
+        }
+        mean[0] = s1 / by;
+        mean[1] = s2 / by;
+        DoublePair q1 = {0, 0}, q2 = {0, 0};
+        for (int j = 0; j < size; ++j) {
+            const DoublePair d1 = DoublePair{x[0][j], x[1][j]} - mean[0];
+            const DoublePair d2 = DoublePair{x[2][j], x[3][j]} - mean[1];
+            q1 += d1 * d1;
+            q2 += d2 * d2;
+        }
+        squares[0] = q1;
+        squares[1] = q2;
     }
-    for (int block = size; block < n; block += ExactEvery) {
-        m2 = exactSquares(in, block - size + 1, size, mean);
-        y[block] = finish(measure, m2, size);
-        const int end = std::min(n, block + ExactEvery);
-        for (int i = block + 1; i < end; ++i) {
-            // Welford's update for a window that drops in[i-size] and takes in[i].
-            const double out = in[i - size], delta = in[i] - out;
-            const double next = mean + delta / size;
-            m2 = std::max(0.0, m2 + delta * (in[i] - next + out - mean));
-            mean = next;
-            y[i] = finish(measure, m2, size);
+    double meanOf(int k) const { return mean[k / 2][k % 2]; }
+    double squaresOf(int k) const { return squares[k / 2][k % 2]; }
+};
+
+// Bars size..n-1, each window summed on its own, four bars at a time; the last
+// group repeats bar n-1 where it runs short.
+template <Measure measure> void directSquares(const double *in, double *y, int n, int size)
+{
+    const Finish<measure> finish(size);
+    int i = size;
+    for (; i + 4 <= n; i += 4) {
+        const double *x = in + i - size + 1;
+        const FourWindows w({x, x + 1, x + 2, x + 3}, size);
+        const DoublePair first = finish(w.squares[0]), second = finish(w.squares[1]);
+        y[i] = first[0];
+        y[i + 1] = first[1];
+        y[i + 2] = second[0];
+        y[i + 3] = second[1];
+    }
+    if (i >= n)
+        return;
+    const double *x = in + i - size + 1, *last = in + n - size;
+    const FourWindows w({x, std::min(x + 1, last), std::min(x + 2, last), last}, size);
+    for (int k = 0; i + k < n; ++k)
+        y[i + k] = finish(w.squaresOf(k));
+}
+
+// Bars block..end-1 by Welford's update for a window that drops in[i-size] and takes
+// in[i], from the exact sums at block; two bars share the division of the mean's
+// shifts (delta / M) and the finish.
+template <Measure measure>
+void slideBlock(const double *in, double *y, int block, int end, int size, double mean,
+                double m2)
+{
+    const Finish<measure> finish(size);
+    const DoublePair by = {double(size), double(size)};
+    y[block] = finish(m2);
+    const auto step = [&](int i, double shift) {
+        const double out = in[i - size], delta = in[i] - out;
+        const double next = mean + shift;
+        m2 = std::max(0.0, m2 + delta * (in[i] - next + out - mean));
+        mean = next;
+        return m2;
+    };
+    int i = block + 1;
+    for (; i + 2 <= end; i += 2) {
+        const DoublePair shifts =
+            DoublePair{in[i] - in[i - size], in[i + 1] - in[i + 1 - size]} / by;
+        const double first = step(i, shifts[0]);
+        const DoublePair v = finish(DoublePair{first, step(i + 1, shifts[1])});
+        y[i] = v[0];
+        y[i + 1] = v[1];
+    }
+    if (i < end)
+        y[i] = finish(step(i, (in[i] - in[i - size]) / size));
+}
+
+// Blocks of ExactEvery bars, four blocks' exact starting sums taken side by side.
+template <Measure measure> void slidingSquares(const double *in, double *y, int n, int size)
+{
+    for (int first = size; first < n; first += 4 * ExactEvery) {
+        const double *x[4];
+        for (int k = 0; k < 4; ++k)
+            x[k] = in + std::min(first + k * ExactEvery, n - 1) - size + 1;
+        const FourWindows w(x, size);
+        for (int k = 0; k < 4; ++k) {
+            const int block = first + k * ExactEvery;
+            if (block < n)
+                slideBlock<measure>(in, y, block, std::min(n, block + ExactEvery), size,
+                                    w.meanOf(k), w.squaresOf(k));
         }
     }
+}
+
+template <Measure measure> void squaresOver(const double *in, double *y, int n, int size)
+{
+    if (size <= DirectUpTo)
+        directSquares<measure>(in, y, n, size);
+    else
+        slidingSquares<measure>(in, y, n, size);
 }
 
 template <Measure measure> bool squares(FuncCall &c)

@@ -6,6 +6,12 @@
 // one correctly rounded division of the same sum, so the values do not change.
 // Internal to the formula folder.
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#else
+#include <cmath>
+#endif
+
 namespace FormulaFunctions {
 
 using DoublePair = double __attribute__((vector_size(16)));
@@ -25,6 +31,16 @@ template <class Next> inline void storeQuotients(double *y, int from, int n, dou
     }
     if (i < n)
         y[i] = next(i) / divisor;
+}
+
+// Both square roots in one instruction where the processor has one.
+inline DoublePair sqrtPair(DoublePair v)
+{
+#if defined(__SSE2__)
+    return DoublePair(_mm_sqrt_pd(__m128d(v)));
+#else
+    return DoublePair{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
 }
 
 } // namespace FormulaFunctions
