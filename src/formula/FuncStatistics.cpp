@@ -35,10 +35,7 @@ template <Measure measure> struct Finish
     static constexpr bool sample = measure == Measure::Var || measure == Measure::Std;
     double divisor;
 
-    explicit Finish(int size)
-        : divisor(sample ? size - 1 : size)
-    {
-    }
+    explicit Finish(int size) : divisor(sample ? size - 1 : size) {}
     double operator()(double squares) const
     {
         if constexpr (measure == Measure::DevSq)
@@ -124,8 +121,7 @@ template <Measure measure> void directSquares(const double *in, double *y, int n
 // in[i], from the exact sums at block; two bars share the division of the mean's
 // shifts (delta / M) and the finish.
 template <Measure measure>
-void slideBlock(const double *in, double *y, int block, int end, int size, double mean,
-                double m2)
+void slideBlock(const double *in, double *y, int block, int end, int size, double mean, double m2)
 {
     const Finish<measure> finish(size);
     const DoublePair by = {double(size), double(size)};

@@ -17,8 +17,8 @@ namespace FormulaFunctions {
 using DoublePair = double __attribute__((vector_size(16)));
 
 // y[i] = next() / divisor for i = from..n-1, next() called once a bar in bar order.
-template <class Next> inline void storeQuotients(double *y, int from, int n, double divisor,
-                                                 Next next)
+template <class Next>
+inline void storeQuotients(double *y, int from, int n, double divisor, Next next)
 {
     const DoublePair by = {divisor, divisor};
     int i = from;
