@@ -4,6 +4,7 @@
 #include "charts/ChartPeriods.h"
 #include "charts/GP.h"
 #include "charts/UChartData.h"
+#include "foundation/USysDebugLog.h"
 #include "quotes/UTickContainer.h"
 
 #include <QVBoxLayout>
@@ -76,8 +77,11 @@ void TfrmStockChart::SetPeriod(int period)
 
 void TfrmStockChart::barsArrived()
 {
-    ShowBarsOnChart(*m_chart, m_store->Series(), m_product, m_period);
+    const QList<TChartSeries> &series = m_store->Series();
+    ShowBarsOnChart(*m_chart, series, m_product, m_period);
     m_loaded = true;
+    DebugLog(u"Chart %1: %2 bars"_s.arg(m_product.Symbol)
+                 .arg(series.isEmpty() ? 0 : series.first().values.size()));
     TTickData tick;
     if (Ticks && Ticks->GetLastTick(m_product.Symbol, tick))
         m_store->ApplyTick(tick);

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPixmap>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -33,11 +34,14 @@ public:
 
     void grab(QWidget *w)
     {
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
+        const QString name = w->objectName().isEmpty()
+                                 ? QString::fromLatin1(w->metaObject()->className())
+                                 : w->objectName();
         const int n = ++m_counts[name];
         const QString file = QDir(m_dir).filePath(u"%1-%2.png"_s.arg(name).arg(n));
-        if (!w->grab().save(file))
+        // Written whole or not at all: a watcher may read it as soon as it exists.
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || !w->grab().save(&out, "PNG") || !out.commit())
             DebugLogFmt("Window picture not written: %s", file);
     }
     void grabAll()
@@ -82,7 +86,8 @@ void InstallWindowGrab(QObject *application)
         return;
     auto *grabber = new WindowGrabber(dir, application);
     application->installEventFilter(grabber);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, grabber, [grabber] { grabber->grabAll(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, grabber,
+                     [grabber] { grabber->grabAll(); });
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, grabber);

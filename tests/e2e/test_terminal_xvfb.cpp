@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
@@ -190,17 +191,24 @@ TEST_F(TerminalXvfbTest, LogInWatchPricesAndGetKicked)
     const QString title = windowName(u"模拟账户"_s, 60000);
     ASSERT_TRUE(title.startsWith(SoftName + u" (模拟账户) "_s)) << title.toStdString();
     EXPECT_GT(title.size(), SoftName.size() + 8); // the customer's name follows
-    // Two pictures of the main window a few quotes apart differ.
+    // Once the start timer has opened the chart and connected the quotes, pictures a
+    // second apart until two differ (the same picture gives the same bytes).
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }, 10000));
-    WaitFor([] { return false; }, 3000); // the start timer connects the quotes
+    const QRegularExpression barsShown(u"Chart \\w+: [1-9]\\d* bars"_s);
+    ASSERT_TRUE(WaitFor([&] { return log().contains(barsShown); }, 30000)) << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
-    WaitFor([] { return false; }, 1500);
-    ::kill(pid_t(m_terminal.processId()), SIGUSR1);
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-3.png"_s)); }, 5000));
-    const QByteArray first = readFile(grab(u"TfrmExplorer-2.png"_s));
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_NE(first, readFile(grab(u"TfrmExplorer-3.png"_s))); // the same picture gives the same bytes
+    bool moved = false;
+    for (int n = 3; n <= 20 && !moved; ++n) {
+        WaitFor([] { return false; }, 1000);
+        ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+        const QString shot = grab(u"TfrmExplorer-%1.png"_s.arg(n));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(shot); }, 5000));
+        const QByteArray picture = readFile(shot);
+        ASSERT_FALSE(picture.isEmpty());
+        moved = picture != readFile(grab(u"TfrmExplorer-%1.png"_s.arg(n - 1)));
+    }
+    EXPECT_TRUE(moved);
 
     EXPECT_EQ(endByKick(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
@@ -228,7 +236,8 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
     xdotool({u"windowfocus"_s, u"--sync"_s, id});
     // The start timer opens the first product's chart; its bars come from qvxserver.
-    WaitFor([] { return false; }, 4000);
+    const QRegularExpression barsShown(u"Chart \\w+: [1-9]\\d* bars"_s);
+    ASSERT_TRUE(WaitFor([&] { return log().contains(barsShown); }, 30000)) << log().toStdString();
     QMap<QString, int> geometry;
     for (const QString &line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n'))
         geometry.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
@@ -262,7 +271,6 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
-    WaitFor([] { return false; }, 500); // the picture is being written
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
         QFile::copy(grab(u"TfrmExplorer-2.png"_s), shots + u"/terminal-trend-line.png"_s);
     EXPECT_EQ(endByKick(), 0);
