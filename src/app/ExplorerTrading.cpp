@@ -71,6 +71,7 @@ void TExplorerTrading::createGrids()
         grid->Products = m_dm.Products.get();
         grid->SetupTitles();
     }
+    m_orders->SelectionColour = 14932925;
     m_account->Resources = m_dm.Resources.get();
     m_account->SetupTitles();
     const auto page = [this](const char16_t *name) {

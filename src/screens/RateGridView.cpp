@@ -71,8 +71,14 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         background = column >= TKWRateGrid::ColBid2 ? c.priceCell : c.nameCell;
     else if (index.row() % 2 == 1)
         background = c.band;
-    if (selected)
-        background = c.selection;
+    if (selected) {
+        // A grid's own selection colour is one for the light look.
+        const QVariant own = index.data(TKWColGrid::SelectionRole);
+        const int bgr = own.toInt();
+        background = own.isValid() && !IsDarkPalette()
+                         ? QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF)
+                         : c.selection;
+    }
     QColor foreground = option.palette.text().color();
     if (rateGrid && !IsDarkPalette())
         foreground = Qt::black;

@@ -100,6 +100,8 @@ QVariant TKWColGrid::data(const QModelIndex &index, int role) const
         return FlickerActive && IsFlicker(index.column());
     case DirectionRole:
         return RowDirection(index.row());
+    case SelectionRole:
+        return SelectionColour < 0 ? QVariant() : QVariant(SelectionColour);
     default:
         return cellData(index.row(), index.column(), role);
     }

@@ -25,6 +25,7 @@ public:
         TradableRole,                     // bool: the row's product can be traded
         ArrowRole,                        // int: -1 falling, 0 level, 1 rising
         FillerRole,                       // bool: the blank row of an empty grid
+        SelectionRole,                    // int: the grid's own selection colour number
     };
     static constexpr int Inactive = 100;
 
@@ -32,6 +33,9 @@ public:
 
     TSYSResources *Resources = nullptr; // not owned
     bool FlickerActive = false;
+    // The grid's own selection colour as a colour number (blue, green, red from the
+    // high byte down); -1 keeps the standard look's.
+    int SelectionColour = -1;
 
     int DataRowCount() const { return m_dataRows; }
     int DataColCount() const { return int(m_columns.size()); }

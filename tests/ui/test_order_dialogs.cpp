@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -217,6 +218,11 @@ TEST_F(OrderDialogs, DoubleClickOnAPositionClosesItWithTheExactQuantity)
     ASSERT_TRUE(WaitFor([&] { return grid->FindRow(billId) >= 0; }));
     auto *view = window.findChild<TKWGridView *>(u"TKWOrderGridS"_s);
     const QModelIndex cell = grid->index(grid->FindRow(billId), 3);
+    // The chosen position's row in the positions grid's own selection colour.
+    view->selectRow(cell.row());
+    const QRect rect = view->visualRect(cell);
+    const QImage shown = view->viewport()->grab(rect).toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(189, 219, 227));
     QString caption;
     poll(&window, [&] {
         auto *dialog = modal<TfrmOrderSellDlg>();
