@@ -24,15 +24,18 @@ void windowExtremes(const double *x, int n, int window, bool fromStart, int *que
 {
     int head = 0, tail = 0; // queue[head..tail) holds candidate indices
     for (int i = 0; i < n; ++i) {
-        // Equal older values stay in front: the first extreme wins.
-        while (tail > head && better(x[i], x[queue[tail - 1]]))
-            --tail;
-        queue[tail++] = i;
+        // The search from the bound passes over NaN: no comparison takes it.
+        if (!std::isnan(x[i])) {
+            // Equal older values stay in front: the first extreme wins.
+            while (tail > head && better(x[i], x[queue[tail - 1]]))
+                --tail;
+            queue[tail++] = i;
+        }
         const int start = (!fromStart && i > window) ? i - window : 0;
-        while (queue[head] < start)
+        while (head < tail && queue[head] < start)
             ++head;
-        const int at = queue[head];
-        const bool passes = better(x[at], bound);
+        const int at = head < tail ? queue[head] : 0;
+        const bool passes = head < tail && better(x[at], bound);
         if (indices)
             y[i] = passes ? at : 0;
         else

@@ -96,6 +96,23 @@ TEST(FormulaWindows, ExtremesStartFromTheirBounds)
     EXPECT_EQ(engine.eval(u"HHVBARS(C,1)"_s), (V{0, 0}));
 }
 
+// A NaN (a root or logarithm out of its domain) is never beyond the search's start:
+// the extremes pass over it wherever it sits in the window.
+TEST(FormulaWindows, ExtremesPassOverNaN)
+{
+    const double nan = std::nan("");
+    FormulaEngine engine;
+    engine.feed(u"close"_s, {3, 1, nan, 2, 1.5, nan});
+    EXPECT_EQ(engine.eval(u"HHV(C,2)"_s), (V{3, 3, 3, 2, 2, 2}));
+    EXPECT_EQ(engine.eval(u"LLV(C,2)"_s), (V{3, 1, 1, 1, 1.5, 1.5}));
+    EXPECT_EQ(engine.eval(u"HHVBARS(C,2)"_s), (V{0, 0, 0, 3, 3, 3}));
+    EXPECT_EQ(engine.eval(u"LLVBARS(C,1)"_s), (V{0, 1, 1, 3, 4, 4}));
+    FormulaEngine allNaN;
+    allNaN.feed(u"close"_s, {nan, nan});
+    EXPECT_EQ(allNaN.eval(u"HHV(C,1)"_s), (V{-1e6, -1e6}));
+    EXPECT_EQ(allNaN.eval(u"LLVBARS(C,1)"_s), (V{0, 0}));
+}
+
 class Statistics : public testing::TestWithParam<FunctionCase>
 {
 };
