@@ -3,9 +3,14 @@
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
 #include "formula/PairedQuotients.h"
+#include "formula/VectorState.h"
 
 #include <algorithm>
 #include <cmath>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define AVX_LOOPS 1
+#include <immintrin.h>
+#endif
 
 namespace FormulaFunctions {
 
@@ -117,34 +122,79 @@ template <Measure measure> void directSquares(const double *in, double *y, int n
         y[i + k] = finish(w.squaresOf(k));
 }
 
-// Bars block..end-1 by Welford's update for a window that drops in[i-size] and takes
-// in[i], from the exact sums at block; two bars share the division of the mean's
-// shifts (delta / M) and the finish.
-template <Measure measure>
-void slideBlock(const double *in, double *y, int block, int end, int size, double mean, double m2)
+// Welford's update for a window that drops in[i-size] and takes in[i]: the squared
+// deviations after bar i, given the mean's shift delta / M.
+struct Welford
 {
-    const Finish<measure> finish(size);
-    const DoublePair by = {double(size), double(size)};
-    y[block] = finish(m2);
-    const auto step = [&](int i, double shift) {
+    const double *in;
+    int size;
+    double mean, m2;
+
+    double step(int i, double shift)
+    {
         const double out = in[i - size], delta = in[i] - out;
         const double next = mean + shift;
         m2 = std::max(0.0, m2 + delta * (in[i] - next + out - mean));
         mean = next;
         return m2;
-    };
+    }
+};
+
+// Bars block..end-1 from the exact sums at block; two bars share the division of
+// the mean's shifts and the finish.
+template <Measure measure>
+void slideBlock(const double *in, double *y, int block, int end, int size, double mean, double m2)
+{
+    const Finish<measure> finish(size);
+    const DoublePair by = {double(size), double(size)};
+    Welford w{in, size, mean, m2};
+    y[block] = finish(m2);
     int i = block + 1;
     for (; i + 2 <= end; i += 2) {
         const DoublePair shifts =
             DoublePair{in[i] - in[i - size], in[i + 1] - in[i + 1 - size]} / by;
-        const double first = step(i, shifts[0]);
-        const DoublePair v = finish(DoublePair{first, step(i + 1, shifts[1])});
+        const double first = w.step(i, shifts[0]);
+        const DoublePair v = finish(DoublePair{first, w.step(i + 1, shifts[1])});
         y[i] = v[0];
         y[i + 1] = v[1];
     }
     if (i < end)
-        y[i] = finish(step(i, (in[i] - in[i - size]) / size));
+        y[i] = finish(w.step(i, (in[i] - in[i - size]) / size));
 }
+
+#ifdef AVX_LOOPS
+// As slideBlock with four bars to one division of the shifts and one finish: the
+// divider and the root, not the chain, bound the sliding windows.
+template <Measure measure>
+__attribute__((target("avx"))) void slideBlockAvx(const double *in, double *y, int block, int end,
+                                                  int size, double mean, double m2)
+{
+    const Finish<measure> finish(size);
+    const __m256d by = _mm256_set1_pd(size), divisor = _mm256_set1_pd(finish.divisor);
+    Welford w{in, size, mean, m2};
+    y[block] = finish(m2);
+    int i = block + 1;
+    for (; i + 4 <= end; i += 4) {
+        alignas(32) double shifts[4];
+        const __m256d deltas =
+            _mm256_sub_pd(_mm256_loadu_pd(in + i), _mm256_loadu_pd(in + i - size));
+        _mm256_store_pd(shifts, _mm256_div_pd(deltas, by));
+        // The squares go into the vector from registers: a wide load of four narrow
+        // stores would wait for them to reach the cache.
+        const double a = w.step(i, shifts[0]);
+        const double b = w.step(i + 1, shifts[1]);
+        const double c = w.step(i + 2, shifts[2]);
+        __m256d v = _mm256_setr_pd(a, b, c, w.step(i + 3, shifts[3]));
+        if constexpr (measure != Measure::DevSq)
+            v = _mm256_div_pd(v, divisor);
+        if constexpr (Finish<measure>::root)
+            v = _mm256_sqrt_pd(v);
+        _mm256_storeu_pd(y + i, v);
+    }
+    for (; i < end; ++i)
+        y[i] = finish(w.step(i, (in[i] - in[i - size]) / size));
+}
+#endif
 
 // Blocks of ExactEvery bars, four blocks' exact starting sums taken side by side.
 template <Measure measure> void slidingSquares(const double *in, double *y, int n, int size)
@@ -156,9 +206,16 @@ template <Measure measure> void slidingSquares(const double *in, double *y, int 
         const FourWindows w(x, size);
         for (int k = 0; k < 4; ++k) {
             const int block = first + k * ExactEvery;
-            if (block < n)
-                slideBlock<measure>(in, y, block, std::min(n, block + ExactEvery), size,
-                                    w.meanOf(k), w.squaresOf(k));
+            if (block >= n)
+                break;
+            const int end = std::min(n, block + ExactEvery);
+#ifdef AVX_LOOPS
+            if (processorHasAvx()) {
+                slideBlockAvx<measure>(in, y, block, end, size, w.meanOf(k), w.squaresOf(k));
+                continue;
+            }
+#endif
+            slideBlock<measure>(in, y, block, end, size, w.meanOf(k), w.squaresOf(k));
         }
     }
 }

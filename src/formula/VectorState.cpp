@@ -10,7 +10,9 @@ __attribute__((target("avx"))) void zeroUpper()
     _mm256_zeroupper();
 }
 
-bool hasAvx()
+} // namespace
+
+bool processorHasAvx()
 {
     // Asked once, after the processor's features are known, whoever calls first.
     static const bool avx = [] {
@@ -20,13 +22,16 @@ bool hasAvx()
     return avx;
 }
 
-} // namespace
-
 void clearUpperVectorState()
 {
-    if (hasAvx())
+    if (processorHasAvx())
         zeroUpper();
 }
 #else
+bool processorHasAvx()
+{
+    return false;
+}
+
 void clearUpperVectorState() {}
 #endif

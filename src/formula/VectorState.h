@@ -6,3 +6,6 @@
 // then run several times slower until the halves are cleared. Clearing them costs
 // one instruction; on processors without AVX this does nothing.
 void clearUpperVectorState();
+
+// True where the processor has AVX: loops built for it may run.
+bool processorHasAvx();
