@@ -6,18 +6,29 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 
 namespace {
 
-// How to read and write the caption of one kind of object.
+using namespace Qt::StringLiterals;
+
+// How to read and write one caption: a named object's, or a column title of a
+// list, whose text id is the list's name and "_Column(<n>)".
 struct Binding
 {
     QObject *object;
+    QString id;
     std::function<QString()> get;
     std::function<void(const QString &)> set;
 };
+
+QString columnId(const QObject *list, int column)
+{
+    return u"%1_Column(%2)"_s.arg(list->objectName()).arg(column);
+}
 
 int tagOf(const QObject *o)
 {
@@ -26,15 +37,27 @@ int tagOf(const QObject *o)
 
 void collect(QObject *o, QList<Binding> &out)
 {
+    const QString id = o->objectName();
     if (auto *b = qobject_cast<QAbstractButton *>(o)) {
         if (!b->property("boundToAction").toBool())
-            out.append({b, [b] { return b->text(); }, [b](const QString &t) { b->setText(t); }});
+            out.append({b, id, [b] { return b->text(); }, [b](const QString &t) { b->setText(t); }});
     } else if (auto *l = qobject_cast<QLabel *>(o)) {
-        out.append({l, [l] { return l->text(); }, [l](const QString &t) { l->setText(t); }});
+        out.append({l, id, [l] { return l->text(); }, [l](const QString &t) { l->setText(t); }});
     } else if (auto *g = qobject_cast<QGroupBox *>(o)) {
-        out.append({g, [g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }});
+        out.append({g, id, [g] { return g->title(); }, [g](const QString &t) { g->setTitle(t); }});
     } else if (auto *a = qobject_cast<QAction *>(o)) {
-        out.append({a, [a] { return a->text(); }, [a](const QString &t) { a->setText(t); }});
+        out.append({a, id, [a] { return a->text(); }, [a](const QString &t) { a->setText(t); }});
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(o)) {
+        QTreeWidgetItem *header = tree->headerItem();
+        for (int c = 0; c < tree->columnCount(); ++c)
+            out.append({tree, columnId(tree, c), [header, c] { return header->text(c); },
+                        [header, c](const QString &t) { header->setText(c, t); }});
+    } else if (auto *table = qobject_cast<QTableWidget *>(o)) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (QTableWidgetItem *item = table->horizontalHeaderItem(c))
+                out.append({table, columnId(table, c), [item] { return item->text(); },
+                            [item](const QString &t) { item->setText(t); }});
+        }
     }
 }
 
@@ -52,7 +75,7 @@ void TranslateWidgets(TSYSResources &resources, QWidget *window, const QString &
     QList<TranslationTarget> targets;
     targets.reserve(bindings.size());
     for (const Binding &b : std::as_const(bindings))
-        targets.append({b.object->objectName(), tagOf(b.object), true, false, b.get()});
+        targets.append({b.id, tagOf(b.object), true, false, b.get()});
     TranslateForm(resources, classId, form, targets);
     window->setWindowTitle(form.caption);
     for (qsizetype i = 0; i < bindings.size(); ++i) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QMessageBox>
 #include <QTimer>
@@ -108,7 +110,19 @@ TEST(UiTools, TranslateWidgetsUsesTheTableAndKeepsTaggedTexts)
     data->setProperty("tag", 99);
     auto *fresh = new QLabel(u"新"_s, &window);
     fresh->setObjectName(u"lblNew"_s);
+    table.AddText(u"TfrmTest"_s, u"lvObjs_Column(1)"_s, true, u"Title"_s);
+    table.AddText(u"TfrmTest"_s, u"grdParms_Column(0)"_s, true, u"Parameter"_s);
+    auto *list = new QTreeWidget(&window);
+    list->setObjectName(u"lvObjs"_s);
+    list->setHeaderLabels({u"名称"_s, u"标题"_s});
+    auto *grid = new QTableWidget(0, 2, &window);
+    grid->setObjectName(u"grdParms"_s);
+    grid->setHorizontalHeaderLabels({u"参数"_s, u"值"_s});
     TranslateWidgets(table, &window);
+    EXPECT_EQ(list->headerItem()->text(0), u"名称"_s);
+    EXPECT_EQ(list->headerItem()->text(1), u"Title"_s);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), u"Parameter"_s);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), u"值"_s);
     EXPECT_EQ(window.windowTitle(), u"Test window"_s);
     EXPECT_EQ(ok->text(), u"OK"_s);
     EXPECT_EQ(data->text(), u"8001"_s);
