@@ -40,7 +40,8 @@ void collect(QObject *o, QList<Binding> &out)
     const QString id = o->objectName();
     if (auto *b = qobject_cast<QAbstractButton *>(o)) {
         if (!b->property("boundToAction").toBool())
-            out.append({b, id, [b] { return b->text(); }, [b](const QString &t) { b->setText(t); }});
+            out.append(
+                {b, id, [b] { return b->text(); }, [b](const QString &t) { b->setText(t); }});
     } else if (auto *l = qobject_cast<QLabel *>(o)) {
         out.append({l, id, [l] { return l->text(); }, [l](const QString &t) { l->setText(t); }});
     } else if (auto *g = qobject_cast<QGroupBox *>(o)) {
