@@ -19,6 +19,7 @@
 #include "screens/UTradePendDlg.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMutexLocker>
@@ -39,12 +40,17 @@ TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths
     if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
         view->setAccessibleName(tabs->tabText(tabs->indexOf(page)));
     view->SetGrid(grid);
-    const double scale =
-        timeColumn < 0 ? 1.0
-                       : qMax(1.0, (view->fontMetrics().horizontalAdvance(timeSample) + 12) /
-                                       double(widths[timeColumn]));
-    for (int column = 0; column < widths.size(); ++column)
-        view->setColumnWidth(column, qRound(widths[column] * scale));
+    const double scale = timeColumn < 0
+                             ? 1.0
+                             : qMax(1.0, (view->fontMetrics().horizontalAdvance(timeSample) + 12) /
+                                             double(widths[timeColumn]));
+    // A title the language makes longer than its column widens the column.
+    const QFontMetrics titles = view->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < widths.size(); ++column) {
+        const QString title = grid->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        view->setColumnWidth(
+            column, qMax(qRound(widths[column] * scale), titles.horizontalAdvance(title) + 12));
+    }
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -78,8 +84,9 @@ void TExplorerTrading::createGrids()
         return m_window.findChild<QWidget *>(QString::fromUtf16(name));
     };
     const QString seconds = u"2026.12.15 09:08:29"_s;
-    TKWGridView *orders = placeGrid(page(u"tbsTrade"), m_orders,
-                                    {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130}, 12, seconds);
+    TKWGridView *orders =
+        placeGrid(page(u"tbsTrade"), m_orders,
+                  {80, 60, 40, 50, 55, 55, 55, 55, 50, 50, 55, 55, 130}, 12, seconds);
     placeGrid(page(u"tbsPendTrade"), m_pending,
               {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120}, 12, seconds);
     // The order column is wider than the others' 80: it holds the arrow too.
@@ -114,9 +121,8 @@ void TExplorerTrading::createActions()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    QAction *newOrder = action(u"actTrade_New", [this] {
-        OrderDialog(m_window.RateGrid()->SelectedSymbol(), ttAll);
-    });
+    QAction *newOrder = action(
+        u"actTrade_New", [this] { OrderDialog(m_window.RateGrid()->SelectedSymbol(), ttAll); });
     newOrder->setShortcut(Qt::Key_F9);
     newOrder->setShortcutContext(Qt::ApplicationShortcut);
     action(u"actTradePend_New", [this] { PendingOrderDialog(m_window.SelectedSymbol()); });
@@ -141,7 +147,8 @@ void TExplorerTrading::attachNotifications()
     connect(m_orders, &TKWOrderGridS::OnBillCloseTradeEvent, this, &TExplorerTrading::CloseDialog);
     connect(m_orders, &TKWOrderGridS::OnBillStopLimit, this,
             [this](const QString &billId) { StopLimitDialog(billId); });
-    connect(m_pending, &TKWPendOrderGridS::OnBillPendViewEvent, this, &TExplorerTrading::PendDialog);
+    connect(m_pending, &TKWPendOrderGridS::OnBillPendViewEvent, this,
+            &TExplorerTrading::PendDialog);
     connect(&m_window, &TfrmExplorer::OrderRequested, this, &TExplorerTrading::OrderDialog);
 }
 

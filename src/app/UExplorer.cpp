@@ -144,7 +144,9 @@ QWidget *TfrmExplorer::createQuoteArea()
     QWidget *head = header(u"pnQuoteHeader"_s, row);
     m_listType = new QComboBox;
     m_listType->setObjectName(u"cmbProListType"_s);
-    m_listType->addItems({u"产品列表"_s, u"产品格子"_s});
+    for (const auto &[id, text] : {std::pair{u"cmbProListType_Item(0)"_s, u"产品列表"_s},
+                                   std::pair{u"cmbProListType_Item(1)"_s, u"产品格子"_s}})
+        m_listType->addItem(m_dm.Resources->GetText(objectName(), id, text));
     m_listType->setAccessibleName(u"产品列表"_s);
     auto *hint = new QLabel;
     hint->setObjectName(u"lblTickHint"_s);
@@ -201,9 +203,11 @@ QWidget *TfrmExplorer::createBottomArea()
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(u"PageControl1"_s);
     m_tabs->setTabPosition(QTabWidget::South);
-    const std::pair<const char16_t *, const char16_t *> pages[] = {
-        {u"tbsTrade", u"持仓订单"}, {u"tbsPendTrade", u"委托订单"}, {u"tbsHist", u"交易记录"},
-        {u"tblsNew", u"市场新闻"},  {u"tblAccount", u"账户信息"}};
+    const std::pair<const char16_t *, const char16_t *> pages[] = {{u"tbsTrade", u"持仓订单"},
+                                                                   {u"tbsPendTrade", u"委托订单"},
+                                                                   {u"tbsHist", u"交易记录"},
+                                                                   {u"tblsNew", u"市场新闻"},
+                                                                   {u"tblAccount", u"账户信息"}};
     for (const auto &[name, title] : pages) {
         auto *page = new QWidget;
         page->setObjectName(QString::fromUtf16(name));
