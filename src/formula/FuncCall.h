@@ -49,6 +49,22 @@ public:
     const Tbian *target() const { return m_target; }
     // True when an argument resolved as a constant is a value of series.
     bool readsAsConstant(const Tbian *series) const;
+    // Calls f with each series the call has read: arguments resolved as series or as
+    // a series' first value, and the engine series looked up by name. False as soon
+    // as f returns false, and when an argument is not resolved (inputs unknown).
+    template <class F> bool visitInputs(F f) const
+    {
+        for (const Arg &a : m_resolved) {
+            if (!a.seriesDone && !a.constantDone)
+                return false;
+            if (a.series && !f(a.series))
+                return false;
+            if (a.constantDone && a.constant.kind == ConstantSource::Kind::SeriesStart &&
+                !f(a.constant.series))
+                return false;
+        }
+        return !m_named || f(m_named);
+    }
     // The result as the constant text name=text of the parameter table.
     void setConstant(QStringView text);
     void setConstant(QLatin1StringView text);

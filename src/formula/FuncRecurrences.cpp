@@ -1,6 +1,4 @@
-// EMA, EXPMA and SMA: one recurrence each, or two side by side (Recurrences.h). The
-// arithmetic of every bar is the definition's, in its order, so the values are the
-// same either way.
+// EMA, EXPMA and SMA: one recurrence each, or several side by side (Recurrences.h).
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
 #include "formula/Recurrences.h"
@@ -19,31 +17,36 @@ inline double warmStep(const Recurrence &r, int i, double previous)
     return (2 * r.x[i] + (i - 1) * previous) / (i + 1);
 }
 
-// The previous value stays in a register: the loop's chain is the arithmetic alone.
-void runOne(const Recurrence &r)
+// The recurrences' constants and previous values stay in registers: each chain is
+// its arithmetic alone, and the chains of one bar run side by side.
+template <int K> void runGroup(const Recurrence *r)
 {
-    double v = 0;
-    const int head = std::min(r.steadyFrom, r.bars);
-    for (int i = 0; i < head; ++i)
-        r.y[i] = v = warmStep(r, i, v);
-    for (int i = head; i < r.bars; ++i)
-        r.y[i] = v = (r.p * r.x[i] + r.q * v) / r.d;
-}
-
-// Both chains in one loop, the first's bar before the second's: the second may read
-// the first's result of the same bar.
-void runTwo(const Recurrence &a, const Recurrence &b)
-{
-    double u = 0, v = 0;
-    const int n = std::min(a.bars, b.bars);
-    const int head = std::min(std::max(a.steadyFrom, b.steadyFrom), n);
+    const int n = r[0].bars;
+    int head = 0;
+    double v[K] = {};
+    for (int k = 0; k < K; ++k)
+        head = std::max(head, std::min(r[k].steadyFrom, n));
     for (int i = 0; i < head; ++i) {
-        a.y[i] = u = i < a.steadyFrom ? warmStep(a, i, u) : (a.p * a.x[i] + a.q * u) / a.d;
-        b.y[i] = v = i < b.steadyFrom ? warmStep(b, i, v) : (b.p * b.x[i] + b.q * v) / b.d;
+        for (int k = 0; k < K; ++k) {
+            const Recurrence &c = r[k];
+            c.y[i] = v[k] =
+                i < c.steadyFrom ? warmStep(c, i, v[k]) : (c.p * c.x[i] + c.q * v[k]) / c.d;
+        }
+    }
+    const double *x[K];
+    double *y[K];
+    double p[K], q[K], d[K];
+    for (int k = 0; k < K; ++k) {
+        x[k] = r[k].x;
+        y[k] = r[k].y;
+        p[k] = r[k].p;
+        q[k] = r[k].q;
+        d[k] = r[k].d;
     }
     for (int i = head; i < n; ++i) {
-        a.y[i] = u = (a.p * a.x[i] + a.q * u) / a.d;
-        b.y[i] = v = (b.p * b.x[i] + b.q * v) / b.d;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k)
+            y[k][i] = v[k] = (p[k] * x[k][i] + q[k] * v[k]) / d[k];
     }
 }
 
@@ -53,8 +56,14 @@ bool setupEma(FuncCall &c, Recurrence &r)
     WindowJob job;
     if (!beginWindow(c, job, 1))
         return false;
-    r = {job.x, job.y, 2, job.window - 1.0, job.window + 1.0,
-         std::max(std::min(job.bars, job.window), 1), job.bars, true};
+    r = {job.x,
+         job.y,
+         2,
+         job.window - 1.0,
+         job.window + 1.0,
+         std::max(std::min(job.bars, job.window), 1),
+         job.bars,
+         true};
     return true;
 }
 
@@ -86,7 +95,7 @@ bool runAlone(FuncCall &c, RecurrenceSetup setup)
     Recurrence r;
     if (!setup(c, r))
         return false;
-    runOne(r);
+    runRecurrences(&r, 1);
     return true;
 }
 
@@ -111,27 +120,24 @@ RecurrenceSetup recurrenceSetup(TFuncHandler handler)
     return nullptr;
 }
 
-int runRecurrencePair(FuncCall &first, RecurrenceSetup setupFirst, FuncCall &second,
-                      RecurrenceSetup setupSecond)
+void runRecurrences(const Recurrence *r, int count)
 {
-    Recurrence a, b;
-    if (!setupFirst(first, a))
-        return 0;
-    if (!setupSecond(second, b)) {
-        runOne(a);
-        first.finish();
-        return 1;
+    switch (count) {
+    case 1:
+        return runGroup<1>(r);
+    case 2:
+        return runGroup<2>(r);
+    case 3:
+        return runGroup<3>(r);
+    case 4:
+        return runGroup<4>(r);
+    case 5:
+        return runGroup<5>(r);
+    case 6:
+        return runGroup<6>(r);
+    default:
+        return;
     }
-    // A result written through the shared scratch buffer needs the calls one by one.
-    if (first.aliased() || second.aliased()) {
-        runOne(a);
-        first.finish();
-        runOne(b);
-        second.finish();
-        return -1;
-    }
-    runTwo(a, b);
-    return -1;
 }
 
 } // namespace FormulaFunctions

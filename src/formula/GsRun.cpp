@@ -136,44 +136,116 @@ int GsState::run()
         // Data input, resolving and handlers' texts hash strings; the loops after
         // them must not pay for it (VectorState.h).
         clearUpperVectorState();
-        const int stop = line->pairedWithNext ? executePair(i) : (execute(*line, i) ? -1 : i);
-        if (stop >= 0) {
-            stopLine = stop;
-            return stop;
+        const Hold held = fresh || !line->holdable ? Hold::NotHeld : hold(*line);
+        if (held == Hold::Held)
+            continue;
+        // A line resolved on this run may read anything: the batch goes first.
+        if (held == Hold::NotHeld && (fresh || touchesBatch(*line)))
+            runBatch();
+        if (held == Hold::Failed || !execute(*line, i)) {
+            runBatch();
+            stopLine = i;
+            return i;
         }
-        if (line->pairedWithNext)
-            ++i;
-        else if (fresh && i > 0)
-            pairWithPrevious(i);
+        if (fresh)
+            line->holdable = (line->kind == RunLine::Kind::Operator && line->target) ||
+                             (line->recurrence && line->call->target());
     }
+    runBatch();
     return int(program.size());
 }
 
-// Two consecutive recurrence lines run as a pair from the next run on, unless the
-// second reads the first's result as a constant: that value is read before the
-// pair computes.
-void GsState::pairWithPrevious(int index)
+GsState::Hold GsState::hold(RunLine &line)
 {
-    RunLine &previous = *resolved[size_t(index) - 1];
-    const RunLine &line = *resolved[size_t(index)];
-    previous.pairedWithNext = previous.recurrence && line.recurrence &&
-                              previous.call->target() &&
-                              !line.call->readsAsConstant(previous.call->target());
+    return line.kind == RunLine::Kind::Operator ? holdOperator(line) : holdRecurrence(line);
 }
 
-// Lines index and index + 1 as execute() runs them one after the other; the index of
-// the line that failed, -1 when both ran.
-int GsState::executePair(int index)
+// The window and weight are read now, as in the line's turn: a held line's result
+// must not be among them, nor may a held line read or compute what this one writes.
+GsState::Hold GsState::holdRecurrence(RunLine &line)
 {
-    RunLine &first = *resolved[size_t(index)];
-    RunLine &second = *resolved[size_t(index) + 1];
-    record(first);
-    const int failed = FormulaFunctions::runRecurrencePair(*first.call, first.recurrence,
-                                                           *second.call, second.recurrence);
-    if (failed == 0)
-        return index;
-    record(second);
-    return failed == 1 ? index + 1 : -1;
+    FuncCall &call = *line.call;
+    if (batch.holds(call.target()) ||
+        batch.writesAny([&](const Tbian *s) { return call.readsAsConstant(s); }))
+        runBatch();
+    record(line);
+    FormulaFunctions::Recurrence r;
+    if (!line.recurrence(call, r))
+        return Hold::Failed;
+    const Tbian *input = call.series(0);
+    // A result that is also its argument is written through the shared scratch
+    // buffer: computed at once.
+    if (call.aliased()) {
+        runBatch();
+        FormulaFunctions::runRecurrences(&r, 1);
+        call.finish();
+        return Hold::Held;
+    }
+    if (!batch.canJoin(r, input))
+        runBatch();
+    batch.addRecurrence(r, input, call.target());
+    if (batch.full())
+        runBatch();
+    return Hold::Held;
+}
+
+// Its operands are taken now, as in the line's turn; a constant that cannot be
+// read leaves the line to execute(), which reports it. Held operator lines run
+// after the held recurrences and in their order, so what one writes is read by
+// the held lines after it only.
+GsState::Hold GsState::holdOperator(RunLine &line)
+{
+    ValueArg a, b;
+    for (auto [operand, out] : {std::pair{&line.left, &a}, std::pair{&line.right, &b}}) {
+        if (operand->series) {
+            out->series = operand->series->data();
+            continue;
+        }
+        if (operand->constant.kind == ConstantSource::Kind::SeriesStart &&
+            batch.writes(operand->constant.series))
+            runBatch();
+        if (!constantValue(operand->constant, out->constant))
+            return Hold::NotHeld;
+    }
+    record(line);
+    batch.addOperator(line.op, a, b, line.left.series, line.right.series, line.target);
+    return Hold::Held;
+}
+
+// Whether a line that is not held must wait for the batch: it reads what a held
+// line computes, or writes what a held line reads or computes.
+bool GsState::touchesBatch(const RunLine &line) const
+{
+    if (batch.empty())
+        return false;
+    const auto readsHeld = [this](const Operand &o) {
+        return batch.writes(o.series) || (o.constant.kind == ConstantSource::Kind::SeriesStart &&
+                                          batch.writes(o.constant.series));
+    };
+    switch (line.kind) {
+    case RunLine::Kind::Skip:
+    case RunLine::Kind::Inert:
+    case RunLine::Kind::TechTitle:
+    case RunLine::Kind::DrawK:
+    case RunLine::Kind::TechName:
+        return false;
+    case RunLine::Kind::Copy:
+        return batch.writes(line.from) || batch.holds(line.target);
+    case RunLine::Kind::Operator:
+        return readsHeld(line.left) || readsHeld(line.right) || batch.holds(line.target);
+    case RunLine::Kind::Call:
+        return !line.call->visitInputs([this](const Tbian *s) { return !batch.writes(s); }) ||
+               batch.holds(line.call->target());
+    case RunLine::Kind::SetParameter:
+        return true;
+    }
+    return true;
+}
+
+void GsState::runBatch()
+{
+    if (!batch.empty())
+        batch.run(bars);
 }
 
 std::unique_ptr<RunLine> GsState::prepare(int index)

@@ -4,6 +4,7 @@
 // handlers. Internal to the formula folder.
 
 #include "formula/FormulaOperand.h"
+#include "formula/LineBatch.h"
 #include "formula/ParameterTable.h"
 #include "formula/TFunclist.h"
 #include "formula/XXLine.h"
@@ -134,9 +135,20 @@ private:
     void preparePlain(RunLine &line, const LineText &t);
     void record(const RunLine &line);
     bool execute(RunLine &line, int index);
-    int executePair(int index);
-    void pairWithPrevious(int index);
+    // Holding lines back for a batch (LineBatch.h).
+    enum class Hold
+    {
+        Held,    // recorded and in the batch (or computed)
+        NotHeld, // nothing done: execute it
+        Failed,  // recorded, and its call failed
+    };
+    Hold hold(RunLine &line);
+    Hold holdRecurrence(RunLine &line);
+    Hold holdOperator(RunLine &line);
+    bool touchesBatch(const RunLine &line) const;
+    void runBatch();
 
+    LineBatch batch;
     std::vector<double> m_scratch;
     std::vector<double> m_valueScratch;
     std::vector<int> m_indexScratch;

@@ -1,10 +1,9 @@
 #pragma once
 
-// The smoothing recurrences (EMA, EXPMA, SMA) as the run can compute two of them in
-// one pass: each bar's value waits on the previous one through a multiplication, an
+// The smoothing recurrences (EMA, EXPMA, SMA), which the run can compute several at
+// a time: each bar's value waits on the previous one through a multiplication, an
 // addition and a division, so one recurrence leaves the processor idle most of the
-// time, and a second one beside it costs almost nothing. Internal to the formula
-// folder.
+// time, and others beside it cost little. Internal to the formula folder.
 
 #include "formula/TFunclist.h"
 
@@ -24,6 +23,9 @@ struct Recurrence
     bool ema = false;
 };
 
+// The most recurrences one pass computes.
+constexpr int MaxRecurrences = 6;
+
 // Reads a call's arguments and opens its result, as its handler does (same errors);
 // false when the handler would fail.
 using RecurrenceSetup = bool (*)(FuncCall &call, Recurrence &r);
@@ -31,10 +33,10 @@ using RecurrenceSetup = bool (*)(FuncCall &call, Recurrence &r);
 // The setup of a recurrence's handler; null for every other handler.
 RecurrenceSetup recurrenceSetup(TFuncHandler handler);
 
-// Computes the calls of two consecutive lines: -1 when both are done, 0 when the
-// first failed (nothing computed), 1 when the second failed (the first is done).
-// The second must not read the first's result as a constant.
-int runRecurrencePair(FuncCall &first, RecurrenceSetup setupFirst, FuncCall &second,
-                      RecurrenceSetup setupSecond);
+// Computes count (1 to MaxRecurrences) recurrences of the same bar count in one
+// pass, each bar in their order: a later one may read an earlier one's result of
+// the same bar. The arithmetic of every bar is the definition's, in its order, so
+// the values are those of one recurrence alone.
+void runRecurrences(const Recurrence *r, int count);
 
 } // namespace FormulaFunctions

@@ -69,9 +69,11 @@ struct RunLine
 
     TFuncHandler handler = nullptr; // Call
     std::unique_ptr<FuncCall> call;
-    // A smoothing recurrence; computed with the next line's when that is one too.
+    // A smoothing recurrence (Recurrences.h).
     FormulaFunctions::RecurrenceSetup recurrence = nullptr;
-    bool pairedWithNext = false;
+    // From the second run on the line may be held back and computed in a batch
+    // (LineBatch.h): a recurrence, or an operator line with both operands.
+    bool holdable = false;
 
     BinaryOp op = BinaryOp::Add; // Operator
     Operand left, right;
