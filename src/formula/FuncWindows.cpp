@@ -17,12 +17,10 @@ constexpr double LowCeiling = 1000000.0; // LLV searches start here
 
 // For each bar the index of the first (oldest) extreme of the window s..i, where
 // s = i - N when i > N, else 0 (N + 1 bars); fromStart makes every window start at
-// bar 0. better(a, b) is true when a beats b strictly. Kept out of line: inlined
-// beside the block sweeps it cost HHV's sweep about 15 % (the loop's placement).
+// bar 0. better(a, b) is true when a beats b strictly.
 template <class Better>
-__attribute__((noinline)) void windowExtremes(const double *x, int n, int window, bool fromStart,
-                                              int *queue, Better better, double *y, bool indices,
-                                              double bound)
+void windowExtremes(const double *x, int n, int window, bool fromStart, int *queue, Better better,
+                    double *y, bool indices, double bound)
 {
     int head = 0, tail = 0; // queue[head..tail) holds candidate indices
     for (int i = 0; i < n; ++i) {
