@@ -244,10 +244,7 @@ template <Measure measure> bool squares(FuncCall &c)
 void eightDeviations(const double *in, double *y, int i, int size, double &sum)
 {
     double m[8];
-    for (int k = 0; k < 8; ++k) {
-        sum += in[i + k] - in[i + k - size];
-        m[k] = sum / size;
-    }
+    storeQuotients(m, 0, 8, size, [&](int k) { return sum += in[i + k] - in[i + k - size]; });
     const double *w = in + i - size + 1;
     double d0 = 0, d1 = 0, d2 = 0, d3 = 0, d4 = 0, d5 = 0, d6 = 0, d7 = 0;
     for (int j = 0; j < size; ++j) {
