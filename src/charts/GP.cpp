@@ -63,7 +63,15 @@ void TGP::SetZhouQi(TWeekStyle style)
 {
     m_zhouQi = style;
     m_week = ChartPeriodNames::WeekCaption(style);
+    shownWeekFromTable();
     invalidate();
+}
+
+// The title shows the period in the table's language; file names keep m_week.
+void TGP::shownWeekFromTable()
+{
+    m_shownWeek =
+        m_week.isEmpty() ? m_week : text(u"PeriodCaption(%1)"_s.arg(int(m_zhouQi)), m_week);
 }
 
 void TGP::SetFormatStr(const QString &format)
@@ -181,6 +189,7 @@ void TGP::Reset()
     m_stkName.clear();
     m_stkLabel.clear();
     m_week.clear();
+    m_shownWeek.clear();
     m_view.leftBar = 0;
     for (int i = Panes - 1; i >= 0; --i) {
         m_engines[size_t(i)]->ClearAll();

@@ -211,6 +211,7 @@ private:
     // The language table's texts for a dialog the chart opens.
     void translate(QWidget *dialog) const;
     QString text(const QString &id, const QString &fallback) const;
+    void shownWeekFromTable();
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
@@ -231,7 +232,7 @@ private:
     int m_selected = 0;
     int m_cursorX = -1, m_cursorY = -1;
 
-    QString m_stkName, m_stkLabel = QStringLiteral("000001"), m_week;
+    QString m_stkName, m_stkLabel = QStringLiteral("000001"), m_week, m_shownWeek;
     TWeekStyle m_zhouQi = TWeekStyle::wsDay;
     int m_digits = 0;
     int m_formatDecimals = 2;

@@ -76,6 +76,7 @@ void TGP::SetResources(TSYSResources *resources)
     m_resources = resources;
     delete m_menu; // its captions come from the table: built again on use
     m_menu = nullptr;
+    shownWeekFromTable();
 }
 
 QMenu *TGP::PopupMenu()

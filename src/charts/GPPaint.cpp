@@ -53,7 +53,7 @@ void TGP::renderPanes()
     const int width = effectiveWidth();
     TGS &price = *m_engines[0];
     price.SetSymbol(m_stkName, m_stkLabel);
-    price.SetPeriodCaption(m_week);
+    price.SetPeriodCaption(m_shownWeek);
     const ChartLayout::ViewState before = m_view;
     ChartLayout::UpdateVisibleRange(m_view, width, 0, PaneLayout::ScaleWidth, BarCount());
     if (m_view.leftBar != before.leftBar || m_view.scale != before.scale)

@@ -5,6 +5,7 @@
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
+#include "model/USYSResources.h"
 #include "net/NetWait.h"
 
 #include <QApplication>
@@ -64,6 +65,25 @@ TEST(ChartControl, TemplateMakesOnePanePerIndicatorAndSharesThePricePane)
     chart.RenderImage();
     EXPECT_LT(chart.LeftBar(), 300);
     EXPECT_GT(chart.LeftBar(), 0);
+}
+
+// The title names the period in the table's language; saved file names keep the
+// built-in caption.
+TEST(ChartControl, ThePeriodInTheTitleComesFromTheLanguageTable)
+{
+    TSYSResources table;
+    table.AddText(u"TGP"_s, u"PeriodCaption(4)"_s, true, u"30 min"_s);
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 100);
+    chart.SetZhouQi(TWeekStyle::wsMin30);
+    chart.RenderImage();
+    EXPECT_EQ(chart.Engine(0).PeriodCaption(), u"30分钟"_s);
+    chart.SetResources(&table);
+    chart.RenderImage();
+    EXPECT_EQ(chart.Engine(0).PeriodCaption(), u"30 min"_s);
+    EXPECT_EQ(chart.Week(), u"30分钟"_s);
 }
 
 TEST(ChartControl, ErrorsGoToThePaneTitleOnceWithoutAMessageBox)
