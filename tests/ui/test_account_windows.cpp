@@ -92,6 +92,17 @@ private:
 TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
 {
     ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    // The session is logged in again after it ended: an account refresh is answered.
+    const auto sessionBack = [this] {
+        QSignalSpy customer(dm->Trading.get(), &TClientTrading::OnCustomerChanged);
+        return WaitFor(
+            [&] {
+                if (dm->Trading->IsConnected() && customer.isEmpty())
+                    dm->RefreshAccount();
+                return !customer.isEmpty();
+            },
+            20000);
+    };
     const QString before = dm->Customer->password;
     TfrmAccountPwd dialog(*dm);
     typeInto(dialog, u"Edit1"_s, u"wrong"_s);
@@ -106,7 +117,10 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
     EXPECT_FALSE(labelIsRed(dialog, u"Label1"_s));
     EXPECT_TRUE(labelIsRed(dialog, u"Label2"_s) && labelIsRed(dialog, u"Label3"_s));
     EXPECT_EQ(dm->Customer->password, before);
-    // Nothing reached the server: the old password still logs in.
+    // Nothing reached the server: the old password still logs in. That login takes
+    // the account's one session, so the window's session is told to end, reconnects
+    // and logs in again: the change below waits for it.
+    QSignalSpy ended(dm->Trading.get(), &TClientTrading::OnTerminate);
     {
         TAppDM other(dir.path(), LaunchMode{true, false});
         int line = 0, number = 0;
@@ -114,6 +128,8 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
         EXPECT_TRUE(other.ConnectAndLogin(u"8001"_s, u"8001"_s, 0, line, number, error))
             << error.toStdString();
     }
+    ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 10000));
+    ASSERT_TRUE(sessionBack());
 
     typeInto(dialog, u"Edit2"_s, u"  n3w "_s);
     typeInto(dialog, u"Edit3"_s, u"n3w"_s);
@@ -135,15 +151,8 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
     EXPECT_EQ(dm->Customer->password, PasswordDigest(u"n3w"_s));
 
     // After the server drops the line the re-login carries the new digest.
-    QSignalSpy customer(dm->Trading.get(), &TClientTrading::OnCustomerChanged);
     EXPECT_EQ(server->command(u"drop"_s).left(2), u"ok"_s);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            if (dm->Trading->IsConnected() && customer.isEmpty())
-                dm->RefreshAccount();
-            return !customer.isEmpty();
-        },
-        20000));
+    ASSERT_TRUE(sessionBack());
     TAppDM fresh(dir.path(), LaunchMode{true, false});
     int line = 0, number = 0;
     QString error;
