@@ -124,6 +124,12 @@ protected:
         return WaitFor([&] { return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty(); },
                        timeoutMs);
     }
+    int visibleWindows()
+    {
+        return int(xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u""_s})
+                       .split(u'\n', Qt::SkipEmptyParts)
+                       .size());
+    }
     QString xdotool(const QStringList &args)
     {
         QProcess p;
@@ -259,14 +265,18 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     };
     drag(at(0.60, 0.30), at(0.66, 0.30));
     // The popup menu's drawing tools: the eighth item, then its first, the trend line.
+    // Keys go to the menu once it is a window on the screen, and the drawing starts
+    // once it is gone.
+    const int windows = visibleWindows();
     xdotool(QStringList{u"mousemove"_s} + at(0.62, 0.25));
     xdotool({u"click"_s, u"3"_s});
-    WaitFor([] { return false; }, 500);
+    ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows; }, 10000));
     for (int i = 0; i < 8; ++i)
         xdotool({u"key"_s, u"Down"_s});
     xdotool({u"key"_s, u"Right"_s});
+    ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows + 1; }, 10000)); // the submenu
     xdotool({u"key"_s, u"Return"_s});
-    WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(WaitFor([&] { return visibleWindows() == windows; }, 10000));
     drag(at(0.45, 0.35), at(0.75, 0.18));
     ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
