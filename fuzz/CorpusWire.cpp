@@ -3,15 +3,16 @@
 #include "ServerSession.h"
 #include "TradeService.h"
 #include "charts/UChartData.h"
-#include "foundation/ToolsUtils.h"
-#include "net/FrameEncoder.h"
-#include "net/MessageCodes.h"
-#include "net/TradingPayload.h"
+#include "foundation/ToolsMisc.h"
+#include "foundation/ToolsTime.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
 #include "model/UProducts.h"
+#include "net/FrameEncoder.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 #include "quotes/TTickData.h"
 
 #include <QDateTime>
@@ -91,8 +92,7 @@ void writeFrames(Corpus &corpus)
     corpus.add(u"frames"_s, u"login_compressed"_s, "\x01" + EncodeFrame(login, true));
     corpus.add(u"frames"_s, u"login_plain"_s, "\x06" + EncodeFrame(login, false));
     corpus.add(u"frames"_s, u"two_frames_and_keepalive"_s,
-               "\x0b" + EncodeFrame(quotes, true) + "\rSendOK" +
-                   EncodeFrame(login, true));
+               "\x0b" + EncodeFrame(quotes, true) + "\rSendOK" + EncodeFrame(login, true));
 }
 
 void writeRecords(Corpus &corpus)
@@ -121,8 +121,9 @@ void writeRecords(Corpus &corpus)
     } records[] = {
         {Customer, "customer", customer().encoded()},
         {Bill, "bill", bill(u"B1"_s, u"XAUUSD"_s, 1, 2030.25).encoded()},
-        {Bill, "two_bills", bill(u"B1"_s, u"XAUUSD"_s, 1, 2030.25).encoded() +
-                                bill(u"B2"_s, u"EURUSD"_s, 0, 1.0832).encoded()},
+        {Bill, "two_bills",
+         bill(u"B1"_s, u"XAUUSD"_s, 1, 2030.25).encoded() +
+             bill(u"B2"_s, u"EURUSD"_s, 0, 1.0832).encoded()},
         {Product, "product", product.encoded()},
         {History, "history", history.encoded()},
         {Mail, "mail", mail.encoded()},
@@ -151,12 +152,12 @@ void writePushes(Corpus &corpus)
                Customer + chunk(customer().encoded()) + PositionsFull + chunk(positions) +
                    PendingFull + chunk(pending.encoded()) + Quotes + chunk(quoteRecords()));
     corpus.add(u"client_pushes"_s, u"deltas_and_quotes"_s,
-               PositionsFull + chunk(positions) + Quotes + chunk(quoteRecords()) +
-                   PositionsDelta + chunk(bill(u"B1"_s, u"XAUUSD"_s, 1, 2031).encoded()) +
-                   Quotes + chunk(tick(u"EURUSD"_s, 1.09, 1.0903).encoded()));
+               PositionsFull + chunk(positions) + Quotes + chunk(quoteRecords()) + PositionsDelta +
+                   chunk(bill(u"B1"_s, u"XAUUSD"_s, 1, 2031).encoded()) + Quotes +
+                   chunk(tick(u"EURUSD"_s, 1.09, 1.0903).encoded()));
     corpus.add(u"client_pushes"_s, u"history_mails_terminate"_s,
-               HistoryFull + chunk(history.encoded()) + Mails + chunk(mail.encoded()) +
-                   Terminate + chunk({}));
+               HistoryFull + chunk(history.encoded()) + Mails + chunk(mail.encoded()) + Terminate +
+                   chunk({}));
 }
 
 void writeRequests(Corpus &corpus)
@@ -192,8 +193,8 @@ void writeChartReplies(Corpus &corpus)
             qToLittleEndian<double>(values[k], bar.data() + 4 + 8 * k);
         bars += bar;
     }
-    const QByteArray ticks = tick(u"XAUUSD"_s, 2036.5, 2036.8).encoded() +
-                             tick(u"XAUUSD"_s, 2035.1, 2035.4).encoded();
+    const QByteArray ticks =
+        tick(u"XAUUSD"_s, 2036.5, 2036.8).encoded() + tick(u"XAUUSD"_s, 2035.1, 2035.4).encoded();
     corpus.add(u"chart_replies"_s, u"minutes_and_ticks"_s, '\0' + chunk(bars) + ticks);
     corpus.add(u"chart_replies"_s, u"days"_s, '\x06' + chunk(bars));
 }

@@ -4,7 +4,6 @@
 // then a 16-bit length and the body. Kind 128 and above is a quote frame (code
 // 401); below, the kind picks a push code.
 #include "FuzzSupport.h"
-#include "app/UAppDM.h"
 #include "foundation/UClientConfig.h"
 #include "model/TCustBillSumms.h"
 #include "model/TCustHistorys.h"
@@ -16,6 +15,7 @@
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
+#include "session/UAppDM.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,10 +27,10 @@ namespace {
 // The codes the trading service pushes (customer, company, products, system
 // parameters, bill and history deltas and full lists, mails, raw, terminate).
 constexpr int PushCodes[] = {
-    MessageCodes::Terminate,     MessageCodes::Customer,       MessageCodes::Company,
-    MessageCodes::Products,      MessageCodes::SysParams,      MessageCodes::PositionsDelta,
-    MessageCodes::PendingDelta,  MessageCodes::HistoryDelta,   MessageCodes::History,
-    MessageCodes::PositionsFull, MessageCodes::PendingFull,    MessageCodes::Mails,
+    MessageCodes::Terminate,     MessageCodes::Customer,     MessageCodes::Company,
+    MessageCodes::Products,      MessageCodes::SysParams,    MessageCodes::PositionsDelta,
+    MessageCodes::PendingDelta,  MessageCodes::HistoryDelta, MessageCodes::History,
+    MessageCodes::PositionsFull, MessageCodes::PendingFull,  MessageCodes::Mails,
     MessageCodes::RawPush};
 
 // A listener the quote stream connects to, so the store is active; it accepts

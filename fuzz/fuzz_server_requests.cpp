@@ -4,10 +4,10 @@
 // the body, sent as a request whose answer is awaited. Every request must be
 // answered, and the server must keep serving: a ping ends every input.
 #include "FuzzSupport.h"
-#include "net/MessageCodes.h"
 #include "QvxServer.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsMisc.h"
 #include "model/UCustomers.h"
+#include "net/MessageCodes.h"
 #include "net/UIPTrading.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // closed trades (sorted, lots and display names) against the plain per-name copy
 // of the same records into the same table.
 #include "BenchRatio.h"
-#include "app/AccountReports.h"
 #include "foundation/MemTable.h"
 #include "model/TCustHistorys.h"
 #include "model/UProducts.h"
+#include "reports/AccountReports.h"
 #include "screens/NewsFeed.h"
 
 #include <QCoreApplication>

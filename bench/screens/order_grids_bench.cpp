@@ -4,7 +4,6 @@
 // rebuilding the whole positions grid per quote. A push: the 1,000-row positions
 // grid rebuilt and painted, against a QStandardItemModel filled with the same texts.
 #include "BenchRatio.h"
-#include "app/DisplayTexts.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
@@ -13,6 +12,7 @@
 #include "screens/RateGridView.h"
 #include "screens/UKWAccountInfoGrid.h"
 #include "screens/UKWOrderGridS.h"
+#include "session/DisplayTexts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,13 +4,13 @@
 // (state and paint) against filling the tile's picture; the account line after a
 // quote with 1,000 positions against recomputing the figures alone.
 #include "BenchRatio.h"
-#include "app/DisplayTexts.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "screens/RateGridView.h"
 #include "screens/TileRenderer.h"
 #include "screens/UKWRateGrid.h"
+#include "session/DisplayTexts.h"
 
 #include <QApplication>
 #include <QImage>

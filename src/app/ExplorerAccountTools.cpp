@@ -1,7 +1,8 @@
 // The main window's account tools: password, account information, calculator and
 // the two reports.
-#include "app/AccountReports.h"
 #include "app/UExplorer.h"
+#include "reports/AccountReports.h"
+#include "reports/ReportTemplate.h"
 #include "screens/ReportRun.h"
 #include "screens/UAccountDlgX.h"
 #include "screens/UAccountPwd.h"
@@ -32,7 +33,7 @@ void TfrmExplorer::createAccountToolActions()
     command(u"actAccountPwd", u"设置密码", [this] { runModal<TfrmAccountPwd>(m_dm, this); });
     command(u"actCalcCFD", u"贵金属计算器", [this] { runModal<TfrmCalcCFDDlg>(m_dm, this); });
     command(u"actAccountRpt1", u"客户报表",
-            [this] { RunAccountReport(m_dm, ReportKind::Customer, this); });
+            [this] { RunAccountReport(m_dm, *m_reports, ReportKind::Customer, this); });
     command(u"actAccountRpt2", u"活动报表",
-            [this] { RunAccountReport(m_dm, ReportKind::Activity, this); });
+            [this] { RunAccountReport(m_dm, *m_reports, ReportKind::Activity, this); });
 }

@@ -1,20 +1,20 @@
 // The main window's actions, menus and tool bars, and the commands that need no
 // screen of their own.
-#include "app/UAppDM.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
 #include "foundation/IniFile.h"
-#include "foundation/Palettes.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
-#include "foundation/UiTools.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
-#include "screens/UAbout.h"
 #include "screens/AccountTools.h"
+#include "screens/UAbout.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UCustFundInOut.h"
+#include "session/UAppDM.h"
+#include "widgets/Palettes.h"
+#include "widgets/UiTools.h"
 
 #include <QActionGroup>
 #include <QMenuBar>
@@ -56,10 +56,10 @@ constexpr ActionSpec StyleActions[] = {{u"actChart_StockBar", u"蜡烛图", 0},
                                        {u"actChart_StockBar2", u"竹节图", 1}};
 
 constexpr ActionSpec PeriodActions[] = {
-    {u"actChart_period_M1", u"M1", 1},      {u"actChart_period_M5", u"M5", 5},
-    {u"actChart_period_M15", u"M15", 15},   {u"actChart_period_M30", u"M30", 30},
-    {u"actChart_period_H1", u"H1", 60},     {u"actChart_period_H4", u"H4", 240},
-    {u"actChart_period_D1", u"D1", 1440},   {u"actChart_period_W1", u"W1", 10080},
+    {u"actChart_period_M1", u"M1", 1},     {u"actChart_period_M5", u"M5", 5},
+    {u"actChart_period_M15", u"M15", 15},  {u"actChart_period_M30", u"M30", 30},
+    {u"actChart_period_H1", u"H1", 60},    {u"actChart_period_H4", u"H4", 240},
+    {u"actChart_period_D1", u"D1", 1440},  {u"actChart_period_W1", u"W1", 10080},
     {u"actChart_period_MN", u"MN", 43200},
 };
 
@@ -115,16 +115,20 @@ void TfrmExplorer::createActions()
     command({u"actSysExit", u"退出系统", 0}, [this] { close(); });
     command({u"actBankTransfer", u"银商转账", 0}, [this] { BankTransfer(); });
     createAccountToolActions();
-    command({u"actToolCalc", u"计算器", 0}, [this] { StartTool(u"Calculator"_s, u"gnome-calculator"_s); });
+    command({u"actToolCalc", u"计算器", 0},
+            [this] { StartTool(u"Calculator"_s, u"gnome-calculator"_s); });
     command({u"actToolNotepad", u"记事本", 0}, [this] { StartTool(u"Notepad"_s, u"gedit"_s); });
-    QAction *dark = command({u"actDarkPalette", u"深色界面", 0}, [this](bool on) { SetDarkPalette(on); });
+    QAction *dark =
+        command({u"actDarkPalette", u"深色界面", 0}, [this](bool on) { SetDarkPalette(on); });
     dark->setCheckable(true);
     dark->setChecked(IsDarkPalette());
 }
 
 void TfrmExplorer::createMenus()
 {
-    const auto act = [this](const char16_t *name) { return findChild<QAction *>(QString::fromUtf16(name)); };
+    const auto act = [this](const char16_t *name) {
+        return findChild<QAction *>(QString::fromUtf16(name));
+    };
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu1"_s);
     const auto menu = [bar](const char16_t *name, const char16_t *title) {

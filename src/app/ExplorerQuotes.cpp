@@ -1,13 +1,9 @@
 // The main window's live part: the start timer, the quote handler, the account
 // line, the caption, the mail alert and the routing of trade and chart requests.
-#include "app/DisplayTexts.h"
 #include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
-#include "app/UAppDM.h"
 #include "app/UExplorer.h"
-
 #include "charts/ChartArea.h"
-#include "foundation/ToolsUtils.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -16,11 +12,13 @@
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
-#include "screens/NewsPage.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
+#include "screens/NewsPage.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
+#include "session/DisplayTexts.h"
+#include "session/UAppDM.h"
 
 #include <QLabel>
 #include <QMutexLocker>
@@ -59,8 +57,9 @@ void TfrmExplorer::TickUpdate(const TTickData &tick)
 void TfrmExplorer::UpdateCaption()
 {
     const TCustomerItem &c = *m_dm.Customer;
-    const QString type = c.itype == 0 ? m_dm.Resources->GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s)
-                                      : m_dm.Resources->GetText(QString(), u"LIVE"_s, u"真实账户"_s);
+    const QString type = c.itype == 0
+                             ? m_dm.Resources->GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s)
+                             : m_dm.Resources->GetText(QString(), u"LIVE"_s, u"真实账户"_s);
     setWindowTitle(MainCaption(m_dm.Distribution->SoftName, type, c.FirstName));
 }
 
@@ -119,4 +118,3 @@ void TfrmExplorer::OpenChart(const QString &symbol)
                          m_chartPeriod, product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
 }
-

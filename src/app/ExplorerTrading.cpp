@@ -1,6 +1,5 @@
 #include "app/ExplorerTrading.h"
 
-#include "app/UAppDM.h"
 #include "app/UExplorer.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
@@ -17,6 +16,7 @@
 #include "screens/UOrderReceipt.h"
 #include "screens/UOrderSellDlg.h"
 #include "screens/UTradePendDlg.h"
+#include "session/UAppDM.h"
 
 #include <QAction>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #include "app/MailAlert.h"
 
-#include "app/DisplayTexts.h"
+#include "session/DisplayTexts.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
 #include "formula/TIndicators.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -123,7 +123,8 @@ int RunRenderChart(int argc, char *argv[])
         return fail(u"cannot write %1"_s.arg(o.out));
     for (int pane = 0; pane < chart.TechWindows(); ++pane) {
         if (!chart.PaneError(pane).isEmpty())
-            std::fprintf(stderr, "pane %d: %s\n", pane, chart.PaneError(pane).toLocal8Bit().constData());
+            std::fprintf(stderr, "pane %d: %s\n", pane,
+                         chart.PaneError(pane).toLocal8Bit().constData());
     }
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "app/UCustRegister.h"
 
-#include "app/Registration.h"
-#include "foundation/ToolsUtils.h"
-#include "foundation/UiTools.h"
+#include "foundation/ToolsText.h"
+#include "session/Registration.h"
+#include "widgets/UiTools.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -54,8 +54,9 @@ TfrmCustRegister::TfrmCustRegister(TAppDM &dm, QWidget *parent)
     auto *grid = new QGridLayout;
     int row = 0;
     for (const FieldSpec &f : Fields) {
-        QLineEdit *edit = addField(grid, row++, QString::fromUtf16(f.edit), QString::fromUtf16(f.label),
-                                   QString::fromUtf16(f.text), f.maxLength);
+        QLineEdit *edit =
+            addField(grid, row++, QString::fromUtf16(f.edit), QString::fromUtf16(f.label),
+                     QString::fromUtf16(f.text), f.maxLength);
         m_edits.insert(QString::fromUtf16(f.key), edit);
     }
     m_edits[u"idcard"_s]->setPlaceholderText(u"18位身份证号码"_s);
@@ -107,9 +108,9 @@ void TfrmCustRegister::AdvGlowButton1Click()
 {
     for (QLabel *label : std::as_const(m_labels))
         label->setStyleSheet(QString());
-    RegistrationFields fields{m_edits[u"name"_s]->text(),    m_edits[u"idcard"_s]->text(),
-                              m_edits[u"area"_s]->text(),    m_edits[u"address"_s]->text(),
-                              m_edits[u"tel"_s]->text(),     m_edits[u"mobile"_s]->text(),
+    RegistrationFields fields{m_edits[u"name"_s]->text(), m_edits[u"idcard"_s]->text(),
+                              m_edits[u"area"_s]->text(), m_edits[u"address"_s]->text(),
+                              m_edits[u"tel"_s]->text(),  m_edits[u"mobile"_s]->text(),
                               m_edits[u"email"_s]->text()};
     const QString invalid = FirstInvalidRegistrationField(fields);
     if (!invalid.isEmpty()) {

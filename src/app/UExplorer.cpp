@@ -1,10 +1,7 @@
 #include "app/UExplorer.h"
 
-#include "app/DisplayTexts.h"
 #include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
-#include "app/UAppDM.h"
-#include "app/WidgetTranslation.h"
 #include "charts/ChartArea.h"
 #include "charts/UKWChartXMng.h"
 #include "foundation/UClientConfig.h"
@@ -14,11 +11,15 @@
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
+#include "reports/ReportTemplate.h"
 #include "screens/NewsPage.h"
 #include "screens/RateGridView.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
+#include "session/DisplayTexts.h"
+#include "session/UAppDM.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,8 +72,9 @@ void FillPage(QWidget *page, QWidget *content)
 } // namespace
 
 TfrmExplorer::TfrmExplorer(TAppDM &dm, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm), m_observer(std::make_unique<TTickUpdateObserver>()),
-      m_startTimer(new QTimer(this)), m_rateGrid(new TKWRateGrid(this))
+    : QMainWindow(parent), m_dm(dm), m_reports(std::make_unique<TReportEngine>()),
+      m_observer(std::make_unique<TTickUpdateObserver>()), m_startTimer(new QTimer(this)),
+      m_rateGrid(new TKWRateGrid(this))
 {
     setObjectName(u"TfrmExplorer"_s);
     DebugLog(u"Window opens: TfrmExplorer"_s);

@@ -20,6 +20,7 @@ class TKWRateGrid;
 class TKWRatePanel;
 class TMailAlert;
 class TNewsPage;
+class TReportEngine;
 class TTickUpdateObserver;
 struct TTickData;
 
@@ -96,6 +97,8 @@ private:
     void SetDarkPalette(bool dark);
 
     TAppDM &m_dm;
+    // The reports' layout: the last one loaded serves every report after it.
+    std::unique_ptr<TReportEngine> m_reports;
     std::unique_ptr<TTickUpdateObserver> m_observer;
     bool m_observing = false;
     bool m_terminating = false;

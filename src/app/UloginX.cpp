@@ -1,21 +1,22 @@
 #include "app/UloginX.h"
 
-#include "app/LoginChoices.h"
-#include "app/UAppDM.h"
 #include "app/UCustRegister.h"
 #include "app/UShader.h"
-#include "foundation/Palettes.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsPaths.h"
+#include "foundation/ToolsText.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
-#include "foundation/UiTools.h"
-#include "app/WidgetTranslation.h"
-#include "foundation/TitleDrag.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "session/LoginChoices.h"
+#include "session/UAppDM.h"
+#include "widgets/Palettes.h"
+#include "widgets/TitleDrag.h"
+#include "widgets/UiTools.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,7 +70,8 @@ QPushButton *linkButton(const QString &name)
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(u"QPushButton { border: none; color: palette(link); text-decoration: underline; }"_s);
+    b->setStyleSheet(
+        u"QPushButton { border: none; color: palette(link); text-decoration: underline; }"_s);
     return b;
 }
 
@@ -158,7 +160,8 @@ QWidget *TfrmLoginX::createFields()
     connect(m_settingsButton, &QPushButton::clicked, this, &TfrmLoginX::BitBtn1Click);
     auto *home = linkButton(u"lblHomePage"_s);
     home->setProperty("tag", 99);
-    connect(home, &QPushButton::clicked, this, [this] { OpenUrl(m_dm.Distribution->CompHomepage); });
+    connect(home, &QPushButton::clicked, this,
+            [this] { OpenUrl(m_dm.Distribution->CompHomepage); });
     m_progress = named(new QProgressBar, u"ProgressBar1"_s);
     m_progress->setFixedHeight(6);
     m_progress->setTextVisible(false);
@@ -202,7 +205,8 @@ QWidget *TfrmLoginX::createSettings()
     m_proxyKind->addItems({u"None"_s, u"HTTP"_s, u"SOCKS4"_s, u"SOCKS5"_s});
     m_proxyHost = named(new QLineEdit, u"Edit1"_s);
     m_proxyPort = named(new QLineEdit, u"Edit2"_s);
-    m_proxyPort->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_proxyPort));
+    m_proxyPort->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"\\d{0,5}"_s), m_proxyPort));
     m_proxyUser = named(new QLineEdit, u"Edit3"_s);
     m_proxyPassword = named(new QLineEdit, u"Edit4"_s);
     m_proxyPassword->setEchoMode(QLineEdit::Password);
@@ -261,7 +265,8 @@ void TfrmLoginX::showEvent(QShowEvent *event)
 void TfrmLoginX::cmblanguageChange()
 {
     TSYSResources &r = *m_dm.Resources;
-    r.FileName = LanguageFileName(m_dm.AppDir, LoginChoices::LanguageWord(m_language->currentIndex()));
+    r.FileName =
+        LanguageFileName(m_dm.AppDir, LoginChoices::LanguageWord(m_language->currentIndex()));
     r.LoadFromFile();
     TranslateWidgets(r, this);
     m_type->setItemText(0, r.GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s));

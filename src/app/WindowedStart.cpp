@@ -1,9 +1,9 @@
 #include "app/WindowedStart.h"
 
-#include "app/UAppDM.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
 #include "foundation/USysDebugLog.h"
+#include "session/UAppDM.h"
 
 #include <QApplication>
 #include <QScreen>

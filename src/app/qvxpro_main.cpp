@@ -1,14 +1,14 @@
 #include "app/RenderChartCommand.h"
 #include "app/TerminalApplication.h"
-#include "app/UAppDM.h"
-#include "app/UStartup.h"
 #include "app/WindowedStart.h"
-#include "foundation/Palettes.h"
 #include "foundation/ProgramSwitches.h"
 #include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
-#include "foundation/WindowGrab.h"
+#include "session/UAppDM.h"
+#include "session/UStartup.h"
+#include "widgets/Palettes.h"
+#include "widgets/WindowGrab.h"
 
 #include <QFile>
 #include <QIcon>

@@ -4,8 +4,8 @@
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
 #include "formula/UIndicatorsCfg.h"
-#include "foundation/UiTools.h"
 #include "quotes/TTickData.h"
+#include "widgets/UiTools.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -136,9 +136,9 @@ void TChartArea::WireActions(QWidget &window, bool designMode)
     wire(u"actChart_Option"_s, [this, designMode](int) { IndicatorOptions(designMode); });
     for (const QString &name : {u"actChart_StockBar"_s, u"actChart_StockBar2"_s})
         wire(name, [this](int style) { SetKStyle(style); });
-    for (const QString &name : {u"actChart_LineTrend"_s, u"actChart_GannFan"_s, u"actChart_FibonacciArcs"_s,
-                                u"actChart_FibonacciRetracements"_s, u"actChart_RaffRegression"_s,
-                                u"actChart_AddText"_s})
+    for (const QString &name :
+         {u"actChart_LineTrend"_s, u"actChart_GannFan"_s, u"actChart_FibonacciArcs"_s,
+          u"actChart_FibonacciRetracements"_s, u"actChart_RaffRegression"_s, u"actChart_AddText"_s})
         wire(name, [this](int tool) { StartTool(tool); });
 }
 

@@ -1,6 +1,7 @@
 #include "charts/ChartHint.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
+#include "foundation/ToolsTime.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,6 @@ QString KLineHintText(double open, double high, double low, double close, const 
         time.isValid() ? FormatDateTimeSepShort(u"yyyy.mm.dd hh:nn"_s, u'-', dateTimeFromQt(time))
                        : QString();
     return u"开:<b>%1</B>&nbsp;&nbsp;&nbsp;&nbsp;高:<b>%2</B>&nbsp;&nbsp;&nbsp;&nbsp;低:<b>%3</B>"
-           "&nbsp;&nbsp;&nbsp;&nbsp;收:<b>%4</B>&nbsp;&nbsp;&nbsp;&nbsp;时间:<b>%5</B>"_s
-        .arg(price(open), price(high), price(low), price(close), when);
+           "&nbsp;&nbsp;&nbsp;&nbsp;收:<b>%4</B>&nbsp;&nbsp;&nbsp;&nbsp;时间:<b>%5</B>"_s.arg(
+               price(open), price(high), price(low), price(close), when);
 }

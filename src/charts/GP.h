@@ -3,7 +3,7 @@
 #include "charts/ChartInteraction.h"
 #include "charts/ChartLayout.h"
 #include "charts/ChartTypes.h"
-#include "formula/PanePainter.h"
+#include "charts/PanePainter.h"
 #include "quotes/TTickData.h"
 
 #include <QDateTime>
@@ -48,14 +48,26 @@ public:
     QVector<int> PaneHeights() const { return m_heights; }
 
     // Settings handed to the engines.
-    void SetStkName(const QString &name) { m_stkName = name; invalidate(); }
+    void SetStkName(const QString &name)
+    {
+        m_stkName = name;
+        invalidate();
+    }
     QString StkName() const { return m_stkName; }
-    void SetStkLabel(const QString &label) { m_stkLabel = label; invalidate(); }
+    void SetStkLabel(const QString &label)
+    {
+        m_stkLabel = label;
+        invalidate();
+    }
     QString StkLabel() const { return m_stkLabel; }
     void SetZhouQi(TWeekStyle style);
     TWeekStyle ZhouQi() const { return m_zhouQi; }
     QString Week() const { return m_week; }
-    void SetDigits(int digits) { m_digits = digits; invalidate(); }
+    void SetDigits(int digits)
+    {
+        m_digits = digits;
+        invalidate();
+    }
     int Digits() const { return m_digits; }
     // "%7.2f" style: the decimals of the board's prices.
     void SetFormatStr(const QString &format);
@@ -216,7 +228,7 @@ private:
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
     std::array<QImage, Panes> m_bases; // without the cross-hair, when it is shown
-    QImage m_buffer; // RenderImage's picture
+    QImage m_buffer;                   // RenderImage's picture
     std::array<PaneResult, Panes> m_results;
     std::array<QString, Panes> m_errors;
     std::array<QSet<QString>, Panes> m_reported;

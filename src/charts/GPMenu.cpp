@@ -1,12 +1,11 @@
 // The chart control's popup menu and its commands.
 #include "charts/GP.h"
-
-#include "app/WidgetTranslation.h"
 #include "charts/UChartObjs.h"
 #include "formula/TIndicators.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "model/USYSResources.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -26,19 +25,39 @@ struct Item
 };
 
 constexpr Item Items[] = {
-    {u"DelIndicators", u"删除指标"}, {u"DelDrawings", u"删除画线"}, {u"", u""},
-    {u"Indent", u"缩进"},            {u"", u""},
-    {u"ZoomIn", u"放大"},            {u"ZoomOut", u"缩小"},         {u"", u""},
-    {u"Candles", u"蜡烛图"},         {u"Bars", u"美国线"},          {u"", u""},
-    {u"Tools", u"画线"},             {u"", u""},
-    {u"Group", u""},                 {u"Group", u""},               {u"Group", u""},
-    {u"Group", u""},                 {u"Group", u""},               {u"Group", u""},
-    {u"", u""},                      {u"SaveTemplate", u"保存模板"}, {u"", u""},
-    {u"Notes", u"指标用法注释"},     {u"EditFormula", u"修改指标公式"},
-    {u"LoadFormula", u"加载指标公式"}, {u"", u""},
-    {u"SaveData", u"保存指标数据"},  {u"SaveRaw", u"保存原始数据"}, {u"LoadRaw", u"加载原始数据"},
+    {u"DelIndicators", u"删除指标"},
+    {u"DelDrawings", u"删除画线"},
     {u"", u""},
-    {u"Clipboard", u"保存到粘贴板"}, {u"SavePane", u"保存指标图像"}, {u"SaveAll", u"保存整个图像"},
+    {u"Indent", u"缩进"},
+    {u"", u""},
+    {u"ZoomIn", u"放大"},
+    {u"ZoomOut", u"缩小"},
+    {u"", u""},
+    {u"Candles", u"蜡烛图"},
+    {u"Bars", u"美国线"},
+    {u"", u""},
+    {u"Tools", u"画线"},
+    {u"", u""},
+    {u"Group", u""},
+    {u"Group", u""},
+    {u"Group", u""},
+    {u"Group", u""},
+    {u"Group", u""},
+    {u"Group", u""},
+    {u"", u""},
+    {u"SaveTemplate", u"保存模板"},
+    {u"", u""},
+    {u"Notes", u"指标用法注释"},
+    {u"EditFormula", u"修改指标公式"},
+    {u"LoadFormula", u"加载指标公式"},
+    {u"", u""},
+    {u"SaveData", u"保存指标数据"},
+    {u"SaveRaw", u"保存原始数据"},
+    {u"LoadRaw", u"加载原始数据"},
+    {u"", u""},
+    {u"Clipboard", u"保存到粘贴板"},
+    {u"SavePane", u"保存指标图像"},
+    {u"SaveAll", u"保存整个图像"},
 };
 
 struct Tool
@@ -104,8 +123,10 @@ void TGP::buildMenu()
         } else if (id == u"Tools"_s) {
             QMenu *tools = m_menu->addMenu(text(id, key));
             for (const Tool &tool : Tools) {
-                QAction *a = tools->addAction(text(QString::fromUtf16(tool.id), QString::fromUtf16(tool.key)));
-                connect(a, &QAction::triggered, this, [this, code = tool.code] { StartTool(code, Silver); });
+                QAction *a = tools->addAction(
+                    text(QString::fromUtf16(tool.id), QString::fromUtf16(tool.key)));
+                connect(a, &QAction::triggered, this,
+                        [this, code = tool.code] { StartTool(code, Silver); });
             }
         } else if (id == u"Group"_s) {
             m_groupMenus[group] = m_menu->addMenu(QString());
@@ -131,7 +152,7 @@ void TGP::SetIndicators(const TIndicators *indicators)
 
 void TGP::buildIndicatorMenus()
 {
-    static const char16_t *const GroupIds[] = {u"GroupCommon", u"GroupTrend", u"GroupCounter",
+    static const char16_t *const GroupIds[] = {u"GroupCommon", u"GroupTrend",    u"GroupCounter",
                                                u"GroupEnergy", u"GroupPressure", u"GroupOther"};
     const QVector<ChartInteraction::MenuGroup> groups =
         m_indicators ? ChartInteraction::IndicatorGroups(*m_indicators)
@@ -145,7 +166,8 @@ void TGP::buildIndicatorMenus()
             QAction *a = menu->addAction(ind->SName + u' ' + ind->STitle);
             a->setProperty("tag", 8000 + index);
             // The name, not the index: the library may change while the menu lives.
-            connect(a, &QAction::triggered, this, [this, name = ind->SName] { AddIndicator(name, true); });
+            connect(a, &QAction::triggered, this,
+                    [this, name = ind->SName] { AddIndicator(name, true); });
         }
     }
 }
@@ -224,7 +246,8 @@ bool TGP::DeleteIndicators()
 
 void TGP::showMessage(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, u"信息"_s, message, QMessageBox::Ok, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, u"信息"_s, message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->open();

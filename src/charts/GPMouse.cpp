@@ -1,10 +1,9 @@
 // The chart control's mouse and keyboard: regions, dragging, the cross-hair keys
 // and placing chart objects.
+#include "charts/ChartLineGeometry.h"
 #include "charts/GP.h"
-
+#include "charts/PaintRoutines.h"
 #include "charts/UAddStr.h"
-#include "formula/ChartLineGeometry.h"
-#include "formula/PaintRoutines.h"
 #include "formula/Tbian.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
@@ -55,7 +54,8 @@ QPoint TGP::clampToPlot(QPoint at) const
 {
     // The pointer stays grabbed while a tool is drawn; its point stays on the plot.
     const QRect plot = m_results[0].plot;
-    return QPoint(qBound(plot.left(), at.x(), plot.right()), qBound(plot.top(), at.y(), plot.bottom()));
+    return QPoint(qBound(plot.left(), at.x(), plot.right()),
+                  qBound(plot.top(), at.y(), plot.bottom()));
 }
 
 void TGP::mousePressEvent(QMouseEvent *event)
@@ -138,7 +138,8 @@ void TGP::hover(QPoint at)
             const XXLine &l = lines[i];
             const QPoint p1(points.xOf(l.bar[0]), points.yOf(l.price[0]));
             const QPoint p2(points.xOf(l.bar[1]), points.yOf(l.price[1]));
-            const ToolShape shape = ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text);
+            const ToolShape shape =
+                ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text);
             const QSize textSize = fontMetrics().size(0, l.text);
             if (HitsShape(shape, local, 3.0, textSize)) {
                 m_hovered = QPoint(pane, int(i));
@@ -266,13 +267,12 @@ void TGP::stepCursor(bool left)
 {
     const bool on = m_showCursor;
     // A keyboard cursor holds its bar; a mouse cursor's bar is the one last shown.
-    const int bar = m_cursorY == -2 ? m_cursorX
+    const int bar = m_cursorY == -2   ? m_cursorX
                     : m_klineBar >= 0 ? m_klineBar
                                       : CursorBarAt(m_results[0].layout, m_cursorY, m_cursorX).bar;
-    const CI::Step step =
-        left ? CI::StepLeft(on, bar, BarCount(), m_view.leftBar)
-             : CI::StepRight(on, bar, BarCount(), m_view.leftBar, m_view.scale, 0,
-                             effectiveWidth() - PaneLayout::ScaleWidth);
+    const CI::Step step = left ? CI::StepLeft(on, bar, BarCount(), m_view.leftBar)
+                               : CI::StepRight(on, bar, BarCount(), m_view.leftBar, m_view.scale, 0,
+                                               effectiveWidth() - PaneLayout::ScaleWidth);
     m_view.leftBar = step.leftBar;
     m_view.prevLeftBar = step.leftBar;
     m_showCursor = true;

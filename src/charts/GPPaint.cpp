@@ -1,15 +1,14 @@
 // Painting of the chart control: pane images, their composition, the tab strip,
 // the board and the bar under the cursor.
 #include "charts/GP.h"
-
-#include "formula/PaintRoutines.h"
+#include "charts/PaintRoutines.h"
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -189,8 +188,10 @@ void TGP::drawTabStrip(QPainter &painter)
     const int y = height() - ChartLayout::TabStripHeight;
     painter.fillRect(QRect(0, y, width(), ChartLayout::TabStripHeight),
                      PaintRoutines::Lighter(m_color, 60));
-    const QString selected =
-        QFileInfo(m_engines[size_t(m_selected)]->FormulaFileName()).fileName().section(u'.', 0, 0).toUpper();
+    const QString selected = QFileInfo(m_engines[size_t(m_selected)]->FormulaFileName())
+                                 .fileName()
+                                 .section(u'.', 0, 0)
+                                 .toUpper();
     const QFontMetrics fm = painter.fontMetrics();
     m_tabCells.clear();
     int x = 0;
@@ -204,7 +205,7 @@ void TGP::drawTabStrip(QPainter &painter)
         else
             m_tabCells.append({cell, TabNames[i]});
         painter.setPen(!selected.isEmpty() && TabNames[i] == selected ? QColor(Qt::cyan)
-                                                                     : QColor(Qt::white));
+                                                                      : QColor(Qt::white));
         painter.drawText(cell, Qt::AlignCenter, TabNames[i]);
         painter.setPen(m_lineColor);
         painter.drawLine(x + w, y, x + w, height());
@@ -232,7 +233,8 @@ void TGP::drawBoard(QPainter &painter)
         painter.setPen(QColor(192, 192, 192));
         painter.drawText(QRect(x0 + 4, y, w / 2, row), Qt::AlignLeft | Qt::AlignVCenter, label);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(x0 + w / 2 - 6, y, w / 2, row), Qt::AlignRight | Qt::AlignVCenter, value);
+        painter.drawText(QRect(x0 + w / 2 - 6, y, w / 2, row), Qt::AlignRight | Qt::AlignVCenter,
+                         value);
         y += row;
     };
     const QColor quoteColour = m_lastTick.Direction == 1 ? QColor(255, 60, 60) : QColor(0, 230, 0);
@@ -255,8 +257,8 @@ void TGP::drawBoard(QPainter &painter)
     if (m_hasTick) {
         rowText(u"最高:"_s, price(m_lastTick.High));
         rowText(u"最低:"_s, price(m_lastTick.Low));
-        rowText(u"时间:"_s, QDateTime::fromSecsSinceEpoch(m_lastTick.Time, Qt::UTC)
-                               .toString(u"HH:mm:ss"_s));
+        rowText(u"时间:"_s,
+                QDateTime::fromSecsSinceEpoch(m_lastTick.Time, Qt::UTC).toString(u"HH:mm:ss"_s));
     }
     m_boardHeader = y;
     if (m_klineBar < 0)

@@ -1,6 +1,6 @@
 #include "charts/UAddStr.h"
 
-#include "formula/PaintRoutines.h"
+#include "charts/PaintRoutines.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -5,7 +5,6 @@
 #include "charts/GP.h"
 #include "charts/UChartData.h"
 #include "formula/TIndicators.h"
-#include "foundation/ToolsUtils.h"
 #include "foundation/USysDebugLog.h"
 #include "model/USYSResources.h"
 #include "quotes/TTickData.h"
@@ -75,9 +74,8 @@ TKWChartTabSheet *TKWChartXMng::newPage()
     connect(frame, &TfrmStockChart::TradeRequest, this,
             [this](const QString &symbol, bool buy) { Q_EMIT OnSymbolTrade(symbol, buy ? 1 : 0); });
     connect(frame, &TfrmStockChart::ShowKLine, this,
-            [this](const QString &symbol, double o, double h, double l, double c, const QDateTime &t) {
-                Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t);
-            });
+            [this](const QString &symbol, double o, double h, double l, double c,
+                   const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });
     return page;
 }
 
@@ -107,28 +105,30 @@ bool TKWChartXMng::OpenSymbolChart(const ChartProduct &product, int period)
 {
     for (int i = 0; i < count(); ++i) {
         const TKWChartTabSheet *page = Page(i);
-        if (page->Period == period && page->SymbolCode.compare(product.Symbol, Qt::CaseInsensitive) == 0) {
+        if (page->Period == period &&
+            page->SymbolCode.compare(product.Symbol, Qt::CaseInsensitive) == 0) {
             setCurrentIndex(i);
             updateCloseButtons();
             return true;
         }
     }
     if (count() >= MaxPages) {
-        const QString refused = text(u"TKWChartXMng"_s, u"MaxPages"_s, u"最多只能同时打开 5 个图表."_s);
-        auto *box = new QMessageBox(QMessageBox::Information, u"信息"_s, refused, QMessageBox::Ok, this);
+        const QString refused =
+            text(u"TKWChartXMng"_s, u"MaxPages"_s, u"最多只能同时打开 5 个图表."_s);
+        auto *box =
+            new QMessageBox(QMessageBox::Information, u"信息"_s, refused, QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         Q_EMIT PageRefused(refused);
         return false;
     }
-    TKWChartTabSheet *page =
-        count() == 1 && Page(0)->SymbolCode.isEmpty() ? Page(0) : newPage();
+    TKWChartTabSheet *page = count() == 1 && Page(0)->SymbolCode.isEmpty() ? Page(0) : newPage();
     page->SymbolCode = product.Symbol;
     page->Period = period;
     setUpPage(page);
     page->Frame()->Load(product, period);
-    page->Frame()->Chart()->SetTemplate(
-        ChartTemplateFile::Read(QDir(m_programDir).filePath(QString::fromUtf16(ChartTemplateFile::FileName))));
+    page->Frame()->Chart()->SetTemplate(ChartTemplateFile::Read(
+        QDir(m_programDir).filePath(QString::fromUtf16(ChartTemplateFile::FileName))));
     const QString caption = product.sName + u',' + ChartPeriodNames::TabCaption(period);
     const int index = indexOf(page) >= 0 ? indexOf(page) : addTab(page, caption);
     setTabText(index, caption);
@@ -182,9 +182,10 @@ bool TKWChartXMng::SaveIndicators()
 bool TKWChartXMng::SaveTemplate()
 {
     const TfrmStockChart *frame = ActiveFrame();
-    return frame && ChartTemplateFile::Write(
-                        QDir(m_programDir).filePath(QString::fromUtf16(ChartTemplateFile::FileName)),
-                        frame->Chart()->Template());
+    return frame &&
+           ChartTemplateFile::Write(
+               QDir(m_programDir).filePath(QString::fromUtf16(ChartTemplateFile::FileName)),
+               frame->Chart()->Template());
 }
 
 void TKWChartXMng::updateCloseButtons()
@@ -205,7 +206,7 @@ void TKWChartXMng::pageChanged(int index)
 }
 
 QString TKWChartXMng::text(const QString &classId, const QString &resId,
-                          const QString &fallback) const
+                           const QString &fallback) const
 {
     return Resources ? Resources->GetText(classId, resId, fallback) : fallback;
 }

@@ -1,11 +1,7 @@
 // login, the lists, passwd, refresh, funds and ping.
-#include "app/AccountReports.h"
-#include "app/Registration.h"
-#include "app/UAppDM.h"
 #include "cli/CommandContext.h"
 #include "foundation/ToolsMisc.h"
 #include "foundation/ToolsTime.h"
-#include "model/ReportTemplate.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
@@ -16,7 +12,11 @@
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
-#include "screens/ReportDocument.h"
+#include "reports/AccountReports.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportTemplate.h"
+#include "session/Registration.h"
+#include "session/UAppDM.h"
 
 #include <QDate>
 #include <QMutexLocker>
@@ -165,11 +165,10 @@ int cmdFunds(CommandContext &c)
             c.print(summs, u"no bookings"_s);
     }
     if (!ok)
-        return c.fail(dm.Trading->LastRequestAnswered() ? ClientSession::Refused
-                                                        : ClientSession::Unreachable,
-                      dm.Trading->ErrorText(dm.Trading->LastRequestAnswered()
-                                                ? ErrorIds::Undecodable
-                                                : ErrorIds::NoAnswer));
+        return c.fail(
+            dm.Trading->LastRequestAnswered() ? ClientSession::Refused : ClientSession::Unreachable,
+            dm.Trading->ErrorText(dm.Trading->LastRequestAnswered() ? ErrorIds::Undecodable
+                                                                    : ErrorIds::NoAnswer));
     return ClientSession::Ok;
 }
 
@@ -189,15 +188,16 @@ QString reportOutput(const CliArgs &args)
     return chosen;
 }
 
-bool writeReport(const QString &output, const QString &target, const ReportData &data,
-                 TAppDM &dm, ReportKind kind, QString &error)
+bool writeReport(const QString &output, const QString &target, const ReportData &data, TAppDM &dm,
+                 ReportKind kind, QString &error)
 {
     if (output == u"csv"_s)
         return WriteReportCsv(data, target, error);
-    dm.Reports->LoadFromFile(TReportEngine::FileName(dm.AppDir, ReportName(kind)));
+    TReportEngine engine;
+    engine.LoadFromFile(TReportEngine::FileName(dm.AppDir, ReportName(kind)));
     const QString unavailable =
         dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
-    const QString html = RenderReportTemplate(dm.Reports->Layout(), data, unavailable);
+    const QString html = RenderReportTemplate(engine.Layout(), data, unavailable);
     return output == u"html"_s ? WriteReportHtml(html, target, error)
                                : WriteReportPdf(html, target, error);
 }
@@ -216,7 +216,8 @@ int cmdReport(CommandContext &c)
         return c.fail(ClientSession::Usage, error);
     const QString output = reportOutput(c.args);
     if (output.isEmpty())
-        return c.fail(ClientSession::Usage, u"report takes one of --csv DIR, --html FILE, --pdf FILE"_s);
+        return c.fail(ClientSession::Usage,
+                      u"report takes one of --csv DIR, --html FILE, --pdf FILE"_s);
     TAppDM &dm = c.session.dm();
     const ReportData data = BuildReportData(dm, kind, start, end);
     const QString target = c.args.value(output);
@@ -233,7 +234,8 @@ int cmdReport(CommandContext &c)
     // The file is written with those sections marked; the script still learns of it.
     if (!unavailable.isEmpty())
         return c.fail(ClientSession::Refused,
-                      u"report written without %1: the server did not answer"_s.arg(unavailable.join(u", "_s)));
+                      u"report written without %1: the server did not answer"_s.arg(
+                          unavailable.join(u", "_s)));
     return ClientSession::Ok;
 }
 
@@ -270,8 +272,8 @@ int cmdRegister(CommandContext &c)
     QString newId;
     QString text;
     if (!RegisterPracticeAccount(dm, fields, newId, text))
-        return c.fail(dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Unreachable,
-                      text);
+        return c.fail(
+            dm.Trading->IsConnected() ? ClientSession::Refused : ClientSession::Unreachable, text);
     // A new practice account's password is its id, as the server set it.
     c.print(QJsonObject{{u"CustId"_s, newId}, {u"Password"_s, newId}});
     return ClientSession::Ok;

@@ -1,6 +1,5 @@
 #include "cli/ClientCommands.h"
 
-#include "app/UAppDM.h"
 #include "cli/CommandContext.h"
 #include "cli/PlainFigures.h"
 #include "foundation/PropertyTable.h"
@@ -8,6 +7,7 @@
 #include "model/UProducts.h"
 #include "net/NetWait.h"
 #include "quotes/UTickContainer.h"
+#include "session/UAppDM.h"
 
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -241,8 +241,8 @@ int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err
         err << u"unknown command %1\n"_s.arg(args.value(0));
         return ClientSession::Usage;
     }
-    const CliArgs parsed(args, {CommonValues + command->values, CommonFlags + command->flags,
-                                command->words});
+    const CliArgs parsed(
+        args, {CommonValues + command->values, CommonFlags + command->flags, command->words});
     if (parsed.help()) {
         printHelp(*command, out);
         return ClientSession::Ok;

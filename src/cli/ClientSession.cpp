@@ -1,6 +1,5 @@
 #include "cli/ClientSession.h"
 
-#include "app/UAppDM.h"
 #include "cli/CliArgs.h"
 #include "foundation/IniFile.h"
 #include "foundation/ToolsPaths.h"
@@ -11,6 +10,7 @@
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
+#include "session/UAppDM.h"
 
 #include <QTextStream>
 #include <QUrl>

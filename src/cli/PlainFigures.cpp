@@ -1,13 +1,13 @@
 #include "cli/PlainFigures.h"
 
-#include "app/UAppDM.h"
 #include "foundation/PropertyTable.h"
 #include "foundation/RecordJson.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsTime.h"
 #include "model/ModelMath.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "quotes/TTickData.h"
+#include "session/UAppDM.h"
 
 #include <QDateTime>
 #include <QJsonArray>

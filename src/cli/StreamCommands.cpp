@@ -1,5 +1,4 @@
 // quotes, watch and bars.
-#include "app/UAppDM.h"
 #include "charts/UChartData.h"
 #include "cli/CommandContext.h"
 #include "foundation/UClientConfig.h"
@@ -14,6 +13,7 @@
 #include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
+#include "session/UAppDM.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -182,8 +182,8 @@ int cmdQuotes(CommandContext &c)
         return c.fail(ClientSession::Unreachable, verdict.reason);
     if (silent)
         return c.fail(ClientSession::Unreachable, u"no quotes for %1 ms (%2:%3)"_s.arg(waitMs)
-                                                .arg(dm.ClientConfig->QVX_Host)
-                                                .arg(dm.ClientConfig->Tick_Port));
+                                                      .arg(dm.ClientConfig->QVX_Host)
+                                                      .arg(dm.ClientConfig->Tick_Port));
     return ClientSession::Ok;
 }
 

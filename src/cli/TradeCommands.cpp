@@ -1,7 +1,5 @@
 // order, close, modify and cancel, through the order rules against the live quote.
 // Records are looked up by key after every wait: pushes replace them meanwhile.
-#include "app/OrderRules.h"
-#include "app/UAppDM.h"
 #include "cli/CommandContext.h"
 #include "model/TCustHistorys.h"
 #include "model/UCompanys.h"
@@ -9,6 +7,8 @@
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "net/UClientTrading.h"
+#include "session/OrderRules.h"
+#include "session/UAppDM.h"
 
 #include <QMutexLocker>
 #include <optional>

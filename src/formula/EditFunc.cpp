@@ -1,10 +1,10 @@
 #include "formula/EditFunc.h"
 
-#include "charts/FlatGP.h"
-#include "charts/GListBox.h"
 #include "formula/FormulaEditing.h"
 #include "formula/FormulaSamples.h"
 #include "formula/gongsi.h"
+#include "widgets/FlatGP.h"
+#include "widgets/GListBox.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "formula/UIndContent.h"
 
-#include "app/WidgetTranslation.h"
 #include "formula/FormulaSamples.h"
 #include "formula/gongsi.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

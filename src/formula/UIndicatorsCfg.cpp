@@ -1,8 +1,8 @@
 #include "formula/UIndicatorsCfg.h"
 
-#include "app/WidgetTranslation.h"
 #include "formula/UIndContent.h"
-#include "foundation/UiTools.h"
+#include "widgets/UiTools.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

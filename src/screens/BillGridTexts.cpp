@@ -1,6 +1,7 @@
 #include "screens/BillGridTexts.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
+#include "foundation/ToolsTime.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -123,8 +124,13 @@ QStringList HistoryRow(const TCustHistoryItem &h, const TProductItem &p, const Q
 
 QStringList AccountValues(const TCustomerItem &c)
 {
-    return {c.FirstName,        money(c.Balance), money(c.Equity), money(c.MTMpl),
-            money(c.usedMrg),   money(c.usblMrg), money(c.RiskRatio()) + u"%"_s};
+    return {c.FirstName,
+            money(c.Balance),
+            money(c.Equity),
+            money(c.MTMpl),
+            money(c.usedMrg),
+            money(c.usblMrg),
+            money(c.RiskRatio()) + u"%"_s};
 }
 
 } // namespace BillGridTexts

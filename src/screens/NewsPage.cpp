@@ -1,14 +1,14 @@
 #include "screens/NewsPage.h"
 
-#include "app/UAppDM.h"
 #include "foundation/IniFile.h"
-#include "foundation/Palettes.h"
 #include "foundation/ToolsPaths.h"
 #include "model/USYSResources.h"
 #include "screens/MarketNewsFetcher.h"
 #include "screens/RateGridView.h"
 #include "screens/UFormNewsDetail.h"
 #include "screens/UKWRSSNewsGrid.h"
+#include "session/UAppDM.h"
+#include "widgets/Palettes.h"
 
 #include <QHeaderView>
 #include <QPainter>

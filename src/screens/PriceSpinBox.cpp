@@ -1,6 +1,6 @@
 #include "screens/PriceSpinBox.h"
 
-#include "app/OrderDialogRules.h"
+#include "session/OrderDialogRules.h"
 
 #include <QLineEdit>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "screens/RateGridView.h"
 
-#include "foundation/Palettes.h"
 #include "screens/UKWAccountInfoGrid.h"
 #include "screens/UKWColGrid.h"
 #include "screens/UKWRateGrid.h"
+#include "widgets/Palettes.h"
 
 #include <QHeaderView>
 #include <QPainter>

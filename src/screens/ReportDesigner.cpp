@@ -1,9 +1,9 @@
 #include "screens/ReportDesigner.h"
 
 #include "foundation/USysDebugLog.h"
-#include "foundation/UiTools.h"
-#include "model/ReportTemplate.h"
+#include "reports/ReportTemplate.h"
 #include "screens/ReportPreview.h"
+#include "widgets/UiTools.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>

@@ -1,9 +1,9 @@
 #include "screens/ReportPreview.h"
 
 #include "foundation/USysDebugLog.h"
-#include "foundation/UiTools.h"
-#include "model/ReportData.h"
-#include "screens/ReportDocument.h"
+#include "reports/ReportData.h"
+#include "reports/ReportDocument.h"
+#include "widgets/UiTools.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "screens/TileGeometry.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,7 @@
 #include "screens/TileRenderer.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
+#include "foundation/ToolsTime.h"
 #include "screens/TileGeometry.h"
 
 #include <QFontMetrics>
@@ -63,8 +64,9 @@ void arrow(QPainter &p, bool up, int l, int t, int r, int b)
 {
     const int x = l + (r - l) / 4 - 8;
     const int y = t + (b - t) / 2 - 6;
-    const QPolygon shape = up ? QPolygon({QPoint(x + 5, y), QPoint(x, y + 6), QPoint(x + 10, y + 6)})
-                              : QPolygon({QPoint(x, y), QPoint(x + 10, y), QPoint(x + 5, y + 6)});
+    const QPolygon shape =
+        up ? QPolygon({QPoint(x + 5, y), QPoint(x, y + 6), QPoint(x + 10, y + 6)})
+           : QPolygon({QPoint(x, y), QPoint(x + 10, y), QPoint(x + 5, y + 6)});
     p.setBrush(TextColor);
     p.setPen(TextColor);
     p.drawPolygon(shape);
@@ -99,14 +101,18 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
     p.setBrush(Qt::NoBrush);
     p.setPen(tile.tradable ? TextColor : UntradableColor);
     text(p, Box(1, 7, (w - 2) / 2, 20), Qt::AlignHCenter, tile.name, 8, false);
-    text(p, Box((w - 2) / 2, 7, w - 1, 20), Qt::AlignHCenter, UnixTimeText(tile.last.Time), 8, false);
+    text(p, Box((w - 2) / 2, 7, w - 1, 20), Qt::AlignHCenter, UnixTimeText(tile.last.Time), 8,
+         false);
     p.setPen(TextColor);
     text(p, Box(11, 25, w / 2, 50), Qt::AlignLeft, tile.bidLabel, 10, true);
     text(p, Box(w / 2 + 16, 25, w, 50), Qt::AlignLeft, tile.askLabel, 10, true);
-    const auto price = [&](double v) { return FormatPrice(qBound(0, tile.decimals, 10), false, QString(), v); };
-    text(p, Box(1, 70, w / 2, 110), Qt::AlignHCenter, tile.lowLabel + u":  "_s + price(tile.last.Low), 8, false);
-    text(p, Box(w / 2, 70, w - 1, 110), Qt::AlignHCenter, tile.highLabel + u":  "_s + price(tile.last.High), 8,
-         false);
+    const auto price = [&](double v) {
+        return FormatPrice(qBound(0, tile.decimals, 10), false, QString(), v);
+    };
+    text(p, Box(1, 70, w / 2, 110), Qt::AlignHCenter,
+         tile.lowLabel + u":  "_s + price(tile.last.Low), 8, false);
+    text(p, Box(w / 2, 70, w - 1, 110), Qt::AlignHCenter,
+         tile.highLabel + u":  "_s + price(tile.last.High), 8, false);
     largePrice(p, tile.last.Bid, tile.decimals, 1, 38, w / 2, 75);
     largePrice(p, tile.last.Ask, tile.decimals, w / 2, 38, w - 1, 75);
     arrow(p, up, w / 2 - 20, 35, w / 2, 40);

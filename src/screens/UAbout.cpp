@@ -1,9 +1,9 @@
 #include "screens/UAbout.h"
 
-#include "app/UAppDM.h"
-#include "foundation/TitleDrag.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
+#include "session/UAppDM.h"
+#include "widgets/TitleDrag.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "screens/UAccountPwd.h"
 
-#include "app/UAppDM.h"
-#include "foundation/UiTools.h"
 #include "model/UCustomers.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "screens/AccountTools.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #include "screens/UAccountRpt.h"
 
-#include "app/UAppDM.h"
 #include "foundation/ToolsTime.h"
 #include "model/UCustomers.h"
 #include "model/USYSParams.h"
+#include "session/UAppDM.h"
 
 #include <QDateEdit>
 #include <QDateTime>

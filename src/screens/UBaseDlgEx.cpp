@@ -1,11 +1,11 @@
 #include "screens/UBaseDlgEx.h"
 
-#include "app/UAppDM.h"
 #include "foundation/USysDebugLog.h"
-#include "app/WidgetTranslation.h"
 #include "model/USYSResources.h"
 #include "quotes/UTickContainer.h"
 #include "quotes/UTickUpdateObserver.h"
+#include "session/UAppDM.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "screens/UBroadcastDlg.h"
 
-#include "foundation/SafeTextBrowser.h"
 #include "model/UMails.h"
+#include "widgets/SafeTextBrowser.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "screens/UCustFundInOut.h"
 
-#include "app/UAppDM.h"
-#include "foundation/UiTools.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
 #include "screens/AccountTools.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QGuiApplication>
 #include <QLabel>

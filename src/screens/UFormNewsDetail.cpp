@@ -1,6 +1,6 @@
 #include "screens/UFormNewsDetail.h"
 
-#include "foundation/SafeTextBrowser.h"
+#include "widgets/SafeTextBrowser.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

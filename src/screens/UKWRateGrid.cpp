@@ -1,6 +1,6 @@
 #include "screens/UKWRateGrid.h"
 
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
 
@@ -86,8 +86,8 @@ void TKWRateGrid::Refresh()
             QMutexLocker productsLock(&m_products->mutex());
             for (qsizetype i = 0; i < m_products->Count(); ++i) {
                 const TProductItem &p = *m_products->at(i);
-                m_rows.append({p.Symbol, p.sName, 0, p.State, p.Digit, 0,
-                               priceText(p.Digit, p.Bid), priceText(p.Digit, p.Ask)});
+                m_rows.append({p.Symbol, p.sName, 0, p.State, p.Digit, 0, priceText(p.Digit, p.Bid),
+                               priceText(p.Digit, p.Ask)});
             }
         }
         setDataRowCount(int(m_rows.size()));
@@ -199,9 +199,10 @@ QVariant TKWRateGrid::cellData(int row, int column, int role) const
         case ColName:
             return r.sName;
         case ColArrow:
-            return role == Qt::AccessibleTextRole
-                       ? QVariant(r.Direction > 0 ? u"up"_s : r.Direction < 0 ? u"down"_s : u"level"_s)
-                       : QVariant();
+            return role == Qt::AccessibleTextRole ? QVariant(r.Direction > 0   ? u"up"_s
+                                                             : r.Direction < 0 ? u"down"_s
+                                                                               : u"level"_s)
+                                                  : QVariant();
         case ColAsk:
             return r.Ask;
         default:

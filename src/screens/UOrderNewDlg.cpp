@@ -1,14 +1,14 @@
 #include "screens/UOrderNewDlg.h"
 
-#include "app/OrderDialogRules.h"
-#include "app/UAppDM.h"
-#include "foundation/UiTools.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "screens/PriceSpinBox.h"
+#include "session/OrderDialogRules.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +31,8 @@ TfrmOrderNewDlg::TfrmOrderNewDlg(TAppDM &dm, QWidget *parent)
     const int wanted = Customer().DefaultQty;
     FillQty(cmbQty, 0, wanted);
     FillQty(cmbQty2, 0, wanted);
-    connect(cmbType, &QComboBox::currentIndexChanged, PageControl1, &QStackedWidget::setCurrentIndex);
+    connect(cmbType, &QComboBox::currentIndexChanged, PageControl1,
+            &QStackedWidget::setCurrentIndex);
 }
 
 QWidget *TfrmOrderNewDlg::createMarketPage()
@@ -119,10 +120,12 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
 
 void TfrmOrderNewDlg::InitDialog()
 {
-    cmbType->addItems({GlobalText(u"MarketBill"_s, u"市价订单"_s), GlobalText(u"PendingBill"_s, u"挂单"_s)});
+    cmbType->addItems(
+        {GlobalText(u"MarketBill"_s, u"市价订单"_s), GlobalText(u"PendingBill"_s, u"挂单"_s)});
     for (int k = 0; k < 4; ++k) {
         const auto kind = OrderRules::PendingKind(k);
-        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+        cmbBS2->addItem(
+            GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
     }
     cmbType->setCurrentIndex(0);
     cmbBS2->setCurrentIndex(0);
@@ -191,8 +194,8 @@ void TfrmOrderNewDlg::UpdatePendingBound()
     if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
     const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
-    const PriceBound bound = PendingPriceBound(p, OrderRules::KindIsSell(kind),
-                                               OrderRules::KindStype(kind) == u"ES"_s);
+    const PriceBound bound =
+        PendingPriceBound(p, OrderRules::KindIsSell(kind), OrderRules::KindStype(kind) == u"ES"_s);
     edtStopLimitHint->setText(OrderRules::BoundHint(bound, p.Digit));
     edtStopLimit->ApplyBound(bound, true);
     if (edtStopLimit->value() == 0) {
@@ -251,7 +254,11 @@ bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
     const bool market = bill.stype == u"MO"_s;
     m_receipt = {market ? Text(u"TitleMarketOrder"_s, u"市价订单"_s)
                         : Text(u"TitlePendingOrder"_s, u"委托订单"_s),
-                 billId, bill.stype, bill.Qty, bill.OpenPrice, product.Digit};
+                 billId,
+                 bill.stype,
+                 bill.Qty,
+                 bill.OpenPrice,
+                 product.Digit};
     accept();
     return true;
 }

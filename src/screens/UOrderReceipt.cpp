@@ -1,7 +1,7 @@
 #include "screens/UOrderReceipt.h"
 
-#include "app/OrderDialogRules.h"
 #include "screens/UTradeBaseDlg.h"
+#include "session/OrderDialogRules.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

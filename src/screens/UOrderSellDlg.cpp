@@ -1,14 +1,14 @@
 #include "screens/UOrderSellDlg.h"
 
-#include "app/OrderRules.h"
-#include "app/UAppDM.h"
-#include "foundation/ToolsUtils.h"
-#include "foundation/UiTools.h"
+#include "foundation/ToolsNumbers.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "screens/PriceSpinBox.h"
+#include "session/OrderRules.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -30,7 +30,8 @@ TfrmOrderSellDlg::TfrmOrderSellDlg(TAppDM &dm, QWidget *parent)
     PageControl1->addWidget(createChangePage());
     cmbPro->setEnabled(false);
     FinishCreate();
-    connect(cmbType, &QComboBox::currentIndexChanged, PageControl1, &QStackedWidget::setCurrentIndex);
+    connect(cmbType, &QComboBox::currentIndexChanged, PageControl1,
+            &QStackedWidget::setCurrentIndex);
 }
 
 QWidget *TfrmOrderSellDlg::createClosePage()
@@ -199,8 +200,9 @@ void TfrmOrderSellDlg::UpdateBounds()
 
 bool TfrmOrderSellDlg::CurrentPosition(TCustBillItem &position)
 {
-    return BillAtSubmit(*DataModule().Positions, m_billId, position,
-                        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已被平仓），未发送任何请求."_s));
+    return BillAtSubmit(
+        *DataModule().Positions, m_billId, position,
+        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已被平仓），未发送任何请求."_s));
 }
 
 void TfrmOrderSellDlg::btnSubmitClick()
@@ -209,8 +211,8 @@ void TfrmOrderSellDlg::btnSubmitClick()
     if (!CurrentPosition(position))
         return;
     TCustBillItem bill;
-    const OrderRules::Result rules = OrderRules::BuildClose(
-        position, SelectedSteps(cmbQty), bill, DataModule().Resources.get());
+    const OrderRules::Result rules =
+        OrderRules::BuildClose(position, SelectedSteps(cmbQty), bill, DataModule().Resources.get());
     if (!rules.ok) {
         ShowInfo(this, rules.text);
         return;
@@ -219,8 +221,12 @@ void TfrmOrderSellDlg::btnSubmitClick()
         return;
     TProductItem p;
     CurrentProduct(p);
-    m_receipt = {Text(u"TitleMarketClose"_s, u"市价平仓"_s), m_billId, bill.stype, bill.Qty,
-                 bill.ClosePrice, p.Digit};
+    m_receipt = {Text(u"TitleMarketClose"_s, u"市价平仓"_s),
+                 m_billId,
+                 bill.stype,
+                 bill.Qty,
+                 bill.ClosePrice,
+                 p.Digit};
     accept();
 }
 
@@ -251,7 +257,11 @@ void TfrmOrderSellDlg::btnSubmit2Click()
     }
     if (!SendGuarded(btnSubmit2, [&](QString &text) { return Trading().ModifyBill(bill, text); }))
         return;
-    m_receipt = {Text(u"TitleOrderChange"_s, u"订单修改"_s), m_billId, bill.stype, bill.Qty,
-                 bill.OpenPrice, p.Digit};
+    m_receipt = {Text(u"TitleOrderChange"_s, u"订单修改"_s),
+                 m_billId,
+                 bill.stype,
+                 bill.Qty,
+                 bill.OpenPrice,
+                 p.Digit};
     accept();
 }

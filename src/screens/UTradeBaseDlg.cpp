@@ -1,15 +1,15 @@
 #include "screens/UTradeBaseDlg.h"
 
-#include "app/OrderRules.h"
-#include "app/UAppDM.h"
-#include "foundation/ToolsUtils.h"
-#include "foundation/UiTools.h"
+#include "foundation/ToolsNumbers.h"
 #include "model/UCompanys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "quotes/TTickData.h"
+#include "session/OrderRules.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 #include "screens/UTradePendDlg.h"
 
-#include "app/OrderDialogRules.h"
-#include "app/UAppDM.h"
-#include "foundation/ToolsUtils.h"
-#include "foundation/UiTools.h"
+#include "foundation/ToolsNumbers.h"
 #include "foundation/USysDebugLog.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "screens/PriceSpinBox.h"
+#include "session/OrderDialogRules.h"
+#include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -84,7 +84,8 @@ void TfrmTradePendDlg::InitDialog()
     cmbType->addItem(GlobalText(u"PendingBill"_s, u"挂单"_s));
     for (int k = 0; k < 4; ++k) {
         const auto kind = OrderRules::PendingKind(k);
-        cmbBS2->addItem(GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
+        cmbBS2->addItem(
+            GlobalText(OrderRules::KindTextId(kind), OrderRules::KindDefaultText(kind)));
     }
 }
 
@@ -138,8 +139,9 @@ void TfrmTradePendDlg::UpdateBounds(const TCustBillItem &order)
 
 bool TfrmTradePendDlg::CurrentOrder(TCustBillItem &order)
 {
-    return BillAtSubmit(*DataModule().PendingOrders, m_billId, order,
-                        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已成交或已删除），未发送任何请求."_s));
+    return BillAtSubmit(
+        *DataModule().PendingOrders, m_billId, order,
+        Text(u"BillGone"_s, u"订单 %1 已不存在（可能已成交或已删除），未发送任何请求."_s));
 }
 
 void TfrmTradePendDlg::btnDeleteClick()
@@ -151,8 +153,12 @@ void TfrmTradePendDlg::btnDeleteClick()
         return;
     TProductItem p;
     CurrentProduct(p);
-    m_receipt = {Text(u"TitleCancel"_s, u"取消委托订单"_s), m_billId, order.stype, order.Qty,
-                 order.OpenPrice, p.Digit};
+    m_receipt = {Text(u"TitleCancel"_s, u"取消委托订单"_s),
+                 m_billId,
+                 order.stype,
+                 order.Qty,
+                 order.OpenPrice,
+                 p.Digit};
     accept();
 }
 
@@ -175,7 +181,11 @@ void TfrmTradePendDlg::btnChangeClick()
     }
     if (!SendGuarded(btnSubmit6, [&](QString &text) { return Trading().ModifyBill(bill, text); }))
         return;
-    m_receipt = {Text(u"TitleChange"_s, u"修改委托订单"_s), m_billId, bill.stype, bill.Qty,
-                 bill.OpenPrice, p.Digit};
+    m_receipt = {Text(u"TitleChange"_s, u"修改委托订单"_s),
+                 m_billId,
+                 bill.stype,
+                 bill.Qty,
+                 bill.OpenPrice,
+                 p.Digit};
     accept();
 }

@@ -3,14 +3,14 @@
 // the flat button and the paging list.
 #include "ChartFixture.h"
 #include "charts/ChartArea.h"
-#include "charts/FlatGP.h"
-#include "charts/GListBox.h"
 #include "charts/UKWChartXMng.h"
 #include "formula/EditFunc.h"
 #include "formula/TIndicators.h"
 #include "formula/UIndContent.h"
 #include "formula/UIndicatorsCfg.h"
 #include "formula/gongsi.h"
+#include "widgets/FlatGP.h"
+#include "widgets/GListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +72,8 @@ TEST(FormulaEditor, TestCompileJudgesTheTranslationAndHelpFollowsTheList)
     editor.FuncList()->setCurrentItem(ma.first());
     EXPECT_TRUE(editor.Messages()->toPlainText().startsWith(u"MA 简单移动平均"_s));
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty()) {
-        editor.SetProgram(u"TECHNAME:=MA;\nTECHTITLE:=均线;\nMA1:MA(CLOSE,M1);\nMA2:MA(CLOSE,M2);"_s);
+        editor.SetProgram(
+            u"TECHNAME:=MA;\nTECHTITLE:=均线;\nMA1:MA(CLOSE,M1);\nMA2:MA(CLOSE,M2);"_s);
         editor.TestCompile();
         editor.show();
         editor.grab().save(shots + u"/editor.png"_s);
@@ -95,7 +96,8 @@ TEST(IndicatorDialogs, AnEditedParameterReachesTheLibraryFileAndTheOpenPages)
     QTimer::singleShot(0, &area, [] {
         auto *dialog = qobject_cast<TfrmIndicatorsCfg *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
-        const QList<QTableWidgetItem *> found = dialog->Indicators()->findItems(u"MA"_s, Qt::MatchExactly);
+        const QList<QTableWidgetItem *> found =
+            dialog->Indicators()->findItems(u"MA"_s, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
         Q_EMIT dialog->Indicators()->cellClicked(found.first()->row(), 0);
         EXPECT_EQ(dialog->windowTitle(), u"MA - 均线"_s);
@@ -107,7 +109,8 @@ TEST(IndicatorDialogs, AnEditedParameterReachesTheLibraryFileAndTheOpenPages)
     EXPECT_EQ(value, u"7"_s);
     TIndicators saved;
     ASSERT_TRUE(saved.LoadFromFile(dir.dir.filePath(u"Chart.ind"_s)));
-    EXPECT_EQ(TIndParas::FindParameter(saved.FindIndicator(u"MA"_s)->Parameters, u"M1"_s)->Value, u"7"_s);
+    EXPECT_EQ(TIndParas::FindParameter(saved.FindIndicator(u"MA"_s)->Parameters, u"M1"_s)->Value,
+              u"7"_s);
 
     // Cancel changes nothing.
     QTimer::singleShot(0, &area, [] {

@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "app/UAppDM.h"
 #include "app/UloginX.h"
+#include "session/UAppDM.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,9 +2,6 @@
 // qvxserver where the server takes part.
 #include "WaitFor.h"
 #include "WindowFixture.h"
-#include "app/AccountReports.h"
-#include "app/OrderRules.h"
-#include "app/UAppDM.h"
 #include "foundation/ToolsMisc.h"
 #include "foundation/ToolsNumbers.h"
 #include "launcher/USoftDistribution.h"
@@ -13,6 +10,8 @@
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "reports/AccountReports.h"
+#include "reports/ReportTemplate.h"
 #include "screens/NewsPage.h"
 #include "screens/ReportDesigner.h"
 #include "screens/ReportRun.h"
@@ -23,6 +22,8 @@
 #include "screens/UCustFundInOut.h"
 #include "screens/UFormNewsDetail.h"
 #include "screens/UKWRSSNewsGrid.h"
+#include "session/OrderRules.h"
+#include "session/UAppDM.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -291,7 +292,8 @@ TEST_F(WindowFixture, DesignModeOpensTheLayoutEditorWithTheDatasets)
             layout = designer->Layout();
         w->close();
     });
-    ShowAccountReport(*dm, ReportKind::Activity, 46000, 46100, nullptr);
+    TReportEngine engine;
+    ShowAccountReport(*dm, engine, ReportKind::Activity, 46000, 46100, nullptr);
     EXPECT_TRUE(layout.contains(u"{{#each DBFundList}}"_s)); // the built-in statement
 }
 

@@ -2,12 +2,9 @@
 #include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
-
 #include "app/ExplorerTrading.h"
-#include "app/OrderRules.h"
-#include "app/UAppDM.h"
 #include "app/UExplorer.h"
-#include "foundation/ToolsUtils.h"
+#include "foundation/ToolsNumbers.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -22,6 +19,8 @@
 #include "screens/UOrderReceipt.h"
 #include "screens/UOrderSellDlg.h"
 #include "screens/UTradePendDlg.h"
+#include "session/OrderRules.h"
+#include "session/UAppDM.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +127,8 @@ TEST_F(OrderDialogs, MarketBuyFromTheWindowShowsTheReceiptAndThePosition)
     EXPECT_TRUE(sawFour);
     EXPECT_LE(remainingAtClose, 1); // it closed itself at the end of the countdown
     const TProductItem p = product();
-    ASSERT_TRUE(receiptText.startsWith(u"操作类型: 市价订单 \n单号: "_s)) << receiptText.toStdString();
+    ASSERT_TRUE(receiptText.startsWith(u"操作类型: 市价订单 \n单号: "_s))
+        << receiptText.toStdString();
     billId = receiptText.section(u'\n', 1, 1).mid(4);
     // The server's bill is what the dialog sent: "MO", a buy, the integer default
     // quantity and the account's leverage.

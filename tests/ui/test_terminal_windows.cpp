@@ -2,8 +2,6 @@
 #include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
-
-#include "app/UAppDM.h"
 #include "app/UCustRegister.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
@@ -17,14 +15,15 @@
 #include "screens/UBroadcastDlg.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
+#include "session/UAppDM.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <functional>
@@ -72,16 +71,19 @@ TEST_F(WindowFixture, QuotesChangeOneRowAndOneTile)
     const QString symbol = dm->Products->at(0)->Symbol;
     QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
     // The start timer registers the observers and connects the quote stream.
-    ASSERT_TRUE(WaitFor([&] {
-        for (const QList<QVariant> &c : std::as_const(changed)) {
-            if (c[0].toModelIndex().row() == 0)
-                return true;
-        }
-        return false;
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const QList<QVariant> &c : std::as_const(changed)) {
+                if (c[0].toModelIndex().row() == 0)
+                    return true;
+            }
+            return false;
+        },
+        10000));
     for (const QList<QVariant> &c : std::as_const(changed))
         EXPECT_EQ(c[0].toModelIndex().row(), c[1].toModelIndex().row()); // one row each
-    EXPECT_FALSE(grid.data(grid.index(0, TKWRateGrid::ColBid), Qt::DisplayRole).toString().isEmpty());
+    EXPECT_FALSE(
+        grid.data(grid.index(0, TKWRateGrid::ColBid), Qt::DisplayRole).toString().isEmpty());
     const TKWTickControl *tile = window.RatePanel()->FindTile(symbol);
     ASSERT_NE(tile, nullptr);
     EXPECT_NE(tile->State().last.Time, 0); // a quote reached the tile

@@ -1,20 +1,20 @@
 #include "app/UShader.h"
-#include "foundation/UiTools.h"
-#include "app/WidgetTranslation.h"
-#include "model/USYSResources.h"
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
+#include "model/USYSResources.h"
+#include "widgets/UiTools.h"
+#include "widgets/WidgetTranslation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QMessageBox>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -140,6 +140,6 @@ TEST(Shader, BandsRunFromOneColourToTheOther)
     TShader shader;
     shader.resize(40, 256);
     const QImage image = shader.grab().toImage();
-    EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 255));    // blue at the top
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 255)); // blue at the top
     EXPECT_EQ(image.pixelColor(10, 255), QColor(0, 0, 2)); // the last band, nearly black
 }

@@ -1,0 +1,262 @@
+// The frame around a pane's output: title row, scales, last close, high and low
+// labels, date axis and cursor.
+#include "charts/PaneContext.h"
+#include "formula/gongsi.h"
+
+#include <QFontMetrics>
+
+using namespace Qt::StringLiterals;
+using PaintRoutines::FrameRect;
+
+namespace {
+
+QRect textBox(int x, int y, int w, int h)
+{
+    return QRect(x, y, qMax(1, w), qMax(1, h));
+}
+
+// A value on each shown scale in a box whose top follows y within [top, bottom].
+void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text, const QColor &fill)
+{
+    const PaneLayout &l = c.layout;
+    const int at = qBound(top, y, qMax(top, bottom));
+    if (l.f > 0) {
+        c.p.setPen(Qt::white);
+        c.p.setBrush(fill);
+        FrameRect(c.p, 1, at - 7, l.f - 1, at + l.th - 4);
+        c.p.setPen(Qt::black);
+        c.textRightAt(l.f - 3, at - 4, text);
+    }
+    if (l.g > 0) {
+        c.p.setPen(Qt::white);
+        c.p.setBrush(Qt::white);
+        FrameRect(c.p, l.right(), at - 4, l.right() + l.g - 12, at + l.th - 6);
+        c.p.setPen(Qt::black);
+        c.textAt(l.right() + 6, at - 4, text);
+    }
+    c.p.setBrush(Qt::NoBrush);
+}
+
+QString scaleText(const PaneContext &c, double value)
+{
+    return c.labels.scaleLabel(value);
+}
+
+void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)
+{
+    const PaneLayout &l = c.layout;
+    const QString text = QString::asprintf("%.2f", e.value);
+    const QFontMetrics fm(font, &c.image);
+    const int w = fm.horizontalAdvance(text), h = fm.height();
+    const int centre = l.centre(e.bar), point = c.y(e.value);
+    int x = qBound(l.f + 2, centre - w / 2, qMax(l.f + 2, l.right() - w - 2));
+    int top = e.isHigh ? point - 2 - h : point + 2;
+    const bool pushed = e.isHigh ? top < l.T : top + h > l.bottom();
+    if (pushed) {
+        top = e.isHigh ? l.T : l.bottom() - h;
+        x = centre + qMax(2, l.bodyWidth() / 2 + 2);
+        c.p.setPen(Qt::yellow);
+        c.p.drawLine(centre, point, x, top + h / 2);
+    }
+    c.p.fillRect(textBox(x, top, w, h), Qt::white);
+    c.p.setPen(e.isHigh ? QColor(255, 128, 0) : QColor(0, 128, 0));
+    c.textAt(x, top, text);
+}
+
+} // namespace
+
+QString TitleText(const PaneContext &c)
+{
+    const TGS &e = c.engine;
+    QString text = e.SymbolName().isEmpty() ? e.SymbolCode() : e.SymbolName();
+    if (!e.PeriodCaption().isEmpty()) {
+        const quint8 mode = e.AdjustMode();
+        text += u'(' + e.PeriodCaption() +
+                (mode == 1   ? u".后复权"_s
+                 : mode == 2 ? u".前复权"_s
+                             : QString()) +
+                u')';
+    }
+    if (!e.IndicatorName().isEmpty())
+        text += u' ' + e.IndicatorName().toUpper() + u' ';
+    return text;
+}
+
+void DrawTitle(PaneContext &c)
+{
+    if (!c.flags.title)
+        return;
+    const PaneLayout &l = c.layout;
+    const QString text = TitleText(c);
+    const int w = c.p.fontMetrics().horizontalAdvance(text);
+    if (c.flags.focused)
+        c.p.fillRect(textBox(l.f + 2, 2, w, l.th - 2), QColor(64, 0, 128));
+    c.p.setPen(PaintRoutines::Inverse(c.flags.background));
+    c.textAt(l.f + 2, 2, text);
+    c.titleWidth = w;
+    if (!c.flags.error.isEmpty()) {
+        // The whole error on one line: the title row is the only place it shows.
+        QString error = c.flags.error;
+        error.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
+        c.p.setPen(QColor(255, 80, 80));
+        c.textAt(l.f + c.titleWidth + 4, 2, error);
+        c.titleWidth += c.p.fontMetrics().horizontalAdvance(error) + 6;
+    }
+}
+
+void DrawScaleArea(PaneContext &c)
+{
+    const PaneLayout &l = c.layout;
+    if (l.f == 0 && l.g == 0)
+        return;
+    c.p.setPen(c.flags.axis);
+    c.p.setBrush(PaintRoutines::Lighter(c.flags.background, 60));
+    if (l.f > 0)
+        FrameRect(c.p, 0, 0, l.f + 1, l.H);
+    else
+        FrameRect(c.p, l.right(), 0, l.right() + l.g, l.H);
+    c.p.setBrush(Qt::NoBrush);
+}
+
+void DrawScales(PaneContext &c)
+{
+    const PaneLayout &l = c.layout;
+    const int right = l.right();
+    c.p.setPen(c.flags.axis);
+    c.p.drawLine(0, 0, right, 0);
+    c.p.drawLine(l.f, 0, l.f, l.H);
+    c.p.drawLine(right - 1, 0, right - 1, l.H);
+    for (const Division &d : Divisions(l, c.range)) {
+        c.p.setPen(c.flags.axis);
+        c.p.drawLine(right, d.y, right + 8, d.y);
+        c.p.setPen(Qt::white);
+        const QString text = scaleText(c, d.value);
+        const int top = qMax(0, d.y - 6);
+        if (l.f > 0)
+            c.textRightAt(l.f - 2, top, text);
+        if (l.g > 0)
+            c.textAt(right + 6, top, text);
+    }
+    const QString multiplier = c.labels.multiplierText();
+    if (multiplier.isEmpty())
+        return;
+    c.p.setPen(Qt::red);
+    if (l.f > 0) {
+        FrameRect(c.p, 1, l.H - l.th - 2, l.f, l.H - 1);
+        c.p.drawText(textBox(1, l.H - l.th, l.f - 1, l.th), Qt::AlignHCenter | Qt::AlignTop,
+                     multiplier);
+    } else {
+        FrameRect(c.p, right + 1, l.H - l.th - 2, right + l.g, l.H - 1);
+        c.p.drawText(textBox(right + 1, l.H - l.th, l.g - 1, l.th), Qt::AlignHCenter | Qt::AlignTop,
+                     multiplier);
+    }
+}
+
+void DrawHourMarks(PaneContext &c)
+{
+    constexpr int TickPeriod = 10;
+    const PaneLayout &l = c.layout;
+    const Tbian *times = c.engine.FindSeries(u"time"_s);
+    if (!c.candles || !times || c.flags.periodIndex != TickPeriod)
+        return;
+    for (int i : HourMarks(l, times->data(), times->count())) {
+        const int x = l.x(i);
+        c.p.setPen(QPen(Qt::red, 1, Qt::DotLine));
+        c.p.drawLine(x, l.T, x, l.bottom());
+        if (!c.flags.dateAxis)
+            continue;
+        const int t = int((*times)[i]);
+        const QString label = QString::asprintf("%.02d:%.02d", t / 100, t % 100);
+        c.p.setPen(c.flags.axis);
+        c.textAt(qMax(l.f, x - c.p.fontMetrics().horizontalAdvance(label)), l.bottom() + 2, label);
+    }
+}
+
+void DrawLastClose(PaneContext &c)
+{
+    const PaneLayout &l = c.layout;
+    const Tbian *close = c.series(u"close"_s);
+    if (!close || l.L <= l.F)
+        return;
+    const double v = PaneContext::at(close, l.L - 1);
+    if (v == ValueRange::Missing || v > c.range.high() || v < c.range.low())
+        return;
+    const int y = c.y(v);
+    c.p.setPen(Qt::blue);
+    c.p.drawLine(l.f, y, l.right(), y);
+    scaleBoxes(c, y, l.T + 7, l.H - l.th + 4, scaleText(c, v), Qt::white);
+}
+
+void DrawExtremes(PaneContext &c)
+{
+    const PaneLayout &l = c.layout;
+    const Tbian *high = c.series(u"high"_s), *low = c.series(u"low"_s);
+    if (!high || !low)
+        high = low = c.series(u"close"_s);
+    if (!high || high->count() < l.L || low->count() < l.L)
+        return;
+    QFont font = c.font;
+    font.setPointSize(12);
+    c.p.setFont(font);
+    for (const Extreme &e : LocalExtremes(l, high->data(), low->data()))
+        drawExtremeLabel(c, e, font);
+    c.p.setFont(c.font);
+}
+
+void DrawDateAxis(PaneContext &c)
+{
+    const PaneLayout &l = c.layout;
+    const Tbian *dates = c.engine.FindSeries(u"date"_s);
+    if (!c.flags.dateAxis || !dates)
+        return;
+    c.p.setPen(c.flags.axis);
+    const int top = l.H - l.Bm;
+    for (const DateMark &m : DateMarks(l, dates->data(), dates->count())) {
+        const int x = l.x(m.bar);
+        if (m.year) {
+            c.textAt(x, top + 1, QString::number(m.number) + u"年"_s);
+            continue;
+        }
+        c.p.drawLine(x, top, x, l.H);
+        c.textAt(x + 2, top + 1, QString::number(m.number));
+    }
+}
+
+CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue)
+{
+    const PaneLayout &l = c.layout;
+    const CursorBar bar = CursorBarAt(l, cursorY, cursorX);
+    if (!c.flags.showCursor && cursorY != -2)
+        return bar;
+    const QColor colour = PaintRoutines::Inverse(c.flags.background);
+    int y = cursorY;
+    if (cursorY == -2) {
+        const double close = PaneContext::at(c.series(u"close"_s), bar.bar);
+        y = c.flags.pricePane && c.range.valid() && close != ValueRange::Missing ? c.y(close) : -1;
+    }
+    if (y > l.T && y < l.bottom() && c.range.valid()) {
+        c.p.setPen(colour);
+        c.p.drawLine(l.f, y, l.right(), y);
+        cursorValue = c.range.valueAt(l, y);
+        scaleBoxes(c, y, 7, l.H - l.th + 3, scaleText(c, cursorValue), Qt::white);
+    }
+    if (bar.pixel < l.f)
+        return bar;
+    c.p.setPen(colour);
+    c.p.drawLine(bar.pixel, l.T, bar.pixel, l.H);
+    const Tbian *dates = c.engine.FindSeries(u"date"_s);
+    if (!dates || bar.bar < l.F || bar.bar >= l.L || l.Bm < l.th)
+        return bar;
+    QString text = QString::asprintf("%08d", int(PaneContext::at(dates, bar.bar)));
+    if (const Tbian *times = c.engine.FindSeries(u"time"_s)) {
+        const int t = int(PaneContext::at(times, bar.bar));
+        text += QString::asprintf(" %.02d:%.02d", t / 100, t % 100);
+    }
+    const int w = c.p.fontMetrics().horizontalAdvance(text) + 6;
+    const int x = ClampSpan(bar.pixel - w / 2, w, l.f, l.right());
+    const QRect box(x, l.bottom() + 1, w, l.th - 1);
+    c.p.fillRect(box, Qt::white);
+    c.p.setPen(Qt::black);
+    c.p.drawText(box, Qt::AlignCenter, text);
+    return bar;
+}

@@ -1,0 +1,232 @@
+#include "charts/PaneGeometry.h"
+
+#include <QtGlobal>
+#include <cmath>
+
+namespace {
+
+constexpr double PixelLimit = 1e6;
+
+} // namespace
+
+int PaneLayout::x(int i) const
+{
+    return ClampToPixel(std::trunc(s * (i - F))) + f;
+}
+
+int PaneLayout::centre(int i) const
+{
+    return x(i) + int(s / 2);
+}
+
+int PaneLayout::bodyWidth() const
+{
+    const int b = ClampToPixel(std::trunc(s));
+    if (s > 8)
+        return b - 2;
+    if (s > 2)
+        return b - 1;
+    return b;
+}
+
+PaneLayout MakePaneLayout(int width, int height, int textHeight, bool title, bool dateAxis,
+                          bool leftScale, bool rightScale, double spacing, int firstBar,
+                          int barCount)
+{
+    PaneLayout p;
+    p.W = width;
+    p.H = height;
+    p.th = textHeight;
+    p.T = title ? p.th : p.th / 2;
+    p.f = leftScale ? PaneLayout::ScaleWidth : 0;
+    p.g = rightScale ? PaneLayout::ScaleWidth : 0;
+    p.Bm = dateAxis ? PaneLayout::DateAxisHeight : p.th / 2;
+    p.s = spacing > 0 && std::isfinite(spacing) ? spacing : 1;
+    p.n = qMax(0, barCount);
+    p.V = qMax(0, ClampToPixel(std::trunc((p.W - p.g - p.f) / p.s)));
+    p.F = qMax(0, firstBar);
+    p.L = qMin(p.F + p.V, p.n);
+    return p;
+}
+
+int ClampToPixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(qBound(-PixelLimit, value, PixelLimit));
+}
+
+void ValueRange::add(const double *values, int count, int from, int to)
+{
+    to = qMin(to, count);
+    for (int i = qMax(0, from); i < to; ++i) {
+        const double v = values[i];
+        if (v == Missing || !std::isfinite(v))
+            continue;
+        m_high = qMax(m_high, v);
+        m_low = qMin(m_low, v);
+    }
+}
+
+void ValueRange::finish()
+{
+    if (m_lowToZero && m_low > 0)
+        m_low = 0;
+    m_high *= 1.005;
+    if (std::trunc(m_high * 1e4) == 0)
+        m_high = 0;
+    if (std::trunc(m_low * 1e4) == 0)
+        m_low = -0.001;
+}
+
+void ValueRange::setBounds(double high, double low)
+{
+    m_high = high;
+    m_low = low;
+}
+
+double ValueRange::k(const PaneLayout &p) const
+{
+    return valid() ? p.plotHeight() / (m_high - m_low) : 0;
+}
+
+int ValueRange::y(const PaneLayout &p, double v) const
+{
+    return p.H - ClampToPixel(std::trunc((v - m_low) * k(p))) - p.Bm;
+}
+
+double ValueRange::valueAt(const PaneLayout &p, int y) const
+{
+    const double scale = k(p);
+    return scale > 0 ? m_high - (y - p.T) / scale : Missing;
+}
+
+LabelFormat LabelFormat::fromHigh(double high)
+{
+    LabelFormat out;
+    const int d = int(QString::asprintf("%.0f", high).size());
+    if (d >= 13) {
+        out.width = 8;
+        out.decimals = 2;
+    } else if (d >= 8) {
+        out.multiplier = qint64(std::pow(10, d - 7));
+    } else if (d <= 5) {
+        out.width = d;
+        out.decimals = qMin(7 - d, 2);
+    }
+    return out;
+}
+
+QString LabelFormat::format(double value) const
+{
+    return QString::asprintf("%*.*f", width, decimals, value);
+}
+
+QString LabelFormat::scaleLabel(double value) const
+{
+    return format(value / double(multiplier)).trimmed();
+}
+
+QString LabelFormat::multiplierText() const
+{
+    if (multiplier <= 1)
+        return QString();
+    if (multiplier > 9999)
+        return QStringLiteral("×%1万").arg(multiplier / 10000);
+    return QStringLiteral("×%1").arg(multiplier);
+}
+
+QVector<Division> Divisions(const PaneLayout &p, const ValueRange &range)
+{
+    const int plot = p.plotHeight();
+    int count = plot / 35;
+    if (count == 0)
+        count = qMin(8, plot / (p.th + 6) + 1);
+    QVector<Division> out;
+    if (count <= 0 || !range.valid())
+        return out;
+    const double q = double(plot) / count;
+    const double k = range.k(p);
+    for (int j = 0; j <= count; ++j) {
+        const double value = j == 0       ? range.high()
+                             : j == count ? range.low()
+                                          : range.high() - j * q / k;
+        out.append({int(j * q) + p.T, value});
+    }
+    return out;
+}
+
+QVector<Extreme> LocalExtremes(const PaneLayout &p, const double *high, const double *low)
+{
+    QVector<Extreme> out;
+    if (p.L <= p.F)
+        return out;
+    double top = high[p.F], bottom = low[p.F];
+    for (int i = p.F; i < p.L; ++i) {
+        top = qMax(top, high[i]);
+        bottom = qMin(bottom, low[i]);
+    }
+    if (!(top > bottom))
+        return out;
+    const int w = qMax(10, p.V / 20);
+    for (int i = p.F; i < p.L; ++i) {
+        const int from = qMax(p.F, i - w), to = qMin(p.L - 1, i + w);
+        double most = high[i], least = low[i];
+        for (int j = from; j <= to; ++j) {
+            most = qMax(most, high[j]);
+            least = qMin(least, low[j]);
+        }
+        if (high[i] == most)
+            out.append({i, true, high[i]});
+        else if (low[i] == least)
+            out.append({i, false, low[i]});
+    }
+    return out;
+}
+
+CursorBar CursorBarAt(const PaneLayout &p, int cursorY, int cursorX)
+{
+    CursorBar c;
+    if (p.n <= 0)
+        return c;
+    if (cursorY == -2) {
+        c.bar = p.L > p.F ? qBound(p.F, cursorX, p.L - 1) : p.F;
+        c.pixel = ClampToPixel(std::trunc(p.s * (c.bar - p.F))) + p.f + int(p.s / 2);
+        if (p.s > 8)
+            --c.pixel;
+        return c;
+    }
+    c.bar = qBound(p.F, ClampToPixel(std::trunc((cursorX - p.f) / p.s)) + p.F, p.n - 1);
+    c.pixel = cursorX;
+    return c;
+}
+
+int ClampSpan(int start, int size, int low, int high)
+{
+    return qMax(low, qMin(start, high - size));
+}
+
+QVector<DateMark> DateMarks(const PaneLayout &p, const double *dates, int count)
+{
+    QVector<DateMark> out;
+    const int end = qMin(p.L, count);
+    for (int i = p.F; i < end; ++i) {
+        const int date = int(dates[i]);
+        if (i == p.F)
+            out.append({i, true, date / 10000});
+        else if (date / 100 % 100 != int(dates[i - 1]) / 100 % 100)
+            out.append({i, false, date / 100 % 100});
+    }
+    return out;
+}
+
+QVector<int> HourMarks(const PaneLayout &p, const double *times, int count)
+{
+    QVector<int> out;
+    const int end = qMin(p.L, count);
+    for (int i = qMax(1, p.F); i < end; ++i) {
+        if (int(times[i]) / 100 == int(times[i - 1]) / 100 + 1)
+            out.append(i);
+    }
+    return out;
+}
