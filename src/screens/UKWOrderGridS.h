@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quotes/TickObserver.h"
 #include "screens/UKWBillGrid.h"
 
 #include <QHash>
@@ -19,14 +20,13 @@ enum TTradePendType
 // rewrites the close price, margin and profit of its symbol's rows only. The
 // selection follows the bill, not the row: a refresh keeps the bill the user
 // chose selected wherever its row moved, and selects nothing when it is gone.
-class TKWOrderGridS final : public TKWBillGrid
+class TKWOrderGridS final : public TKWBillGrid, public TTickObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKWOrderGridS)
 
 public:
-    static constexpr int ColClosePrice = 5, ColStop = 6, ColLimit = 7, ColMargin = 8,
-                         ColProfit = 9;
+    static constexpr int ColClosePrice = 5, ColStop = 6, ColLimit = 7, ColMargin = 8, ColProfit = 9;
 
     explicit TKWOrderGridS(QObject *parent = nullptr);
 
@@ -34,8 +34,9 @@ public:
     void SetCustomer(TCustomerItem *customer);
     // Rebuilds every row from the list.
     void Refresh();
-    // Rewrites columns 5, 8 and 9 of the rows of the quote's symbol.
-    void UpdateTick(const TTickData &tick);
+    // Rewrites columns 5, 8 and 9 of the rows of the quote's symbol. The grid
+    // observes the quote store after the data module's observers revalued the bills.
+    void UpdateTick(const TTickData &tick) override;
     QString SelectedBillId() const { return m_selectedBill; }
 
     int SelectedRow() const override;
