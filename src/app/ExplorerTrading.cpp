@@ -133,11 +133,14 @@ void TExplorerTrading::createActions()
 
 void TExplorerTrading::attachNotifications()
 {
-    TClientTrading *t = m_dm.Trading.get();
-    connect(t, &TClientTrading::OnPositionsChanged, m_orders, &TKWOrderGridS::Refresh);
-    connect(t, &TClientTrading::OnPendingChanged, m_pending, &TKWPendOrderGridS::Refresh);
-    connect(t, &TClientTrading::OnHistoryChanged, m_history, &TKWHistOrderGrid::Refresh);
-    connect(t, &TClientTrading::OnCustomerChanged, m_account, &TKWAccountInfoGrid::RefreshAll);
+    // The grids follow their lists, which announce every change the service wrote.
+    connect(m_dm.Positions.get(), &TListNotifier::listChanged, m_orders, &TKWOrderGridS::Refresh);
+    connect(m_dm.PendingOrders.get(), &TListNotifier::listChanged, m_pending,
+            &TKWPendOrderGridS::Refresh);
+    connect(m_dm.Histories.get(), &TListNotifier::listChanged, m_history,
+            &TKWHistOrderGrid::Refresh);
+    connect(m_dm.Customer->Notifier(), &TListNotifier::listChanged, m_account,
+            &TKWAccountInfoGrid::RefreshAll);
     // The bill last chosen in either list is the one the actions work on.
     const auto remember = [this](const QString &billId, const QString &stype) {
         m_selectedBill = billId;

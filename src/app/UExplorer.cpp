@@ -6,6 +6,7 @@
 #include "charts/UKWChartXMng.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
+#include "model/UCustomers.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
@@ -223,7 +224,7 @@ void TfrmExplorer::attachNotifications()
 {
     TClientTrading *t = m_dm.Trading.get();
     connect(t, &TClientTrading::OnProductsChanged, this, &TfrmExplorer::ProductsChanged);
-    connect(t, &TClientTrading::OnCustomerChanged, this, [this] {
+    connect(m_dm.Customer->Notifier(), &TListNotifier::listChanged, this, [this] {
         UpdateCaption();
         UpdateAccountLine();
     });

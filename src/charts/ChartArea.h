@@ -36,7 +36,6 @@ public:
     TKWChartXMng *Pages() const { return m_pages; }
     QLabel *KHint() const { return m_hint; }
     QPushButton *SellButton() const { return m_sell; }
-    QPushButton *BuyButton() const { return m_buy; }
     const ChartActions &Actions() const { return m_actions; }
     // In design mode the indicator configuration may edit formulas.
     void SetDesignMode(bool designMode) { m_designMode = designMode; }

@@ -60,7 +60,6 @@ public:
     bool OpenSymbolChart(const ChartProduct &product, int period);
     // The active page's period; its bars are requested again when it changed.
     void SetPeriod(int period);
-    bool HasChart() const { return false; }
     TfrmStockChart *ActiveFrame() const;
     TKWChartTabSheet *Page(int index) const;
     // The captions "<Sell> <bid>" and "<Buy> <ask>" of the active page's product.

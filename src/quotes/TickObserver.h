@@ -33,7 +33,6 @@ public:
 
     // Registers with source (leaving the store it observed before); null leaves.
     void ObserveQuotes(TTickSource *source);
-    TTickSource *ObservedStore() const { return m_store; }
 
 private:
     friend class TTickContainer;
