@@ -134,7 +134,8 @@ void TExplorerTrading::createActions()
 void TExplorerTrading::attachNotifications()
 {
     // The grids follow their lists, which announce every change the service wrote.
-    connect(m_dm.Positions.get(), &TListNotifier::listChanged, m_orders, &TKWOrderGridS::Refresh);
+    connect(m_dm.Positions.get(), &TListNotifier::listChanged, m_orders,
+            &TKWOrderGridS::ApplyChange);
     connect(m_dm.PendingOrders.get(), &TListNotifier::listChanged, m_pending,
             &TKWPendOrderGridS::Refresh);
     connect(m_dm.Histories.get(), &TListNotifier::listChanged, m_history,

@@ -46,14 +46,23 @@ protected:
         QStringList Cells;
     };
     virtual QStringList defaultTitles() const;
-    // One row per bill of list, its cells from cells(bill, product); a bill of an
-    // unknown product keeps an empty row (Digit -1).
-    QList<Row> billRows(const TCustBills *list,
-                        const std::function<QStringList(const TCustBillItem &,
-                                                        const TProductItem &)> &cells) const;
+    using CellsOf = std::function<QStringList(const TCustBillItem &, const TProductItem &)>;
+    // The row of a bill, its cells from cells(bill, product); a bill of an unknown
+    // product keeps an empty row (Digit -1).
+    Row billRow(const TCustBillItem &bill, const CellsOf &cells) const;
+    // One row per bill of list.
+    QList<Row> billRows(const TCustBills *list, const CellsOf &cells) const;
     // Replaces every row (one model reset).
     void setRows(QList<Row> rows);
+    // One row put at index, its cells replaced, or taken out, as the model tells it
+    // (the filler row of an empty grid becomes the first row and back).
+    void insertRow(int index, Row row);
+    void replaceRow(int index, Row row);
+    void removeRow(int index);
     QVariant cellData(int row, int column, int role) const override;
+    // The text of a data cell, under the lock; a grid that formats some cells only
+    // when they are read (the rows a view shows) overrides it.
+    virtual QString cellText(int row, int column) const;
 
     QList<Row> m_rows;
     mutable QRecursiveMutex m_lock;

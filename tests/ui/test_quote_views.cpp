@@ -12,14 +12,18 @@
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
 #include "foundation/UClientConfig.h"
+#include "model/UCustBillItem.h"
+#include "model/UProducts.h"
 #include "net/MessageCodes.h"
 #include "net/UClientTrading.h"
 #include "net/UIPServer.h"
 #include "quotes/UTickContainer.h"
+#include "screens/UKWOrderGridS.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
 #include "session/UAppDM.h"
 
+#include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,4 +93,37 @@ TEST(QuoteViews, OneQuoteReachesTheGridRowTheTileAndTheChartsNewestBar)
     }
     EXPECT_EQ(dm.Ticks->Observers().size(), 8);
     dm.ConnectQuotes(false);
+}
+
+TEST(QuoteViews, ThePositionsGridFormatsOnlyTheRowsItShows)
+{
+    TProducts products;
+    TProductItem *gold = addProduct(products, u"XAUUSD"_s, 1, 2, 0.01);
+    gold->State = 1;
+    gold->Rate = 1;
+    TCustBills positions(TCustBills::OpenPositions);
+    positions.Products = &products;
+    for (int i = 0; i < 1000; ++i)
+        addBill(positions, {u"P%1"_s.arg(i), u"XAUUSD"_s});
+    TKWOrderGridS grid;
+    grid.Products = &products;
+    grid.SetBills(&positions);
+    QTableView view;
+    view.setModel(&grid);
+    view.resize(900, 300);
+    view.show();
+    view.grab();
+
+    const TTickData quote = makeTick(u"XAUUSD"_s, 2345.67, 2346.17);
+    products.UpdateTick(quote);
+    positions.UpdateTick(quote);
+    const int before = grid.LiveTextsMade();
+    grid.UpdateTick(quote);
+    EXPECT_EQ(grid.LiveTextsMade(), before); // a quote keeps figures, it formats nothing
+    view.grab();
+    const int shown = view.rowAt(view.viewport()->height() - 1) - view.rowAt(0) + 1;
+    const int made = grid.LiveTextsMade() - before;
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, 3 * (shown + 1)) << shown << " rows shown";
+    EXPECT_EQ(grid.CellText(999, TKWOrderGridS::ColClosePrice), u"2345.67"_s);
 }
