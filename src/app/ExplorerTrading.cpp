@@ -137,7 +137,7 @@ void TExplorerTrading::attachNotifications()
     connect(m_dm.Positions.get(), &TListNotifier::listChanged, m_orders,
             &TKWOrderGridS::ApplyChange);
     connect(m_dm.PendingOrders.get(), &TListNotifier::listChanged, m_pending,
-            &TKWPendOrderGridS::Refresh);
+            &TKWPendOrderGridS::ApplyChange);
     connect(m_dm.Histories.get(), &TListNotifier::listChanged, m_history,
             &TKWHistOrderGrid::Refresh);
     connect(m_dm.Customer->Notifier(), &TListNotifier::listChanged, m_account,

@@ -44,7 +44,7 @@ TKWBillGrid::Row TKWBillGrid::billRow(const TCustBillItem &b, const CellsOf &cel
     return row;
 }
 
-QList<TKWBillGrid::Row> TKWBillGrid::billRows(const TCustBills *list, const CellsOf &cells) const
+QList<TKWBillGrid::Row> TKWBillGrid::rowsOf(const TCustBills *list) const
 {
     QList<Row> rows;
     if (!list)
@@ -52,7 +52,7 @@ QList<TKWBillGrid::Row> TKWBillGrid::billRows(const TCustBills *list, const Cell
     QMutexLocker locker(&list->mutex());
     rows.reserve(list->Count());
     for (qsizetype i = 0; i < list->Count(); ++i)
-        rows.append(billRow(*list->at(i), cells));
+        rows.append(billRowOf(*list->at(i)));
     return rows;
 }
 
@@ -65,40 +65,52 @@ void TKWBillGrid::setRows(QList<Row> rows)
     endResetModel();
 }
 
-void TKWBillGrid::insertRow(int index, Row row)
+void TKWBillGrid::mergeRows(const TCustBills &list, const QStringList &billIds)
 {
     QMutexLocker locker(&m_lock);
-    const bool filler = m_rows.isEmpty();
-    if (!filler)
-        beginInsertRows(QModelIndex(), index, index);
-    m_rows.insert(index, std::move(row));
-    setDataRowCount(int(m_rows.size()));
-    if (filler)
-        Q_EMIT dataChanged(this->index(0, 0), this->index(0, BillGridTexts::Columns - 1));
-    else
-        endInsertRows();
+    const int last = BillGridTexts::Columns - 1;
+    for (const QString &billId : billIds) {
+        const int row = FindRow(billId);
+        const TCustBillItem *bill = list.FindBill(billId);
+        if (bill && row >= 0) {
+            m_rows[row] = billRowOf(*bill);
+            rowMerged(row, bill, false);
+            Q_EMIT dataChanged(index(row, 0), index(row, last));
+        } else if (bill) {
+            // The filler row of an empty grid becomes the first row, and back below.
+            const int at = int(m_rows.size());
+            if (at > 0)
+                beginInsertRows(QModelIndex(), at, at);
+            m_rows.append(billRowOf(*bill));
+            setDataRowCount(at + 1);
+            rowMerged(at, bill, true);
+            if (at > 0)
+                endInsertRows();
+            else
+                Q_EMIT dataChanged(index(0, 0), index(0, last));
+        } else if (row >= 0) {
+            const bool only = m_rows.size() == 1;
+            if (!only)
+                beginRemoveRows(QModelIndex(), row, row);
+            m_rows.removeAt(row);
+            setDataRowCount(int(m_rows.size()));
+            rowMerged(row, nullptr, false);
+            if (!only)
+                endRemoveRows();
+            else
+                Q_EMIT dataChanged(index(0, 0), index(0, last));
+        }
+    }
 }
 
-void TKWBillGrid::replaceRow(int index, Row row)
+TKWBillGrid::Row TKWBillGrid::billRowOf(const TCustBillItem &bill) const
 {
-    QMutexLocker locker(&m_lock);
-    m_rows[index] = std::move(row);
-    Q_EMIT dataChanged(this->index(index, 0), this->index(index, BillGridTexts::Columns - 1));
+    return billRow(bill, [](const TCustBillItem &, const TProductItem &) {
+        return QStringList(BillGridTexts::Columns);
+    });
 }
 
-void TKWBillGrid::removeRow(int index)
-{
-    QMutexLocker locker(&m_lock);
-    const bool last = m_rows.size() == 1;
-    if (!last)
-        beginRemoveRows(QModelIndex(), index, index);
-    m_rows.removeAt(index);
-    setDataRowCount(int(m_rows.size()));
-    if (last)
-        Q_EMIT dataChanged(this->index(0, 0), this->index(0, BillGridTexts::Columns - 1));
-    else
-        endRemoveRows();
-}
+void TKWBillGrid::rowMerged(int, const TCustBillItem *, bool) {}
 
 QString TKWBillGrid::cellText(int row, int column) const
 {

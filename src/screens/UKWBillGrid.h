@@ -50,15 +50,17 @@ protected:
     // The row of a bill, its cells from cells(bill, product); a bill of an unknown
     // product keeps an empty row (Digit -1).
     Row billRow(const TCustBillItem &bill, const CellsOf &cells) const;
-    // One row per bill of list.
-    QList<Row> billRows(const TCustBills *list, const CellsOf &cells) const;
+    // One row per bill of list, from billRowOf.
+    QList<Row> rowsOf(const TCustBills *list) const;
     // Replaces every row (one model reset).
     void setRows(QList<Row> rows);
-    // One row put at index, its cells replaced, or taken out, as the model tells it
-    // (the filler row of an empty grid becomes the first row and back).
-    void insertRow(int index, Row row);
-    void replaceRow(int index, Row row);
-    void removeRow(int index);
+    // Brings the rows of billIds in line with list, each rewritten in place, added
+    // last or removed: the list appends new bills and drops closed ones in place,
+    // so the rows keep its order. Rows come from billRowOf.
+    void mergeRows(const TCustBills &list, const QStringList &billIds);
+    virtual Row billRowOf(const TCustBillItem &bill) const;
+    // Told of each row mergeRows rewrote, added or removed, after the fact.
+    virtual void rowMerged(int row, const TCustBillItem *bill, bool added);
     QVariant cellData(int row, int column, int role) const override;
     // The text of a data cell, under the lock; a grid that formats some cells only
     // when they are read (the rows a view shows) overrides it.

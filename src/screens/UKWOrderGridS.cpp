@@ -43,7 +43,7 @@ TKWOrderGridS::LiveFigures TKWOrderGridS::figuresOf(const TCustBillItem &bill)
     return {bill.ClosePrice, bill.usedMrg, bill.MTMpl};
 }
 
-TKWBillGrid::Row TKWOrderGridS::rowOf(const TCustBillItem &bill) const
+TKWBillGrid::Row TKWOrderGridS::billRowOf(const TCustBillItem &bill) const
 {
     return billRow(bill, [this](const TCustBillItem &b, const TProductItem &p) {
         return BillGridTexts::PositionRow(b, p, m_sellWord, m_buyWord);
@@ -56,14 +56,12 @@ void TKWOrderGridS::Refresh()
         m_sellWord = GetGlobalText(u"Sell"_s, u"卖出"_s);
         m_buyWord = GetGlobalText(u"Buy"_s, u"买入"_s);
     }
-    QList<Row> rows;
+    QList<Row> rows = rowsOf(m_bills);
     QVector<LiveFigures> live;
     if (m_bills) {
         QMutexLocker listLocker(&m_bills->mutex());
-        for (qsizetype i = 0; i < m_bills->Count(); ++i) {
-            rows.append(rowOf(*m_bills->at(i)));
+        for (qsizetype i = 0; i < m_bills->Count(); ++i)
             live.append(figuresOf(*m_bills->at(i)));
-        }
     }
     {
         QMutexLocker locker(&m_lock);
@@ -83,30 +81,22 @@ void TKWOrderGridS::ApplyChange(const ListChange &change)
     }
     {
         QMutexLocker locker(&m_lock);
-        for (const QString &billId : change.keys)
-            updateRow(billId);
+        mergeRows(*m_bills, change.keys);
         m_quoted.clear(); // rows moved: the next quote tells the views again
         indexSymbols();
     }
     chooseFirst();
 }
 
-// The bills' list appends new bills and drops closed ones in place, so the rows
-// keep the list's order when a new row goes last.
-void TKWOrderGridS::updateRow(const QString &billId)
+// The quote columns' figures follow the rows the merge rewrote, added or removed.
+void TKWOrderGridS::rowMerged(int row, const TCustBillItem *bill, bool added)
 {
-    const int row = FindRow(billId);
-    const TCustBillItem *bill = m_bills->FindBill(billId);
-    if (bill && row >= 0) {
-        m_live[row] = figuresOf(*bill);
-        replaceRow(row, rowOf(*bill));
-    } else if (bill) {
-        m_live.append(figuresOf(*bill));
-        insertRow(int(m_rows.size()), rowOf(*bill));
-    } else if (row >= 0) {
+    if (!bill)
         m_live.removeAt(row);
-        removeRow(row);
-    }
+    else if (added)
+        m_live.append(figuresOf(*bill));
+    else
+        m_live[row] = figuresOf(*bill);
 }
 
 // Rows of a known product, by symbol, for the quotes.

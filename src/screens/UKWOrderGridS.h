@@ -70,8 +70,8 @@ private:
         double closePrice = 0, margin = 0, profit = 0;
     };
     static LiveFigures figuresOf(const TCustBillItem &bill);
-    Row rowOf(const TCustBillItem &bill) const;
-    void updateRow(const QString &billId);
+    Row billRowOf(const TCustBillItem &bill) const override;
+    void rowMerged(int row, const TCustBillItem *bill, bool added) override;
     void indexSymbols();
     void chooseFirst();
     void noticeQuotes();
