@@ -9,8 +9,13 @@ using FormulaFunctions::Stretch;
 
 namespace {
 
-// Bars of one stretch: a few dozen series of them fit the first-level cache.
-constexpr int StretchBars = 256;
+// Bars of one stretch: long enough that the series stream through the caches at
+// their pace, short enough that a deeper level, a stretch behind, overlaps the
+// others for most of the bars.
+int stretchBars(int bars)
+{
+    return std::clamp((bars / 8 + 63) / 64 * 64, 256, 1024);
+}
 
 ValueArg from(const ValueArg &v, int bar)
 {
@@ -80,7 +85,7 @@ void LineBatch::addOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, c
     noteLevel(level);
 }
 
-void LineBatch::runRecurrences(int step, int stretches, int bars)
+void LineBatch::runRecurrences(int step, int stretches, int bars, int stretchBars)
 {
     Stretch group[FormulaFunctions::MaxSideBySide];
     HeldRecurrence *members[FormulaFunctions::MaxSideBySide];
@@ -95,8 +100,8 @@ void LineBatch::runRecurrences(int step, int stretches, int bars)
         const int stretch = step - h.level;
         if (stretch < 0 || stretch >= stretches)
             continue;
-        const int first = stretch * StretchBars;
-        const int length = std::min(StretchBars, bars - first);
+        const int first = stretch * stretchBars;
+        const int length = std::min(stretchBars, bars - first);
         if (count == FormulaFunctions::MaxSideBySide || (count > 0 && group[0].length != length))
             flush();
         group[count] = {&h.r, first, length, h.previous};
@@ -110,16 +115,17 @@ void LineBatch::run(int bars)
 {
     for (const Operator &o : m_operators)
         o.target->setCount(bars);
-    const int stretches = (bars + StretchBars - 1) / StretchBars;
+    const int size = stretchBars(bars);
+    const int stretches = (bars + size - 1) / size;
     for (int step = 0; step < stretches + m_levels - 1; ++step) {
-        runRecurrences(step, stretches, bars);
+        runRecurrences(step, stretches, bars, size);
         for (const Operator &o : m_operators) {
             const int stretch = step - o.level;
             if (stretch < 0 || stretch >= stretches)
                 continue;
-            const int first = stretch * StretchBars;
+            const int first = stretch * size;
             applyBinaryOperator(o.op, from(o.a, first), from(o.b, first), o.target->data() + first,
-                                std::min(StretchBars, bars - first));
+                                std::min(size, bars - first));
         }
     }
     m_recurrences.clear();

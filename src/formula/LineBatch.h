@@ -7,8 +7,8 @@
 // reads or writes, and at the end of the run.
 //
 // The held lines run stretch by stretch, each stretch a few hundred bars that stay
-// in the first-level cache: the recurrences of a stretch side by side, then the
-// operator lines in their order. A line that reads an operator line's result
+// in the caches: the recurrences of a stretch side by side, then the operator
+// lines in their order. A line that reads an operator line's result
 // through a recurrence is a level deeper and runs one stretch behind, so that the
 // recurrences of every level still share their pass. Every bar is computed as the
 // line alone computes it. Internal to the formula folder.
@@ -76,7 +76,7 @@ private:
     void noteLevel(int level);
     // The recurrences' part of pass step, side by side where their stretches have
     // the same length.
-    void runRecurrences(int step, int stretches, int bars);
+    void runRecurrences(int step, int stretches, int bars, int stretchBars);
 
     std::vector<HeldRecurrence> m_recurrences;
     std::vector<Operator> m_operators;
