@@ -144,12 +144,10 @@ bool setupSma(FuncCall &c, Recurrence &r)
 // DMA(X,A): A unchanged, Y[0] = X[0].
 bool setupDma(FuncCall &c, Recurrence &r)
 {
-    const Tbian *x = c.series(0);
+    const Tbian *x = nullptr;
     double a = 0;
-    if (!x)
-        return c.undefined(0);
-    if (!c.constant(1, a))
-        return c.undefined(1);
+    if (!seriesAndConstant(c, x, a))
+        return false;
     double *y = c.output(x->count());
     r = {x->data(), y, a, 1 - a, 1, 1, c.barCount()};
     return true;
