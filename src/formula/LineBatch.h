@@ -6,12 +6,12 @@
 // when a later line needs what it writes, when a later line would write what it
 // reads or writes, and at the end of the run.
 //
-// The held lines run stretch by stretch, each stretch a few hundred bars that stay
-// in the caches: the recurrences of a stretch side by side, then the operator
-// lines in their order. A line that reads an operator line's result
-// through a recurrence is a level deeper and runs one stretch behind, so that the
-// recurrences of every level still share their pass. Every bar is computed as the
-// line alone computes it. Internal to the formula folder.
+// The held lines run stretch by stretch, 256 to 1,024 bars that stay in the caches:
+// the recurrences of a stretch side by side, then the operator lines in their
+// order. A recurrence over a held operator line's result is a level deeper and
+// runs one stretch behind, so that the recurrences of every level still share
+// their pass. Every bar is computed as the line alone computes it. Internal to the
+// formula folder.
 
 #include "formula/FormulaOperand.h"
 #include "formula/Recurrences.h"
