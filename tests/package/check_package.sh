@@ -182,6 +182,15 @@ install_check() {
   [[ "$(cat "$user/Chart.ind")" == "user's own" ]] || fail "the user's Chart.ind was overwritten"
   [[ "$(cat "$user/user.cfg")" == "user's own" ]] || fail "the user's user.cfg was overwritten"
   if start --no-such-option 2>/dev/null; then fail "an unknown option was accepted"; fi
+
+  echo "the terminal starts directly, or through the launcher when an update server is named"
+  for p in qvxpro qvxtum; do
+    printf '#!/bin/sh\necho %s "$@"\n' "$p" >"$user/$p"
+  done
+  [[ "$(start)" == "qvxpro -QVXUM" ]] || fail "the practice installation did not start the terminal"
+  "$user/qvxcli" dist write --from "$QVX_SOURCE/resources/demo/Distribution.ini" \
+    --out "$user/Distribution.dst" >/dev/null
+  [[ "$(start)" == "qvxtum" ]] || fail "an installation with an update server did not start the launcher"
   echo "ok"
 }
 
