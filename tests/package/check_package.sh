@@ -125,7 +125,7 @@ install_check() {
   dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no library dependencies"
   for f in usr/bin/quorvix usr/bin/qvxcli usr/bin/qvxserver \
     usr/lib/quorvix/{qvxpro,qvxtum,qvxcli,qvxserver,Simplified.lng,English.lng,Traditional.lng} \
-    usr/lib/quorvix/{Chart.ind,Distribution.dst} \
+    usr/lib/quorvix/{Chart.ind,Distribution.dst,qvx.ico} \
     usr/share/applications/{$app.desktop,$app.Practice.desktop} usr/share/metainfo/$app.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/$app.svg usr/share/icons/hicolor/256x256/apps/$app.png \
     usr/share/man/man1/{quorvix,qvxcli,qvxserver}.1.gz usr/share/doc/quorvix/copyright \
