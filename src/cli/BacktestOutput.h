@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+
+struct BacktestResult;
+struct BacktestSummary;
+struct BacktestTrade;
+
+// How a backtest's figures are shown: prices with digits decimals, money with
+// two, times by timeText (ISO 8601 on the server's clock).
+struct BacktestFigures
+{
+    int digits = 2;
+    bool json = false;
+    std::function<QString(qint64)> timeText;
+
+    QJsonObject trade(const BacktestTrade &t) const;
+    QJsonObject summary(const BacktestSummary &s) const;
+    QJsonValue price(double value) const;
+    QJsonValue money(double value) const;
+    QString priceText(double value) const;
+};
+
+// The trades as CSV (a header, then one trade a line); false with the reason.
+bool WriteTradesCsv(const BacktestResult &result, const BacktestFigures &f, const QString &path,
+                    QString &error);

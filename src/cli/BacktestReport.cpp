@@ -1,0 +1,143 @@
+#include "cli/BacktestReport.h"
+
+#include "backtest/BacktestRun.h"
+#include "cli/BacktestOutput.h"
+#include "reports/ReportData.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportTemplate.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonValue>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char16_t SummaryFields[][16] = {u"NetProfit",    u"GrossProfit",    u"GrossLoss",
+                                      u"ProfitFactor", u"Trades",         u"Wins",
+                                      u"WinRate",      u"LargestWin",     u"LargestLoss",
+                                      u"MaxDrawdown",  u"MaxDrawdownPct", u"FinalEquity"};
+const char16_t TradeFields[][16] = {u"EntryTime", u"Side",   u"EntryPrice", u"ExitTime",
+                                    u"ExitPrice", u"Reason", u"Profit"};
+
+// The equity curve as a PNG data address, drawn with its starting level.
+QString equityPicture(const std::vector<double> &equity, double deposit)
+{
+    QImage image(900, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (equity.size() > 1) {
+        const auto [lo, hi] = std::minmax_element(equity.begin(), equity.end());
+        const double low = std::min(*lo, deposit), high = std::max(*hi, deposit);
+        const double span = high > low ? high - low : 1;
+        auto y = [&](double v) { return 250.0 - (v - low) / span * 240.0; };
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
+        p.drawLine(QPointF(0, y(deposit)), QPointF(900, y(deposit)));
+        QPainterPath path;
+        for (size_t i = 0; i < equity.size(); ++i) {
+            const QPointF at(899.0 * double(i) / double(equity.size() - 1), y(equity[i]));
+            i == 0 ? path.moveTo(at) : path.lineTo(at);
+        }
+        p.setPen(QPen(QColor(20, 90, 200), 2));
+        p.drawPath(path);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
+}
+
+QString cellText(const QJsonValue &v)
+{
+    return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
+}
+
+ReportData reportData(const BacktestResult &result, const BacktestFigures &shown,
+                      const QString &title)
+{
+    BacktestFigures f = shown;
+    f.json = false; // every figure as the text shown
+    ReportData data;
+    ReportDataset summary{u"DBBacktest"_s, {}, true};
+    summary.table.addField(u"Title"_s, MemTable::FieldType::String);
+    summary.table.addField(u"Equity"_s, MemTable::FieldType::String);
+    for (const auto &name : SummaryFields)
+        summary.table.addField(QString::fromUtf16(name), MemTable::FieldType::String);
+    summary.table.open();
+    const qsizetype row = summary.table.appendRow();
+    summary.table.setValue(row, 0, title);
+    const double deposit = result.summary.finalEquity - result.summary.netProfit;
+    summary.table.setValue(row, 1, equityPicture(result.equity, deposit));
+    const QJsonObject figures = f.summary(result.summary);
+    for (qsizetype i = 0; i < qsizetype(std::size(SummaryFields)); ++i)
+        summary.table.setValue(row, i + 2, cellText(figures.value(QStringView(SummaryFields[i]))));
+    ReportDataset trades{u"DBBacktestTrades"_s, {}, true};
+    for (const auto &name : TradeFields)
+        trades.table.addField(QString::fromUtf16(name), MemTable::FieldType::String);
+    trades.table.open();
+    for (const BacktestTrade &t : result.trades) {
+        const QJsonObject o = f.trade(t);
+        const qsizetype r = trades.table.appendRow();
+        for (qsizetype i = 0; i < qsizetype(std::size(TradeFields)); ++i)
+            trades.table.setValue(r, i, cellText(o.value(QStringView(TradeFields[i]))));
+    }
+    data.sets = {summary, trades};
+    return data;
+}
+
+// The layout: labels from the language table, figures as tags.
+QString layout(const ReportText &text)
+{
+    auto label = [&](const QString &id, const QString &fallback) {
+        return text(id, fallback).toHtmlEscaped();
+    };
+    QString html = u"<html><body><h2>"_s + label(u"Title"_s, u"Strategy tester"_s) +
+                   u" {{DBBacktest.Title|text}}</h2><table cellpadding=\"3\">"_s;
+    const QString names[] = {u"Net profit"_s,
+                             u"Gross profit"_s,
+                             u"Gross loss"_s,
+                             u"Profit factor"_s,
+                             u"Trades"_s,
+                             u"Wins"_s,
+                             u"Win rate %"_s,
+                             u"Largest win"_s,
+                             u"Largest loss"_s,
+                             u"Maximum drawdown"_s,
+                             u"Maximum drawdown %"_s,
+                             u"Final equity"_s};
+    for (qsizetype i = 0; i < qsizetype(std::size(SummaryFields)); ++i) {
+        const QString field = QString::fromUtf16(SummaryFields[i]);
+        html += u"<tr><td>%1</td><td align=\"right\">{{DBBacktest.%2|text}}</td></tr>"_s.arg(
+            label(field, names[i]), field);
+    }
+    html += u"</table><h3>"_s + label(u"EquityCurve"_s, u"Equity curve"_s) +
+            u"</h3><img src=\"{{DBBacktest.Equity|text}}\" width=\"680\"><h3>"_s +
+            label(u"TradeList"_s, u"Trades"_s) +
+            u"</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>"_s;
+    const QString columns[] = {u"Entry time"_s, u"Side"_s,   u"Entry price"_s, u"Exit time"_s,
+                               u"Exit price"_s, u"Reason"_s, u"Profit"_s};
+    for (qsizetype i = 0; i < qsizetype(std::size(TradeFields)); ++i)
+        html += u"<th>"_s + label(QString::fromUtf16(TradeFields[i]), columns[i]) + u"</th>"_s;
+    html += u"</tr>{{#each DBBacktestTrades}}<tr>"_s;
+    for (const auto &field : TradeFields)
+        html += u"<td>{{%1|text}}</td>"_s.arg(QString::fromUtf16(field));
+    return html + u"</tr>{{/each}}</table></body></html>"_s;
+}
+
+} // namespace
+
+bool WriteBacktestReport(const BacktestResult &result, const BacktestFigures &figures,
+                         const QString &title, const ReportText &text, const QString &path,
+                         QString &error)
+{
+    const QString html =
+        RenderReportTemplate(layout(text), reportData(result, figures, title), QString());
+    return path.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? WriteReportPdf(html, path, error)
+                                                         : WriteReportHtml(html, path, error);
+}
