@@ -83,6 +83,21 @@ void BM_Run(benchmark::State &state)
 }
 BENCHMARK(BM_Run)->Unit(benchmark::kMillisecond);
 
+// The replay alone, over signals computed once: what the tester adds to the engine.
+void BM_Replay(benchmark::State &state)
+{
+    SignalFormula formula(bars());
+    std::vector<quint8> signals;
+    BacktestResult result;
+    QString error;
+    formula.Run(crossText(OneSet).With({10, 30}), signals, error);
+    for (auto _ : state) {
+        RunBacktest(bars(), signals, settings(), result, false);
+        benchmark::DoNotOptimize(result.summary.netProfit);
+    }
+}
+BENCHMARK(BM_Replay)->Unit(benchmark::kMillisecond);
+
 void BM_TightLoop(benchmark::State &state)
 {
     BacktestResult result;

@@ -79,14 +79,20 @@ public:
         if (keepCurve)
             m_r.equity[size_t(bar)] = equity;
         m_peak = std::max(m_peak, equity);
+        // Selects rather than a branch: a falling curve makes it unpredictable.
         const double drawdown = m_peak - equity;
-        if (drawdown > m_r.summary.maxDrawdown) {
-            m_r.summary.maxDrawdown = drawdown;
-            m_r.summary.maxDrawdownPct = m_peak > 0 ? drawdown / m_peak * 100 : 0;
-        }
+        const bool deeper = drawdown > m_maxDrawdown;
+        m_peakOfMax = deeper ? m_peak : m_peakOfMax;
+        m_maxDrawdown = deeper ? drawdown : m_maxDrawdown;
     }
 
     double balance() const { return m_balance; }
+    // The deepest fall of the equity and its share of the peak before it.
+    void drawdown(BacktestSummary &s) const
+    {
+        s.maxDrawdown = m_maxDrawdown;
+        s.maxDrawdownPct = m_peakOfMax > 0 ? m_maxDrawdown / m_peakOfMax * 100 : 0;
+    }
 
 private:
     void enter(int bar, int side, double price)
@@ -122,6 +128,7 @@ private:
     BacktestResult &m_r;
     const double m_spread, m_money, m_commission;
     double m_balance, m_peak;
+    double m_maxDrawdown = 0, m_peakOfMax = 0; // kept here, not in the result: registers
     int m_side = 0, m_entryBar = 0;
     double m_entry = 0, m_stop = 0, m_limit = 0;
 };
@@ -166,6 +173,7 @@ void RunBacktest(const BacktestBars &bars, const std::vector<quint8> &signals,
             replay.closeAtEnd(bar);
         replay.mark(bar, keepCurve);
     }
+    replay.drawdown(result.summary);
     summarise(result, count > 0 ? replay.balance() : settings.deposit);
 }
 

@@ -40,9 +40,10 @@ bool readLine(TGS &gs, const QString &name, quint8 bit, std::vector<quint8> &sig
     if (const Tbian *series = gs.GetSeries(name)) {
         const int count = std::min(series->count(), int(signals.size()));
         const double *v = series->data();
+        quint8 *out = signals.data();
+        // Without a branch, so the compiler can take several bars at once.
         for (int i = 0; i < count; ++i)
-            if (v[i] != TGS::Missing && v[i] != 0)
-                signals[size_t(i)] |= bit;
+            out[i] |= quint8(-quint8((v[i] != TGS::Missing) & (v[i] != 0)) & bit);
         return true;
     }
     double value = 0;
