@@ -15,11 +15,23 @@ namespace {
 class BacktestRun : public CliServerFixture
 {
 protected:
-    // Hour bars up to yesterday: served bars that no live quote changes any more.
+    // Hour bars up to two days ago: served bars that no live quote changes any more
+    // on the server's clock, hours behind this one.
     QStringList span() const
     {
         return {u"--symbol"_s, u"XAUUSD"_s, u"--period"_s,
-                u"H1"_s,       u"--to"_s,   QDate::currentDate().addDays(-1).toString(Qt::ISODate)};
+                u"H1"_s,       u"--to"_s,   QDate::currentDate().addDays(-2).toString(Qt::ISODate)};
+    }
+    // A run in the plain form: the fixture's common options without --json.
+    CliRun plainCli(const QStringList &args)
+    {
+        QStringList common = m_common;
+        common.removeAll(u"--json"_s);
+        QProcess p;
+        p.start(BinDir + u"/qvxcli"_s,
+                QStringList{u"backtest"_s} + common + args +
+                    QStringList{u"--user"_s, u"demo01"_s, u"--password"_s, u"demo01"_s});
+        return finish(p, 60000);
     }
     const QStringList cross = {u"--indicator"_s, u"MACROSS"_s, u"--library"_s,
                                QStringLiteral(QVX_SOURCE_DIR) + u"/resources/Chart.ind"_s};
@@ -27,14 +39,14 @@ protected:
 
 TEST_F(BacktestRun, PlainAndJsonGiveTheTradesAndTheirSummary)
 {
-    const CliRun plain = cli(u"backtest"_s, span() + cross);
+    const CliRun plain = plainCli(span() + cross);
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
     const QStringList lines = plain.out.trimmed().split(u'\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.last().contains(u"NetProfit="_s)) << lines.last().toStdString();
     EXPECT_TRUE(lines.first().contains(u"Reason="_s)) << lines.first().toStdString();
 
-    const CliRun json = cli(u"backtest"_s, span() + cross + QStringList{u"--json"_s});
+    const CliRun json = cli(u"backtest"_s, span() + cross);
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     ASSERT_EQ(json.objects.size(), lines.size());
     const QJsonObject summary = json.objects.last();
@@ -50,12 +62,13 @@ TEST_F(BacktestRun, PlainAndJsonGiveTheTradesAndTheirSummary)
     EXPECT_NEAR(sum, summary[u"NetProfit"_s].toDouble(), 0.01 * json.objects.size());
     EXPECT_NEAR(summary[u"FinalEquity"_s].toDouble(), 10000 + summary[u"NetProfit"_s].toDouble(),
                 0.011);
-    EXPECT_EQ(json.objects.last()[u"Reason"_s], QJsonValue()); // the summary is no trade
+    EXPECT_FALSE(summary.contains(u"Reason"_s));
 }
 
 // The server's bars written out and replayed without a server: the same trades,
-// with the product's figures given by hand (XAUUSD: 100 per lot, point 0.01, 50
-// points of spread, 5 of commission, priced in dollars).
+// with the product's figures given by hand (XAUUSD: 100 ounces per standard lot,
+// the practice account's lots a tenth of that; point 0.01, 50 points of spread,
+// 5 of commission, priced in dollars).
 TEST_F(BacktestRun, TheSameTradesFromTheBarsFile)
 {
     const QString file = m_dir.filePath(u"xau.csv"_s);
@@ -66,10 +79,10 @@ TEST_F(BacktestRun, TheSameTradesFromTheBarsFile)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(bars.out.toUtf8());
     out.close();
-    const CliRun server = cli(u"backtest"_s, span() + cross + QStringList{u"--json"_s});
+    const CliRun server = cli(u"backtest"_s, span() + cross);
     const QStringList fileSpan = {
-        u"--bars"_s,   file,    u"--contract-size"_s, u"100"_s, u"--point"_s, u"0.01"_s,
-        u"--spread"_s, u"50"_s, u"--commission"_s,    u"5"_s,   u"--to"_s,    span().last(),
+        u"--bars"_s,   file,    u"--contract-size"_s, u"10"_s, u"--point"_s, u"0.01"_s,
+        u"--spread"_s, u"50"_s, u"--commission"_s,    u"5"_s,  u"--to"_s,    span().last(),
         u"--json"_s};
     const CliRun offline = cli(u"backtest"_s, fileSpan + cross);
     ASSERT_EQ(server.exitCode, 0) << server.err.toStdString();
@@ -92,14 +105,16 @@ TEST_F(BacktestRun, ReportAsPdfShowsTheSummaryAndTradesAsCsv)
     const QString pdf = m_dir.filePath(u"run.pdf"_s), csv = m_dir.filePath(u"trades.csv"_s);
     const CliRun run = cli(u"backtest"_s, span() + cross +
                                               QStringList{u"--report"_s, pdf, u"--trades"_s, csv,
-                                                          u"--json"_s, u"--lang"_s, u"English"_s});
+                                                          u"--lang"_s, u"English"_s});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QProcess p;
     p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     const QJsonObject summary = run.objects.last();
-    EXPECT_TRUE(text.contains(u"Net profit"_s)) << text.left(400).toStdString();
+    // pdftotext joins "fi" into one glyph: labels without it.
+    EXPECT_TRUE(text.contains(u"Final equity"_s)) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QString::number(summary[u"FinalEquity"_s].toDouble(), 'f', 2)));
     EXPECT_TRUE(text.contains(QString::number(summary[u"NetProfit"_s].toDouble(), 'f', 2)));
     EXPECT_TRUE(text.contains(u"Equity curve"_s));
     QFile trades(csv);
@@ -114,7 +129,7 @@ TEST_F(BacktestRun, ASweepPrintsEverySetBestFirst)
     const CliRun run =
         cli(u"backtest"_s, span() + cross +
                                QStringList{u"--param"_s, u"SHORT=5:15:5"_s, u"--param"_s,
-                                           u"LONG=20:40:10"_s, u"--json"_s, u"--top"_s, u"8"_s});
+                                           u"LONG=20:40:10"_s, u"--top"_s, u"8"_s});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     ASSERT_EQ(run.objects.size(), 8);
     for (qsizetype i = 1; i < run.objects.size(); ++i)
