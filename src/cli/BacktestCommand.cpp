@@ -1,11 +1,10 @@
+#include "backtest/BacktestFigures.h"
 #include "backtest/BacktestRun.h"
 #include "backtest/Optimiser.h"
 #include "backtest/SignalFormula.h"
 #include "backtest/StrategyParameters.h"
 #include "charts/BarsCsv.h"
 #include "charts/UChartData.h"
-#include "cli/BacktestOutput.h"
-#include "cli/BacktestReport.h"
 #include "cli/CommandContext.h"
 #include "formula/TIndicators.h"
 #include "foundation/ToolsPaths.h"
@@ -16,6 +15,7 @@
 #include "model/USYSResources.h"
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
+#include "reports/BacktestReport.h"
 #include "session/OrderRules.h"
 #include "session/UAppDM.h"
 
@@ -303,7 +303,7 @@ int optimise(CommandContext &c, Plan &plan, const ParameterGrid &grid)
     std::vector<OptimisationRow> rows = RunOptimisation(job);
     std::signal(SIGINT, previous);
     if (terminal)
-        c.err << u'\n';
+        c.err << u'\n' << Qt::flush;
     SortRows(rows, Orders.value(sort));
     for (size_t i = 0; i < rows.size() && i < size_t(top); ++i) {
         QJsonObject parameters;

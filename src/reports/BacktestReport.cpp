@@ -1,7 +1,8 @@
-#include "cli/BacktestReport.h"
+#include "reports/BacktestReport.h"
 
+#include "backtest/BacktestFigures.h"
 #include "backtest/BacktestRun.h"
-#include "cli/BacktestOutput.h"
+#include "backtest/EquityCurve.h"
 #include "reports/ReportData.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportTemplate.h"
@@ -24,32 +25,13 @@ const char16_t SummaryFields[][16] = {u"NetProfit",    u"GrossProfit",    u"Gros
 const char16_t TradeFields[][16] = {u"EntryTime", u"Side",   u"EntryPrice", u"ExitTime",
                                     u"ExitPrice", u"Reason", u"Profit"};
 
-// The equity curve as a PNG data address, drawn with its starting level.
+// The equity curve as a PNG data address.
 QString equityPicture(const std::vector<double> &equity, double deposit)
 {
-    QImage image(900, 260, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    if (equity.size() > 1) {
-        const auto [lo, hi] = std::minmax_element(equity.begin(), equity.end());
-        const double low = std::min(*lo, deposit), high = std::max(*hi, deposit);
-        const double span = high > low ? high - low : 1;
-        auto y = [&](double v) { return 250.0 - (v - low) / span * 240.0; };
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(160, 160, 160), 1, Qt::DashLine));
-        p.drawLine(QPointF(0, y(deposit)), QPointF(900, y(deposit)));
-        QPainterPath path;
-        for (size_t i = 0; i < equity.size(); ++i) {
-            const QPointF at(899.0 * double(i) / double(equity.size() - 1), y(equity[i]));
-            i == 0 ? path.moveTo(at) : path.lineTo(at);
-        }
-        p.setPen(QPen(QColor(20, 90, 200), 2));
-        p.drawPath(path);
-    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    DrawEquityCurve(equity, deposit, QSize(900, 260)).save(&buffer, "PNG");
     return u"data:image/png;base64,"_s + QString::fromLatin1(png.toBase64());
 }
 
@@ -58,8 +40,10 @@ QString cellText(const QJsonValue &v)
     return v.isDouble() ? QString::number(v.toDouble()) : v.toString();
 }
 
-ReportData reportData(const BacktestResult &result, const BacktestFigures &shown,
-                      const QString &title)
+} // namespace
+
+ReportData BacktestReportData(const BacktestResult &result, const BacktestFigures &shown,
+                              const QString &title)
 {
     BacktestFigures f = shown;
     f.json = false; // every figure as the text shown
@@ -91,8 +75,8 @@ ReportData reportData(const BacktestResult &result, const BacktestFigures &shown
     return data;
 }
 
-// The layout: labels from the language table, figures as tags.
-QString layout(const ReportText &text)
+// Labels from the language table, figures as tags.
+QString BacktestReportLayout(const ReportText &text)
 {
     auto label = [&](const QString &id, const QString &fallback) {
         return text(id, fallback).toHtmlEscaped();
@@ -130,14 +114,12 @@ QString layout(const ReportText &text)
     return html + u"</tr>{{/each}}</table></body></html>"_s;
 }
 
-} // namespace
-
 bool WriteBacktestReport(const BacktestResult &result, const BacktestFigures &figures,
                          const QString &title, const ReportText &text, const QString &path,
                          QString &error)
 {
-    const QString html =
-        RenderReportTemplate(layout(text), reportData(result, figures, title), QString());
+    const QString html = RenderReportTemplate(
+        BacktestReportLayout(text), BacktestReportData(result, figures, title), QString());
     return path.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? WriteReportPdf(html, path, error)
                                                          : WriteReportHtml(html, path, error);
 }

@@ -1,4 +1,4 @@
-#include "cli/BacktestOutput.h"
+#include "backtest/BacktestFigures.h"
 
 #include "backtest/BacktestRun.h"
 #include "model/ModelMath.h"
