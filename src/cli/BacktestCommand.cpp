@@ -9,14 +9,13 @@
 #include "formula/TIndicators.h"
 #include "foundation/ToolsPaths.h"
 #include "foundation/UClientConfig.h"
-#include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/ErrorIds.h"
 #include "net/UClientTrading.h"
 #include "reports/BacktestReport.h"
-#include "session/OrderRules.h"
+#include "session/BacktestProduct.h"
 #include "session/UAppDM.h"
 
 #include <QDateTime>
@@ -157,21 +156,6 @@ const QList<QPair<QString, int>> Periods = {
     {u"H4"_s, 240}, {u"D1"_s, 1440}, {u"W1"_s, 10080}, {u"MN"_s, 43200},
 };
 
-// The product's figures as the account computes a bill: its contract per lot,
-// point, spread, commission and the rate to dollars.
-bool productFigures(CommandContext &c, const TProductItem &p, BacktestSettings &s)
-{
-    TAppDM &dm = c.session.dm();
-    s.contractSize = OrderRules::LotFactor(*dm.Customer) * p.DAmount;
-    s.point = p.dUnit;
-    s.spreadPoints = p.Pips;
-    const TCompParamItem *cp = dm.CompParams->FindCompParam(dm.Customer->CompId, p.Symbol);
-    // Booked as a negative amount: the charge is its size.
-    s.commissionPerLot = std::abs(cp ? cp->Comm : p.Comm);
-    s.rate = p.Rate;
-    return s.contractSize > 0 && s.point > 0 && s.rate > 0;
-}
-
 int barsFromServer(CommandContext &c, Plan &plan)
 {
     const CliArgs &a = c.args;
@@ -196,7 +180,7 @@ int barsFromServer(CommandContext &c, Plan &plan)
     if (!c.waitForQuote(key, dm.Trading->RequestTimeout))
         return c.fail(ClientSession::Unreachable, u"no quote of %1 came"_s.arg(key));
     const TProductItem &p = *dm.Products->FindProduct(key);
-    if (!productFigures(c, p, plan.settings))
+    if (!BacktestProductFigures(dm, p, plan.settings))
         return c.fail(ClientSession::Usage, u"%1 has no contract size, point or rate"_s.arg(key));
     if (!readTrading(a, plan.settings, error))
         return c.fail(ClientSession::Usage, error);
