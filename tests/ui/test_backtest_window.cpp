@@ -2,8 +2,18 @@
 // trades and the curve; an optimisation fills its table, whose double-click runs
 // that set.
 #include "WindowFixture.h"
+#include "WaitFor.h"
+#include "charts/ChartArea.h"
+#include "charts/GP.h"
+#include "charts/UKWChartXMng.h"
+#include "formula/XXLine.h"
+#include "formula/gongsi.h"
+#include "foundation/UClientConfig.h"
 #include "screens/BacktestWindow.h"
 #include "session/UAppDM.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QComboBox>
 #include <QFile>
@@ -98,6 +108,49 @@ TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
     ASSERT_TRUE(finish([&] { Q_EMIT sweep->cellDoubleClicked(0, 0); }));
     EXPECT_EQ(params->item(0, 1)->text(), sweep->item(0, 0)->text());
     EXPECT_NEAR(window->Result().summary.netProfit, best, 0.006);
+}
+
+// From the chart's pop-up menu: the page's product and period, its fills marked
+// on the page as arrows at the fill prices.
+TEST_F(BacktestWindowTest, TheChartMenuOpensItForThePageAndTheFillsAreMarked)
+{
+    TChartArea area(dir.path());
+    TKWChartXMng &pages = *area.Pages();
+    pages.Connection = dm->ClientConfig->ChartConnection();
+    area.resize(1000, 600);
+    area.show();
+    pages.AddEmptyPage();
+    ASSERT_TRUE(pages.OpenSymbolChart({u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 240));
+    TfrmStockChart *frame = pages.ActiveFrame();
+    ASSERT_TRUE(WaitFor([&] { return frame->Loaded(); }, 10000));
+    QSignalSpy asked(&area, &TChartArea::BacktestRequested);
+    QAction *entry = nullptr;
+    for (QAction *a : frame->Chart()->PopupMenu()->actions())
+        if (a->text() == u"策略测试"_s)
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0][0].value<TfrmStockChart *>(), frame);
+    delete window;
+    window = OpenBacktestWindow(*dm, nullptr, frame);
+    EXPECT_EQ(child<QComboBox>(u"cmbPeriod")->currentText(), u"H4"_s);
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    const BacktestResult &r = window->Result();
+    ASSERT_GT(r.summary.trades, 0);
+    int marks = 0;
+    for (const XXLine &l : frame->Chart()->Engine(0).ChartLines())
+        marks += l.name == u"backtest"_s && l.tool == XXLine::Text;
+    EXPECT_EQ(marks, 2 * r.summary.trades);
+    const QString shots = qEnvironmentVariable("QVX_SHOT_DIR");
+    if (!shots.isEmpty())
+        area.grab().save(shots + u"/backtest-chart.png"_s);
+    // Again: the marks of the run before go.
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    marks = 0;
+    for (const XXLine &l : frame->Chart()->Engine(0).ChartLines())
+        marks += l.name == u"backtest"_s;
+    EXPECT_EQ(marks, 2 * window->Result().summary.trades);
 }
 
 } // namespace
