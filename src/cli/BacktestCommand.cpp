@@ -5,6 +5,7 @@
 #include "backtest/StrategyParameters.h"
 #include "charts/BarsCsv.h"
 #include "charts/UChartData.h"
+#include "cli/ChartBars.h"
 #include "cli/CommandContext.h"
 #include "formula/TIndicators.h"
 #include "foundation/ToolsPaths.h"
@@ -151,18 +152,10 @@ int barsFromFile(CommandContext &c, Plan &plan)
     return ClientSession::Ok;
 }
 
-const QList<QPair<QString, int>> Periods = {
-    {u"M1"_s, 1},   {u"M5"_s, 5},    {u"M15"_s, 15},   {u"M30"_s, 30},   {u"H1"_s, 60},
-    {u"H4"_s, 240}, {u"D1"_s, 1440}, {u"W1"_s, 10080}, {u"MN"_s, 43200},
-};
-
 int barsFromServer(CommandContext &c, Plan &plan)
 {
     const CliArgs &a = c.args;
-    int period = 0;
-    for (const auto &[name, minutes] : Periods)
-        if (name == a.value(u"period"_s).toUpper())
-            period = minutes;
+    const int period = PeriodMinutes(a.value(u"period"_s));
     if (!a.has(u"symbol"_s) || period == 0)
         return c.fail(ClientSession::Usage, u"backtest needs --bars FILE, or --symbol S --period "
                                             "M1|M5|M15|M30|H1|H4|D1|W1|MN"_s);
@@ -184,23 +177,10 @@ int barsFromServer(CommandContext &c, Plan &plan)
         return c.fail(ClientSession::Usage, u"%1 has no contract size, point or rate"_s.arg(key));
     if (!readTrading(a, plan.settings, error))
         return c.fail(ClientSession::Usage, error);
-    TChartDataContainer store;
-    store.Connection = dm.ClientConfig->ChartConnection();
-    store.SymbolCode = key;
-    store.SetRequest(TChartDataContainer::MakeRequest(p.DSymbol, period, p.Digit,
-                                                      dm.SysParams->ServerTimeZone()));
     plan.figures.digits = p.Digit;
-    bool replied = false;
-    QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { replied = true; });
-    store.RequestBars();
-    if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return replied; }))
-        return c.fail(ClientSession::Unreachable,
-                      u"%1 (%2:%3)"_s.arg(dm.Trading->ErrorText(ErrorIds::NoAnswer))
-                          .arg(store.Connection.Host)
-                          .arg(store.Connection.Port));
     QList<TChartData> bars;
-    for (qsizetype i = 0; i < store.Count(); ++i)
-        bars.append(*store.Bar(i));
+    if (const int code = FetchChartBars(c, p, period, bars); code != ClientSession::Ok)
+        return code;
     if (!keepSpan(a, bars, plan, error))
         return c.fail(ClientSession::Usage, error);
     const PlainFigures figures = c.figures;

@@ -2,6 +2,7 @@
 // figures and the two pages.
 #include "screens/BacktestWindow.h"
 
+#include "charts/ChartPeriodNames.h"
 #include "charts/UChartData.h"
 #include "charts/UStockChart.h"
 #include "formula/TIndicators.h"
@@ -26,10 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<QPair<QString, int>> Periods = {
-    {u"M1"_s, 1},   {u"M5"_s, 5},    {u"M15"_s, 15},   {u"M30"_s, 30},   {u"H1"_s, 60},
-    {u"H4"_s, 240}, {u"D1"_s, 1440}, {u"W1"_s, 10080}, {u"MN"_s, 43200},
-};
+const int Periods[] = {1, 5, 15, 30, 60, 240, 1440, 10080, 43200}; // minutes
 
 // A strategy has at least one of the signal lines.
 bool isStrategy(const TIndicator &indicator)
@@ -131,8 +129,8 @@ QWidget *TfrmBacktest::createInputs()
     label(form, u"lblSymbol", u"商品", m_symbol);
     m_period = new QComboBox;
     m_period->setObjectName(u"cmbPeriod"_s);
-    for (const auto &[name, minutes] : Periods)
-        m_period->addItem(name, minutes);
+    for (const int minutes : Periods)
+        m_period->addItem(ChartPeriodNames::TabCaption(minutes), minutes);
     m_period->setCurrentIndex(4);
     label(form, u"lblPeriod", u"周期", m_period);
     m_from = new QDateEdit(QDate::currentDate().addYears(-1));
