@@ -8,6 +8,23 @@
 
 using namespace Qt::StringLiterals;
 
+const BacktestField BacktestSummaryFields[12] = {{u"NetProfit", u"净盈亏"},
+                                                 {u"GrossProfit", u"总盈利"},
+                                                 {u"GrossLoss", u"总亏损"},
+                                                 {u"ProfitFactor", u"盈利因子"},
+                                                 {u"Trades", u"交易次数"},
+                                                 {u"Wins", u"盈利次数"},
+                                                 {u"WinRate", u"胜率 %"},
+                                                 {u"LargestWin", u"最大盈利"},
+                                                 {u"LargestLoss", u"最大亏损"},
+                                                 {u"MaxDrawdown", u"最大回撤"},
+                                                 {u"MaxDrawdownPct", u"最大回撤 %"},
+                                                 {u"FinalEquity", u"最终权益"}};
+const BacktestField BacktestTradeFields[7] = {
+    {u"EntryTime", u"开仓时间"}, {u"Side", u"方向"},        {u"EntryPrice", u"开仓价"},
+    {u"ExitTime", u"平仓时间"},  {u"ExitPrice", u"平仓价"}, {u"Reason", u"原因"},
+    {u"Profit", u"盈亏"}};
+
 QJsonValue BacktestFigures::price(double value) const
 {
     if (json)

@@ -23,6 +23,16 @@ struct BacktestFigures
     QString priceText(double value) const;
 };
 
+// A figure's name (its key in the printed objects and its language-table id) and
+// its built-in label.
+struct BacktestField
+{
+    const char16_t *name, *label;
+};
+// The summary's figures and a trade's, in the order they are shown.
+extern const BacktestField BacktestSummaryFields[12];
+extern const BacktestField BacktestTradeFields[7];
+
 // The trades as CSV (a header, then one trade a line); false with the reason.
 bool WriteTradesCsv(const BacktestResult &result, const BacktestFigures &f, const QString &path,
                     QString &error);

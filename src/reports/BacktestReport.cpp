@@ -18,13 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char16_t SummaryFields[][16] = {u"NetProfit",    u"GrossProfit",    u"GrossLoss",
-                                      u"ProfitFactor", u"Trades",         u"Wins",
-                                      u"WinRate",      u"LargestWin",     u"LargestLoss",
-                                      u"MaxDrawdown",  u"MaxDrawdownPct", u"FinalEquity"};
-const char16_t TradeFields[][16] = {u"EntryTime", u"Side",   u"EntryPrice", u"ExitTime",
-                                    u"ExitPrice", u"Reason", u"Profit"};
-
 // The equity curve as a PNG data address.
 QString equityPicture(const std::vector<double> &equity, double deposit)
 {
@@ -51,25 +44,27 @@ ReportData BacktestReportData(const BacktestResult &result, const BacktestFigure
     ReportDataset summary{u"DBBacktest"_s, {}, true};
     summary.table.addField(u"Title"_s, MemTable::FieldType::String);
     summary.table.addField(u"Equity"_s, MemTable::FieldType::String);
-    for (const auto &name : SummaryFields)
-        summary.table.addField(QString::fromUtf16(name), MemTable::FieldType::String);
+    for (const BacktestField &f : BacktestSummaryFields)
+        summary.table.addField(QString::fromUtf16(f.name), MemTable::FieldType::String);
     summary.table.open();
     const qsizetype row = summary.table.appendRow();
     summary.table.setValue(row, 0, title);
     const double deposit = result.summary.finalEquity - result.summary.netProfit;
     summary.table.setValue(row, 1, equityPicture(result.equity, deposit));
     const QJsonObject figures = f.summary(result.summary);
-    for (qsizetype i = 0; i < qsizetype(std::size(SummaryFields)); ++i)
-        summary.table.setValue(row, i + 2, cellText(figures.value(QStringView(SummaryFields[i]))));
+    for (qsizetype i = 0; i < qsizetype(std::size(BacktestSummaryFields)); ++i)
+        summary.table.setValue(row, i + 2,
+                               cellText(figures.value(QStringView(BacktestSummaryFields[i].name))));
     ReportDataset trades{u"DBBacktestTrades"_s, {}, true};
-    for (const auto &name : TradeFields)
-        trades.table.addField(QString::fromUtf16(name), MemTable::FieldType::String);
+    for (const BacktestField &f : BacktestTradeFields)
+        trades.table.addField(QString::fromUtf16(f.name), MemTable::FieldType::String);
     trades.table.open();
     for (const BacktestTrade &t : result.trades) {
         const QJsonObject o = f.trade(t);
         const qsizetype r = trades.table.appendRow();
-        for (qsizetype i = 0; i < qsizetype(std::size(TradeFields)); ++i)
-            trades.table.setValue(r, i, cellText(o.value(QStringView(TradeFields[i]))));
+        for (qsizetype i = 0; i < qsizetype(std::size(BacktestTradeFields)); ++i)
+            trades.table.setValue(r, i,
+                                  cellText(o.value(QStringView(BacktestTradeFields[i].name))));
     }
     data.sets = {summary, trades};
     return data;
@@ -78,39 +73,23 @@ ReportData BacktestReportData(const BacktestResult &result, const BacktestFigure
 // Labels from the language table, figures as tags.
 QString BacktestReportLayout(const ReportText &text)
 {
-    auto label = [&](const QString &id, const QString &fallback) {
-        return text(id, fallback).toHtmlEscaped();
+    auto label = [&](const char16_t *id, const char16_t *fallback) {
+        return text(QString::fromUtf16(id), QString::fromUtf16(fallback)).toHtmlEscaped();
     };
-    QString html = u"<html><body><h2>"_s + label(u"Title"_s, u"Strategy tester"_s) +
+    QString html = u"<html><body><h2>"_s + label(u"Title", u"策略测试") +
                    u" {{DBBacktest.Title|text}}</h2><table cellpadding=\"3\">"_s;
-    const QString names[] = {u"Net profit"_s,
-                             u"Gross profit"_s,
-                             u"Gross loss"_s,
-                             u"Profit factor"_s,
-                             u"Trades"_s,
-                             u"Wins"_s,
-                             u"Win rate %"_s,
-                             u"Largest win"_s,
-                             u"Largest loss"_s,
-                             u"Maximum drawdown"_s,
-                             u"Maximum drawdown %"_s,
-                             u"Final equity"_s};
-    for (qsizetype i = 0; i < qsizetype(std::size(SummaryFields)); ++i) {
-        const QString field = QString::fromUtf16(SummaryFields[i]);
+    for (const BacktestField &f : BacktestSummaryFields)
         html += u"<tr><td>%1</td><td align=\"right\">{{DBBacktest.%2|text}}</td></tr>"_s.arg(
-            label(field, names[i]), field);
-    }
-    html += u"</table><h3>"_s + label(u"EquityCurve"_s, u"Equity curve"_s) +
+            label(f.name, f.label), QString::fromUtf16(f.name));
+    html += u"</table><h3>"_s + label(u"EquityCurve", u"权益曲线") +
             u"</h3><img src=\"{{DBBacktest.Equity|text}}\" width=\"680\"><h3>"_s +
-            label(u"TradeList"_s, u"Trades"_s) +
+            label(u"TradeList", u"交易明细") +
             u"</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>"_s;
-    const QString columns[] = {u"Entry time"_s, u"Side"_s,   u"Entry price"_s, u"Exit time"_s,
-                               u"Exit price"_s, u"Reason"_s, u"Profit"_s};
-    for (qsizetype i = 0; i < qsizetype(std::size(TradeFields)); ++i)
-        html += u"<th>"_s + label(QString::fromUtf16(TradeFields[i]), columns[i]) + u"</th>"_s;
+    for (const BacktestField &f : BacktestTradeFields)
+        html += u"<th>"_s + label(f.name, f.label) + u"</th>"_s;
     html += u"</tr>{{#each DBBacktestTrades}}<tr>"_s;
-    for (const auto &field : TradeFields)
-        html += u"<td>{{%1|text}}</td>"_s.arg(QString::fromUtf16(field));
+    for (const BacktestField &f : BacktestTradeFields)
+        html += u"<td>{{%1|text}}</td>"_s.arg(QString::fromUtf16(f.name));
     return html + u"</tr>{{/each}}</table></body></html>"_s;
 }
 

@@ -36,17 +36,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const char16_t SummaryIds[][16] = {u"NetProfit",    u"GrossProfit",    u"GrossLoss",
-                                   u"ProfitFactor", u"Trades",         u"Wins",
-                                   u"WinRate",      u"LargestWin",     u"LargestLoss",
-                                   u"MaxDrawdown",  u"MaxDrawdownPct", u"FinalEquity"};
-const char16_t SummaryTexts[][16] = {u"净盈亏",   u"总盈利",   u"总亏损",     u"盈利因子",
-                                     u"交易次数", u"盈利次数", u"胜率 %",     u"最大盈利",
-                                     u"最大亏损", u"最大回撤", u"最大回撤 %", u"最终权益"};
-const char16_t TradeIds[][16] = {u"EntryTime", u"Side",   u"EntryPrice", u"ExitTime",
-                                 u"ExitPrice", u"Reason", u"Profit"};
-const char16_t TradeTexts[][16] = {u"开仓时间", u"方向", u"开仓价", u"平仓时间",
-                                   u"平仓价",   u"原因", u"盈亏"};
 // Chart marks: the colour of buys and sells ($BBGGRR), their names.
 constexpr quint32 BuyColour = 0x0000D0, SellColour = 0x00A000;
 const QString MarkName = u"backtest"_s;
@@ -56,11 +45,11 @@ const QString MarkName = u"backtest"_s;
 QWidget *TfrmBacktest::createResultPage()
 {
     auto *page = new QWidget;
-    m_summary = new QTableWidget(int(std::size(SummaryIds)), 1);
+    m_summary = new QTableWidget(int(std::size(BacktestSummaryFields)), 1);
     m_summary->setObjectName(u"tblSummary"_s);
     QStringList rows;
-    for (size_t i = 0; i < std::size(SummaryIds); ++i)
-        rows << GetResText(QString::fromUtf16(SummaryIds[i]), QString::fromUtf16(SummaryTexts[i]));
+    for (const BacktestField &f : BacktestSummaryFields)
+        rows << GetResText(QString::fromUtf16(f.name), QString::fromUtf16(f.label));
     m_summary->setVerticalHeaderLabels(rows);
     m_summary->horizontalHeader()->hide();
     m_summary->horizontalHeader()->setStretchLastSection(true);
@@ -69,11 +58,11 @@ QWidget *TfrmBacktest::createResultPage()
     m_summary->verticalHeader()->setDefaultSectionSize(20);
     m_summary->setFixedHeight(20 * m_summary->rowCount() + 4);
     m_summary->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_trades = new QTableWidget(0, int(std::size(TradeIds)));
+    m_trades = new QTableWidget(0, int(std::size(BacktestTradeFields)));
     m_trades->setObjectName(u"tblTrades"_s);
     QStringList columns;
-    for (size_t i = 0; i < std::size(TradeIds); ++i)
-        columns << GetResText(QString::fromUtf16(TradeIds[i]), QString::fromUtf16(TradeTexts[i]));
+    for (const BacktestField &f : BacktestTradeFields)
+        columns << GetResText(QString::fromUtf16(f.name), QString::fromUtf16(f.label));
     m_trades->setHorizontalHeaderLabels(columns);
     m_trades->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trades->verticalHeader()->hide();
@@ -205,19 +194,20 @@ void TfrmBacktest::runOnce()
 void TfrmBacktest::showResult()
 {
     const QJsonObject summary = m_figures.summary(m_result.summary);
-    for (int i = 0; i < int(std::size(SummaryIds)); ++i) {
-        auto *item =
-            new QTableWidgetItem(summary.value(QStringView(SummaryIds[i])).toVariant().toString());
+    for (int i = 0; i < int(std::size(BacktestSummaryFields)); ++i) {
+        auto *item = new QTableWidgetItem(
+            summary.value(QStringView(BacktestSummaryFields[i].name)).toVariant().toString());
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_summary->setItem(i, 0, item);
     }
     m_trades->setRowCount(int(m_result.trades.size()));
     for (int r = 0; r < m_trades->rowCount(); ++r) {
         const QJsonObject t = m_figures.trade(m_result.trades[size_t(r)]);
-        for (int c = 0; c < int(std::size(TradeIds)); ++c)
+        for (int c = 0; c < int(std::size(BacktestTradeFields)); ++c)
             m_trades->setItem(
                 r, c,
-                new QTableWidgetItem(t.value(QStringView(TradeIds[c])).toVariant().toString()));
+                new QTableWidgetItem(
+                    t.value(QStringView(BacktestTradeFields[c].name)).toVariant().toString()));
     }
     m_equity->setPixmap(
         QPixmap::fromImage(DrawEquityCurve(m_result.equity, m_settings.deposit, m_equity->size())));

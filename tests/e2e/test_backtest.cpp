@@ -103,6 +103,8 @@ TEST_F(BacktestRun, TheSameTradesFromTheBarsFile)
 TEST_F(BacktestRun, ReportAsPdfShowsTheSummaryAndTradesAsCsv)
 {
     const QString pdf = m_dir.filePath(u"run.pdf"_s), csv = m_dir.filePath(u"trades.csv"_s);
+    // The labels come from the language table.
+    ASSERT_TRUE(QFile::copy(BinDir + u"/English.lng"_s, m_dir.filePath(u"English.lng"_s)));
     const CliRun run = cli(u"backtest"_s, span() + cross +
                                               QStringList{u"--report"_s, pdf, u"--trades"_s, csv,
                                                           u"--lang"_s, u"English"_s});
