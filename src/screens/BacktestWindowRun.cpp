@@ -200,14 +200,20 @@ void TfrmBacktest::showResult()
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_summary->setItem(i, 0, item);
     }
+    // Sides and reasons are codes in the figures; the window shows their texts.
+    static const QHash<QString, QString> Words = {
+        {u"buy"_s, u"买入"_s},     {u"sell"_s, u"卖出"_s}, {u"signal"_s, u"信号"_s},
+        {u"reverse"_s, u"反手"_s}, {u"stop"_s, u"止损"_s}, {u"limit"_s, u"止盈"_s},
+        {u"end"_s, u"期末"_s}};
     m_trades->setRowCount(int(m_result.trades.size()));
     for (int r = 0; r < m_trades->rowCount(); ++r) {
         const QJsonObject t = m_figures.trade(m_result.trades[size_t(r)]);
-        for (int c = 0; c < int(std::size(BacktestTradeFields)); ++c)
-            m_trades->setItem(
-                r, c,
-                new QTableWidgetItem(
-                    t.value(QStringView(BacktestTradeFields[c].name)).toVariant().toString()));
+        for (int c = 0; c < int(std::size(BacktestTradeFields)); ++c) {
+            QString cell = t.value(QStringView(BacktestTradeFields[c].name)).toVariant().toString();
+            if (Words.contains(cell))
+                cell = GetResText(cell, Words.value(cell));
+            m_trades->setItem(r, c, new QTableWidgetItem(cell));
+        }
     }
     m_equity->setPixmap(
         QPixmap::fromImage(DrawEquityCurve(m_result.equity, m_settings.deposit, m_equity->size())));
