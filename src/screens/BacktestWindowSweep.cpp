@@ -1,5 +1,6 @@
 // The tester window's optimisation page: every combination of the parameter ranges
 // on threads of its own, progress polled on the event loop, results sortable.
+#include "backtest/SignalFormula.h"
 #include "screens/BacktestWindow.h"
 
 #include <QHeaderView>
@@ -79,6 +80,14 @@ void TfrmBacktest::startSweep()
     m_grid = std::make_unique<ParameterGrid>(m_ranges);
     if (m_grid->count() > ParameterGrid::MaxSets)
         return fail(u"TooManySets"_s, u"参数组合太多。"_s);
+    // One set on this thread first: a broken text fails once, not per set, and the
+    // engine's shared tables are built before the threads read them.
+    std::vector<double> first;
+    m_grid->values(0, first);
+    std::vector<quint8> signals;
+    QString error;
+    if (!SignalFormula(m_bars).Run(text.With(first), signals, error))
+        return fail(u"Failed"_s, u"公式错误："_s, error);
     m_done = 0;
     m_total = m_grid->count();
     m_cancelFlag = false;
