@@ -13,7 +13,7 @@ public:
     Replay(const BacktestBars &bars, const BacktestSettings &s, BacktestResult &r)
         : m_bars(bars), m_s(s), m_r(r), m_spread(s.spreadPoints * s.point),
           m_money(s.lots * s.contractSize * s.rate), m_commission(s.commissionPerLot * s.lots),
-          m_balance(s.deposit), m_peak(s.deposit)
+          m_balance(s.deposit)
     {
     }
 
@@ -68,31 +68,16 @@ public:
             leave(bar, m_bars.close[size_t(bar)] + (m_side > 0 ? 0 : m_spread), ExitReason::End);
     }
 
-    // Balance plus the open profit at bar's close; the drawdown from the peak.
-    void mark(int bar, bool keepCurve)
+    // Balance plus the open profit at bar's close.
+    double equity(int bar) const
     {
-        double equity = m_balance;
-        if (m_side != 0) {
-            const double exitPrice = m_bars.close[size_t(bar)] + (m_side > 0 ? 0 : m_spread);
-            equity += (exitPrice - m_entry) * m_side * m_money;
-        }
-        if (keepCurve)
-            m_r.equity[size_t(bar)] = equity;
-        m_peak = std::max(m_peak, equity);
-        // Selects rather than a branch: a falling curve makes it unpredictable.
-        const double drawdown = m_peak - equity;
-        const bool deeper = drawdown > m_maxDrawdown;
-        m_peakOfMax = deeper ? m_peak : m_peakOfMax;
-        m_maxDrawdown = deeper ? drawdown : m_maxDrawdown;
+        if (m_side == 0)
+            return m_balance;
+        const double exitPrice = m_bars.close[size_t(bar)] + (m_side > 0 ? 0 : m_spread);
+        return m_balance + (exitPrice - m_entry) * m_side * m_money;
     }
 
     double balance() const { return m_balance; }
-    // The deepest fall of the equity and its share of the peak before it.
-    void drawdown(BacktestSummary &s) const
-    {
-        s.maxDrawdown = m_maxDrawdown;
-        s.maxDrawdownPct = m_peakOfMax > 0 ? m_maxDrawdown / m_peakOfMax * 100 : 0;
-    }
 
 private:
     void enter(int bar, int side, double price)
@@ -127,8 +112,7 @@ private:
     const BacktestSettings &m_s;
     BacktestResult &m_r;
     const double m_spread, m_money, m_commission;
-    double m_balance, m_peak;
-    double m_maxDrawdown = 0, m_peakOfMax = 0; // kept here, not in the result: registers
+    double m_balance;
     int m_side = 0, m_entryBar = 0;
     double m_entry = 0, m_stop = 0, m_limit = 0;
 };
@@ -165,15 +149,25 @@ void RunBacktest(const BacktestBars &bars, const std::vector<quint8> &signals,
     const int count = std::min(bars.count(), int(signals.size()));
     result.equity.assign(keepCurve ? size_t(count) : 0, 0.0);
     Replay replay(bars, settings, result);
+    // The drawdown's state in locals, out of memory the calls may touch: registers.
+    double peak = settings.deposit, deepest = 0, peakOfDeepest = 0;
     for (int bar = 0; bar < count; ++bar) {
         if (bar > 0)
             replay.act(bar, signals[size_t(bar - 1)]);
         replay.checkLevels(bar);
         if (bar == count - 1)
             replay.closeAtEnd(bar);
-        replay.mark(bar, keepCurve);
+        const double equity = replay.equity(bar);
+        if (keepCurve)
+            result.equity[size_t(bar)] = equity;
+        peak = std::max(peak, equity);
+        // Selects rather than a branch: a falling curve makes it unpredictable.
+        const bool deeper = peak - equity > deepest;
+        peakOfDeepest = deeper ? peak : peakOfDeepest;
+        deepest = deeper ? peak - equity : deepest;
     }
-    replay.drawdown(result.summary);
+    result.summary.maxDrawdown = deepest;
+    result.summary.maxDrawdownPct = peakOfDeepest > 0 ? deepest / peakOfDeepest * 100 : 0;
     summarise(result, count > 0 ? replay.balance() : settings.deposit);
 }
 
