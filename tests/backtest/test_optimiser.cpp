@@ -55,6 +55,7 @@ TEST(Optimiser, ThreadsGiveTheFiguresOfSingleRuns)
         EXPECT_EQ(rows[i].summary.trades, single.summary.trades);
     }
     sweep.job.threads = 1;
+    sweep.job.progress = {};
     const std::vector<OptimisationRow> one = RunOptimisation(sweep.job);
     for (size_t i = 0; i < rows.size(); ++i)
         EXPECT_EQ(one[i].summary.finalEquity, rows[i].summary.finalEquity) << i;
