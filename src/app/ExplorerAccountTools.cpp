@@ -1,8 +1,9 @@
-// The main window's account tools: password, account information, calculator and
-// the two reports.
+// The main window's account tools: password, account information, calculator,
+// the two reports and the strategy tester.
 #include "app/UExplorer.h"
 #include "reports/AccountReports.h"
 #include "reports/ReportTemplate.h"
+#include "screens/BacktestWindow.h"
 #include "screens/ReportRun.h"
 #include "screens/UAccountDlgX.h"
 #include "screens/UAccountPwd.h"
@@ -43,4 +44,6 @@ void TfrmExplorer::createAccountToolActions()
     act.activityReport = command(u"actAccountRpt2", u"活动报表", [this] {
         RunAccountReport(m_dm, *m_reports, ReportKind::Activity, this);
     });
+    act.backtest =
+        command(u"actBacktest", u"策略测试", [this] { OpenBacktestWindow(m_dm, this, nullptr); });
 }

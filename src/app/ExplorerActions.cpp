@@ -86,7 +86,7 @@ void TfrmExplorer::createMenus()
     QMenu *reports = menu(u"mnuReports", u"账户报表");
     reports->addActions({act.customerReport, act.activityReport});
     QMenu *tools = menu(u"mnuTools", u"交易工具");
-    tools->addAction(act.calculator);
+    tools->addActions({act.calculator, act.backtest});
     tools->addSeparator();
     tools->addActions({act.toolCalc, act.toolNotepad});
     bar->addAction(act.about);

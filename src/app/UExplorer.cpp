@@ -12,6 +12,7 @@
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "reports/ReportTemplate.h"
+#include "screens/BacktestWindow.h"
 #include "screens/NewsPage.h"
 #include "screens/RateGridView.h"
 #include "screens/UBroadcastDlg.h"
@@ -179,6 +180,8 @@ QWidget *TfrmExplorer::createChartArea()
     pages->Ticks = m_dm.Ticks.get();
     pages->Resources = m_dm.Resources.get();
     m_chart->SetDesignMode(m_dm.Mode.DesignMode);
+    connect(m_chart, &TChartArea::BacktestRequested, this,
+            [this](TfrmStockChart *page) { OpenBacktestWindow(m_dm, this, page); });
     connect(m_chart, &TChartArea::TradeRequested, this, [this](const QString &symbol, int side) {
         SymbolTrade(symbol, side == 0 ? ttSell : ttBuy);
     });

@@ -69,7 +69,7 @@ private:
         QAction *bankTransfer = nullptr, *toolCalc = nullptr, *toolNotepad = nullptr;
         QAction *darkPalette = nullptr;
         QAction *accountInfo = nullptr, *password = nullptr, *calculator = nullptr;
-        QAction *customerReport = nullptr, *activityReport = nullptr;
+        QAction *customerReport = nullptr, *activityReport = nullptr, *backtest = nullptr;
     };
 
     void FormCreate();

@@ -60,6 +60,8 @@ public:
 Q_SIGNALS:
     // An order dialog for symbol: side 0 sell, 1 buy.
     void TradeRequested(const QString &symbol, int side);
+    // A page's menu asked for the strategy tester on its bars.
+    void BacktestRequested(TfrmStockChart *frame);
 
 private:
     void createActions();

@@ -96,6 +96,8 @@ public:
     void Reset();
     // Every pane's chart objects go.
     void DeleteDrawings();
+    // Chart objects were added or removed from outside: paint them.
+    void ChartLinesChanged() { invalidate(); }
     void SetLastTick(const TTickData &tick);
 
     // Indicators.
@@ -165,6 +167,8 @@ Q_SIGNALS:
     void OnGPDate(int date, float prevClose);
     // A message the chart showed the user.
     void Notice(const QString &text);
+    // The menu asked for the strategy tester on this chart's bars.
+    void BacktestRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

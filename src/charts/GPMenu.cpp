@@ -140,6 +140,9 @@ void TGP::buildMenu()
             connect(a, &QAction::triggered, this, [this, key] { RunCommand(key); });
         }
     }
+    m_menu->addSeparator();
+    connect(m_menu->addAction(text(u"Backtest"_s, u"策略测试"_s)), &QAction::triggered, this,
+            &TGP::BacktestRequested);
     buildIndicatorMenus();
 }
 

@@ -78,6 +78,8 @@ Q_SIGNALS:
     void TradeCaptionsChanged(const QString &sell, const QString &buy);
     // A page was refused; the text was shown to the user.
     void PageRefused(const QString &text);
+    // A page's menu asked for the strategy tester on its bars.
+    void BacktestRequested(TfrmStockChart *frame);
 
 private:
     TKWChartTabSheet *newPage();

@@ -31,10 +31,10 @@ CliArgs::CliArgs(const QStringList &args, const Spec &options)
         } else if (!options.values.contains(name)) {
             m_error = u"unknown option --%1"_s.arg(name);
             return;
-        } else if (equals >= 0) {
-            m_values.insert(name, arg.mid(equals + 1));
-        } else if (i + 1 < args.size()) {
-            m_values.insert(name, args[++i]);
+        } else if (equals >= 0 || i + 1 < args.size()) {
+            const QString value = equals >= 0 ? arg.mid(equals + 1) : args[++i];
+            m_values.insert(name, value);
+            m_repeated[name].append(value);
         } else {
             m_error = u"--%1 needs a value"_s.arg(name);
             return;

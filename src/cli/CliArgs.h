@@ -32,6 +32,8 @@ public:
     bool has(const QString &name) const { return m_values.contains(name); }
     bool flag(const QString &name) const { return m_values.contains(name); }
     QString value(const QString &name, const QString &fallback = QString()) const;
+    // Every value of a repeated option, in order (value() is the last).
+    QStringList values(const QString &name) const { return m_repeated.value(name); }
 
     // Strict readers: when the option is given, value takes it only if it is a
     // whole number in [min, max] (a finite price above 0 and below MaxPrice);
@@ -45,5 +47,6 @@ public:
 private:
     QStringList m_words;
     QHash<QString, QString> m_values;
+    QHash<QString, QStringList> m_repeated;
     QString m_error;
 };

@@ -120,6 +120,22 @@ const Command Commands[] = {
      {u"csv"_s},
      u"--symbol SYM --period M1|M5|M15|M30|H1|H4|D1|W1|MN [--csv]",
      u"fetches bar history from the chart data server"},
+    {u"backtest",
+     cmdBacktest,
+     false,
+     {u"symbol"_s, u"period"_s, u"from"_s,      u"to"_s,      u"bars"_s,       u"contract-size"_s,
+      u"point"_s,  u"digits"_s, u"indicator"_s, u"library"_s, u"text"_s,       u"param"_s,
+      u"qty"_s,    u"spread"_s, u"stop"_s,      u"limit"_s,   u"commission"_s, u"deposit"_s,
+      u"report"_s, u"trades"_s, u"sort"_s,      u"top"_s,     u"threads"_s},
+     {},
+     u"(--symbol SYM --period P [--from D --to D] | --bars FILE --contract-size N --point P "
+     "[--digits D]) (--indicator NAME [--library FILE] | --text FORMULA) "
+     "[--param NAME=V|NAME=FROM:TO:STEP]... [--qty N] [--spread POINTS] [--stop POINTS] "
+     "[--limit POINTS] [--commission C] [--deposit D] [--report FILE.html|FILE.pdf] "
+     "[--trades FILE.csv] [--sort net|pf|dd] [--top K] [--threads N]",
+     u"replays a formula's ENTERLONG, EXITLONG, ENTERSHORT and EXITSHORT lines over bars: "
+     "one trade a line, then the summary; a --param range runs every combination on every "
+     "core, best first (Ctrl+C prints what is done)"},
     {u"ping",
      cmdPing,
      false,

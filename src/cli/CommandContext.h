@@ -50,3 +50,4 @@ int cmdBars(CommandContext &c);
 int cmdPing(CommandContext &c);
 int cmdRegister(CommandContext &c);
 int cmdReport(CommandContext &c);
+int cmdBacktest(CommandContext &c);

@@ -1,5 +1,6 @@
 // quotes, watch and bars.
 #include "charts/UChartData.h"
+#include "cli/ChartBars.h"
 #include "cli/CommandContext.h"
 #include "foundation/UClientConfig.h"
 #include "model/UCustBillItem.h"
@@ -48,11 +49,6 @@ QJsonObject accountJson(CommandContext &c, const TTickData &tick)
     object.insert(u"RiskRatio"_s, f.money(cust.RiskRatio()));
     return object;
 }
-
-const QList<QPair<QString, int>> Periods = {
-    {u"M1"_s, 1},   {u"M5"_s, 5},    {u"M15"_s, 15},   {u"M30"_s, 30},   {u"H1"_s, 60},
-    {u"H4"_s, 240}, {u"D1"_s, 1440}, {u"W1"_s, 10080}, {u"MN"_s, 43200},
-};
 
 // Why a stream ended before its time: empty while it runs.
 struct StreamEnd
@@ -190,39 +186,24 @@ int cmdQuotes(CommandContext &c)
 int cmdBars(CommandContext &c)
 {
     TAppDM &dm = c.session.dm();
-    const QString periodName = c.args.value(u"period"_s).toUpper();
-    int period = 0;
-    for (const auto &[name, minutes] : Periods)
-        if (name == periodName)
-            period = minutes;
+    const int period = PeriodMinutes(c.args.value(u"period"_s));
     if (period == 0)
         return c.fail(ClientSession::Usage, u"--period takes M1|M5|M15|M30|H1|H4|D1|W1|MN"_s);
     const QString symbol = c.args.value(u"symbol"_s);
     const TProductItem *product = dm.Products->FindProduct(symbol);
     if (!product)
         return c.fail(ClientSession::Usage, u"unknown symbol %1"_s.arg(symbol));
-    TChartDataContainer store;
-    store.Connection = dm.ClientConfig->ChartConnection();
-    store.SymbolCode = product->Symbol;
     const QString key = product->Symbol;
     const int digits = product->Digit;
-    store.SetRequest(TChartDataContainer::MakeRequest(product->DSymbol, period, product->Digit,
-                                                      dm.SysParams->ServerTimeZone()));
-    bool replied = false;
-    QObject::connect(&store, &TChartDataContainer::OnChange, &store, [&] { replied = true; });
-    store.RequestBars();
-    if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return replied; }))
-        return c.fail(ClientSession::Unreachable,
-                      u"%1 (%2:%3)"_s.arg(dm.Trading->ErrorText(ErrorIds::NoAnswer))
-                          .arg(store.Connection.Host)
-                          .arg(store.Connection.Port));
+    QList<TChartData> bars;
+    if (const int code = FetchChartBars(c, *product, period, bars); code != ClientSession::Ok)
+        return code;
     const bool csv = c.args.flag(u"csv"_s);
     // The time column stays seconds since 1970 on the server's clock, as sent.
     if (csv)
         c.out << u"time,open,high,low,close\n"_s;
     const PlainFigures &f = c.figures;
-    for (qsizetype i = 0; i < store.Count(); ++i) {
-        const TChartData &bar = *store.Bar(i);
+    for (const TChartData &bar : std::as_const(bars)) {
         if (csv)
             c.out << u"%1,%2,%3,%4,%5\n"_s.arg(bar.Time)
                          .arg(bar.Open, 0, 'f', digits)

@@ -24,18 +24,20 @@ void quietRuntimeNote(QtMsgType type, const QMessageLogContext &context, const Q
 
 int main(int argc, char *argv[])
 {
-    // Only a PDF needs fonts and so Qt Gui (without a display); every other command
+    // Only a PDF or a picture needs fonts and so Qt Gui (without a display); every other command
     // runs under the core application.
     bool paged = false;
+    // A backtest report draws its equity curve, in HTML too.
     for (int i = 1; i < argc; ++i)
-        paged = paged || qstrncmp(argv[i], "--pdf", 5) == 0;
+        paged =
+            paged || qstrncmp(argv[i], "--pdf", 5) == 0 || qstrncmp(argv[i], "--report", 8) == 0;
     if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (paged)
         defaultHandler = qInstallMessageHandler(quietRuntimeNote);
-    const std::unique_ptr<QCoreApplication> app = paged
-                                                      ? std::make_unique<QGuiApplication>(argc, argv)
-                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        paged ? std::make_unique<QGuiApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app->arguments().mid(1);

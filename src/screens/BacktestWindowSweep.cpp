@@ -1,0 +1,169 @@
+// The tester window's optimisation page: every combination of the parameter ranges
+// on threads of its own, progress polled on the event loop, results sortable.
+#include "backtest/SignalFormula.h"
+#include "screens/BacktestWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char16_t FigureIds[][16] = {u"NetProfit", u"ProfitFactor", u"MaxDrawdown", u"Trades",
+                                  u"WinRate"};
+const char16_t FigureTexts[][16] = {u"净盈亏", u"盈利因子", u"最大回撤", u"交易次数", u"胜率 %"};
+
+// A cell that sorts by its number.
+QTableWidgetItem *numberItem(double value, int decimals)
+{
+    auto *item = new QTableWidgetItem;
+    const double scale = std::pow(10, std::max(decimals, 0));
+    if (!std::isfinite(value))
+        item->setData(Qt::DisplayRole, u"inf"_s);
+    else
+        item->setData(Qt::DisplayRole, decimals >= 0 ? std::round(value * scale) / scale : value);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+QWidget *TfrmBacktest::createSweepPage()
+{
+    auto *page = new QWidget;
+    m_optimise = new QPushButton(u"优化"_s);
+    m_optimise->setObjectName(u"btnOptimise"_s);
+    connect(m_optimise, &QPushButton::clicked, this, &TfrmBacktest::Optimise);
+    m_cancel = new QPushButton(u"取消"_s);
+    m_cancel->setObjectName(u"btnCancel"_s);
+    m_cancel->setEnabled(false);
+    connect(m_cancel, &QPushButton::clicked, this, &TfrmBacktest::CancelOptimisation);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(u"barProgress"_s);
+    m_progress->setRange(0, 1000);
+    m_progress->setValue(0);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_optimise);
+    row->addWidget(m_progress, 1);
+    row->addWidget(m_cancel);
+    m_sweep = new QTableWidget;
+    m_sweep->setObjectName(u"tblSweep"_s);
+    m_sweep->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_sweep->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_sweep->verticalHeader()->hide();
+    m_sweep->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(m_sweep, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { runRow(r); });
+    auto *column = new QVBoxLayout(page);
+    column->addLayout(row);
+    column->addWidget(m_sweep, 1);
+    return page;
+}
+
+void TfrmBacktest::Optimise()
+{
+    requestBars(true);
+}
+
+void TfrmBacktest::startSweep()
+{
+    StrategyText text;
+    if (!prepare(text, m_ranges, true))
+        return;
+    m_grid = std::make_unique<ParameterGrid>(m_ranges);
+    if (m_grid->count() > ParameterGrid::MaxSets)
+        return fail(u"TooManySets"_s, u"参数组合太多。"_s);
+    // One set on this thread first: a broken text fails once, not per set, and the
+    // engine's shared tables are built before the threads read them.
+    std::vector<double> first;
+    m_grid->values(0, first);
+    std::vector<quint8> signals;
+    QString error;
+    if (!SignalFormula(m_bars).Run(text.With(first), signals, error))
+        return fail(u"Failed"_s, u"公式错误："_s, error);
+    m_done = 0;
+    m_total = m_grid->count();
+    m_cancelFlag = false;
+    m_finished = false;
+    OptimisationJob job{&m_bars, m_settings, text, m_grid.get(), 0, &m_cancelFlag, {}};
+    job.progress = [this](qint64 done, qint64) { m_done = done; };
+    // The bars, settings and grid stay untouched until the worker is joined.
+    m_worker = std::thread([this, job] {
+        m_rows = RunOptimisation(job);
+        m_finished = true;
+    });
+    setBusy(true);
+    m_tabs->setCurrentIndex(1);
+    m_status->setText(GetResText(u"Optimising"_s, u"正在优化 %1 组参数…"_s).arg(m_total.load()));
+    m_poll->start();
+}
+
+void TfrmBacktest::pollSweep()
+{
+    const qint64 total = std::max<qint64>(m_total.load(), 1);
+    m_progress->setValue(int(1000 * m_done.load() / total));
+    if (!m_finished)
+        return;
+    m_poll->stop();
+    m_worker.join();
+    setBusy(false);
+    const bool cancelled = m_cancelFlag.load();
+    showSweep(std::move(m_rows));
+    m_status->setText((cancelled ? GetResText(u"Stopped"_s, u"已取消：完成 %1 / %2 组。"_s)
+                                 : GetResText(u"Optimised"_s, u"优化完成：%1 / %2 组。"_s))
+                          .arg(m_sweep->rowCount())
+                          .arg(m_total.load()));
+    Q_EMIT Finished();
+}
+
+void TfrmBacktest::CancelOptimisation()
+{
+    m_cancelFlag = true;
+}
+
+void TfrmBacktest::showSweep(std::vector<OptimisationRow> rows)
+{
+    SortRows(rows, OptimisationOrder::NetProfit);
+    m_sweep->setSortingEnabled(false);
+    m_sweep->clear();
+    QStringList columns;
+    for (const ParameterRange &r : m_ranges)
+        columns << r.name;
+    for (size_t i = 0; i < std::size(FigureIds); ++i)
+        columns << GetResText(QString::fromUtf16(FigureIds[i]), QString::fromUtf16(FigureTexts[i]));
+    m_sweep->setColumnCount(int(columns.size()));
+    m_sweep->setHorizontalHeaderLabels(columns);
+    m_sweep->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const OptimisationRow &row = rows[size_t(r)];
+        int c = 0;
+        for (double v : row.values)
+            m_sweep->setItem(r, c++, numberItem(v, -1));
+        const BacktestSummary &s = row.summary;
+        for (const auto &[v, d] : {std::pair{s.netProfit, 2},
+                                   {s.profitFactor, 2},
+                                   {s.maxDrawdown, 2},
+                                   {double(s.trades), 0},
+                                   {s.winRate, 2}})
+            m_sweep->setItem(r, c++, numberItem(v, d));
+    }
+    m_sweep->setSortingEnabled(true);
+}
+
+// A result's parameter values into the form, then one run of them over the bars
+// and figures the table came from.
+void TfrmBacktest::runRow(int row)
+{
+    for (int p = 0; p < int(m_ranges.size()) && p < m_params->rowCount(); ++p)
+        if (const QTableWidgetItem *cell = m_sweep->item(row, p))
+            m_params->item(p, 1)->setText(cell->data(Qt::DisplayRole).toString());
+    if (!Running())
+        runOnce();
+}

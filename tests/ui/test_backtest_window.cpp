@@ -1,0 +1,156 @@
+// The strategy tester window against qvxserver: a run shows the summary, the
+// trades and the curve; an optimisation fills its table, whose double-click runs
+// that set.
+#include "WindowFixture.h"
+#include "WaitFor.h"
+#include "charts/ChartArea.h"
+#include "charts/GP.h"
+#include "charts/UKWChartXMng.h"
+#include "formula/XXLine.h"
+#include "formula/gongsi.h"
+#include "foundation/UClientConfig.h"
+#include "screens/BacktestWindow.h"
+#include "session/UAppDM.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BacktestWindowTest : public WindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        QFile::copy(QStringLiteral(QVX_SOURCE_DIR "/resources/Chart.ind"),
+                    dir.filePath(u"Chart.ind"_s));
+        ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+        window = new TfrmBacktest(*dm);
+        window->SelectProduct(u"XAUUSD"_s, 60);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        WindowFixture::TearDown();
+    }
+
+    // Starts the run and waits for its end (bounded).
+    bool finish(const std::function<void()> &start)
+    {
+        QSignalSpy finished(window, &TfrmBacktest::Finished);
+        start();
+        return !finished.isEmpty() || finished.wait(30000);
+    }
+    void shot(const QString &name)
+    {
+        const QString shots = qEnvironmentVariable("QVX_SHOT_DIR");
+        if (!shots.isEmpty())
+            window->grab().save(shots + u'/' + name + u".png"_s);
+    }
+    template <class T> T *child(const char16_t *name)
+    {
+        return window->findChild<T *>(QString::fromUtf16(name));
+    }
+
+    TfrmBacktest *window = nullptr;
+};
+
+TEST_F(BacktestWindowTest, RunShowsTheSummaryTradesAndCurve)
+{
+    ASSERT_EQ(child<QComboBox>(u"cmbStrategy")->currentData().toString(), u"MACROSS"_s);
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    const BacktestResult &r = window->Result();
+    ASSERT_GT(r.summary.trades, 0) << child<QLabel>(u"lblStatus")->text().toStdString();
+    EXPECT_EQ(child<QTableWidget>(u"tblTrades")->rowCount(), r.summary.trades);
+    EXPECT_EQ(child<QTableWidget>(u"tblSummary")->item(4, 0)->text(),
+              QString::number(r.summary.trades));
+    // The curve is drawn: not one colour.
+    const QImage curve = child<QLabel>(u"imgEquity")->pixmap().toImage();
+    ASSERT_FALSE(curve.isNull());
+    bool drawn = false;
+    for (int x = 0; x < curve.width() && !drawn; x += 3)
+        for (int y = 0; y < curve.height() && !drawn; y += 3)
+            drawn = curve.pixel(x, y) != curve.pixel(0, 0);
+    EXPECT_TRUE(drawn);
+    shot(u"backtest-result"_s);
+}
+
+TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
+{
+    QTableWidget *params = child<QTableWidget>(u"tblParams");
+    ASSERT_EQ(params->rowCount(), 2);
+    for (const auto &[row, from, to, step] :
+         {std::tuple{0, u"5"_s, u"15"_s, u"5"_s}, std::tuple{1, u"20"_s, u"60"_s, u"10"_s}}) {
+        params->item(row, 2)->setText(from);
+        params->item(row, 3)->setText(to);
+        params->item(row, 4)->setText(step);
+    }
+    ASSERT_TRUE(finish([this] { window->Optimise(); }));
+    QTableWidget *sweep = child<QTableWidget>(u"tblSweep");
+    ASSERT_EQ(sweep->rowCount(), 15) << child<QLabel>(u"lblStatus")->text().toStdString();
+    for (int r = 1; r < sweep->rowCount(); ++r)
+        EXPECT_GE(sweep->item(r - 1, 2)->data(Qt::DisplayRole).toDouble(),
+                  sweep->item(r, 2)->data(Qt::DisplayRole).toDouble());
+    shot(u"backtest-optimisation"_s);
+    const double best = sweep->item(0, 2)->data(Qt::DisplayRole).toDouble();
+    ASSERT_TRUE(finish([&] { Q_EMIT sweep->cellDoubleClicked(0, 0); }));
+    EXPECT_EQ(params->item(0, 1)->text(), sweep->item(0, 0)->text());
+    EXPECT_NEAR(window->Result().summary.netProfit, best, 0.006);
+}
+
+// From the chart's pop-up menu: the page's product and period, its fills marked
+// on the page as arrows at the fill prices.
+TEST_F(BacktestWindowTest, TheChartMenuOpensItForThePageAndTheFillsAreMarked)
+{
+    TChartArea area(dir.path());
+    TKWChartXMng &pages = *area.Pages();
+    pages.Connection = dm->ClientConfig->ChartConnection();
+    area.resize(1000, 600);
+    area.show();
+    pages.AddEmptyPage();
+    ASSERT_TRUE(pages.OpenSymbolChart({u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 240));
+    TfrmStockChart *frame = pages.ActiveFrame();
+    ASSERT_TRUE(WaitFor([&] { return frame->Loaded(); }, 10000));
+    QSignalSpy asked(&area, &TChartArea::BacktestRequested);
+    QAction *entry = nullptr;
+    for (QAction *a : frame->Chart()->PopupMenu()->actions())
+        if (a->text() == u"策略测试"_s)
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    ASSERT_EQ(asked[0][0].value<TfrmStockChart *>(), frame);
+    delete window;
+    window = OpenBacktestWindow(*dm, nullptr, frame);
+    EXPECT_EQ(child<QComboBox>(u"cmbPeriod")->currentText(), u"H4"_s);
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    const BacktestResult &r = window->Result();
+    ASSERT_GT(r.summary.trades, 0);
+    int marks = 0;
+    for (const XXLine &l : frame->Chart()->Engine(0).ChartLines())
+        marks += l.name == u"backtest"_s && l.tool == XXLine::Text;
+    EXPECT_EQ(marks, 2 * r.summary.trades);
+    const QString shots = qEnvironmentVariable("QVX_SHOT_DIR");
+    if (!shots.isEmpty())
+        area.grab().save(shots + u"/backtest-chart.png"_s);
+    // Again: the marks of the run before go.
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    marks = 0;
+    for (const XXLine &l : frame->Chart()->Engine(0).ChartLines())
+        marks += l.name == u"backtest"_s;
+    EXPECT_EQ(marks, 2 * window->Result().summary.trades);
+}
+
+} // namespace
