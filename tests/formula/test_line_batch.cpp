@@ -129,4 +129,38 @@ INSTANTIATE_TEST_SUITE_P(
             "HeldLinesBeforeAStop", "A:=EMA(C,3);B:A*2;N:=0;M:MA(C,N);D:B+1;", {u"a"_s, u"b"_s}}),
     [](const testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.name); });
 
+// A batch keeps temporaries that only its operator lines read to itself; the series
+// are written when asked for, whether by name or all at once, with the values a fresh
+// engine gives, bit for bit.
+TEST(LineBatchTemporaries, AreWrittenWhenAskedFor)
+{
+    const char *programs[] = {
+        "BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,21);LB:BOLL-2*STD(CLOSE,21);",
+        "RSV:=(C-LLV(L,8))/(HHV(H,8)-LLV(L,8))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    };
+    for (const char *program : programs) {
+        for (bool allAtOnce : {false, true}) {
+            GeneratedBars bars = generateBars(700);
+            FormulaEngine running;
+            feedBars(running, bars);
+            ASSERT_TRUE(running.gs->CompileText(QString::fromLatin1(program)));
+            bars.close.back() += 2.5;
+            running.gs->PutBarValue(u"close"_s, false, bars.close.back());
+            running.gs->Run();
+            FormulaEngine fresh;
+            feedBars(fresh, bars);
+            fresh.gs->CompileText(QString::fromLatin1(program));
+            if (allAtOnce)
+                running.gs->WorkingSeries();
+            int temporaries = 0;
+            for (const Tbian *s : fresh.gs->WorkingSeries()) {
+                temporaries += s->name().startsWith(u'@');
+                EXPECT_TRUE(sameBits(running.values(s->name()), fresh.values(s->name())))
+                    << program << ": " << s->name().toStdString();
+            }
+            EXPECT_GT(temporaries, 2) << program;
+        }
+    }
+}
+
 } // namespace
