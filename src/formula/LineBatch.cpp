@@ -4,6 +4,7 @@
 #include "formula/Tbian.h"
 
 #include <algorithm>
+#include <bit>
 
 using FormulaFunctions::Stretch;
 
@@ -132,7 +133,9 @@ void LineBatch::placeTemporaries(std::vector<const Tbian *> &stale)
         }
         if (readers != o.readers)
             continue;
-        o.slot = rooms++;
+        const Operator *same = sameTemporary(o, i);
+        o.repeat = same != nullptr;
+        o.slot = same ? same->slot : rooms++;
         stale.push_back(o.target);
         for (size_t j = i + 1; j < m_operators.size(); ++j) {
             Operator &r = m_operators[j];
@@ -142,6 +145,30 @@ void LineBatch::placeTemporaries(std::vector<const Tbian *> &stale)
                 r.bSlot = o.slot;
         }
     }
+}
+
+namespace {
+
+bool sameValue(const ValueArg &a, const ValueArg &b)
+{
+    return a.series == b.series &&
+           (a.series || std::bit_cast<quint64>(a.constant) == std::bit_cast<quint64>(b.constant));
+}
+
+} // namespace
+
+// An earlier temporary of the same level that computes the same: its room serves.
+// Neither operand can have changed in between, as no held line writes what
+// another reads.
+const LineBatch::Operator *LineBatch::sameTemporary(const Operator &o, size_t index) const
+{
+    for (size_t k = 0; k < index; ++k) {
+        const Operator &p = m_operators[k];
+        if (p.slot >= 0 && p.level == o.level && p.op == o.op && sameValue(p.a, o.a) &&
+            sameValue(p.b, o.b))
+            return &p;
+    }
+    return nullptr;
 }
 
 ValueArg LineBatch::operandAt(const ValueArg &v, int slot, int bar)
@@ -162,7 +189,7 @@ void LineBatch::run(int bars, std::vector<const Tbian *> &stale)
         runRecurrences(step, stretches, bars, size);
         for (const Operator &o : m_operators) {
             const int stretch = step - o.level;
-            if (stretch < 0 || stretch >= stretches)
+            if (o.repeat || stretch < 0 || stretch >= stretches)
                 continue;
             const int first = stretch * size;
             double *y = o.slot < 0 ? o.target->data() + first

@@ -71,6 +71,7 @@ private:
         int readers;
         // Rooms of the batch's own: the target's, the operands' (-1: a series).
         int slot = -1, aSlot = -1, bSlot = -1;
+        bool repeat = false; // an earlier temporary's room holds the same values
     };
     struct Written
     {
@@ -87,6 +88,7 @@ private:
     void runRecurrences(int step, int stretches, int bars, int stretchBars);
     // Gives a room to each temporary all of whose readers are held at its level.
     void placeTemporaries(std::vector<const Tbian *> &stale);
+    const Operator *sameTemporary(const Operator &o, size_t index) const;
     ValueArg operandAt(const ValueArg &v, int slot, int bar);
 
     std::vector<HeldRecurrence> m_recurrences;

@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);M:(DIF-DEA)*2,COLORRED;"
                   "COLORSTICK(M,COLORRED,COLORCYAN);K:SMA(C,3,1),COLORWHITE;",
                   {u"dif"_s, u"dea"_s, u"m"_s, u"k"_s}},
+        // Temporaries computed alike share their values, those with other operands
+        // do not; one is read twice by a line.
+        BatchCase{"TemporariesComputedAlike",
+                  "A:C+2*O;B:C-2*O;D:C-3*O;E:O*2-O*3;F:=C*H;G:C*H+C*H;",
+                  {u"a"_s, u"b"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}},
         // A run that stops: the held lines before the stop are computed all the same.
         BatchCase{
             "HeldLinesBeforeAStop", "A:=EMA(C,3);B:A*2;N:=0;M:MA(C,N);D:B+1;", {u"a"_s, u"b"_s}}),
