@@ -1,9 +1,9 @@
 #include "formula/FuncCall.h"
 
-#include "foundation/CheckedInt.h"
 #include "formula/FormulaTexts.h"
 #include "formula/GsState.h"
 #include "formula/Tbian.h"
+#include "foundation/CheckedInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +98,24 @@ bool FuncCall::readsAsConstant(const Tbian *series) const
         return a.constantDone && a.constant.kind == ConstantSource::Kind::SeriesStart &&
                a.constant.series == series;
     });
+}
+
+bool FuncCall::mayRead(const Tbian *series) const
+{
+    for (size_t k = 0; k < m_resolved.size(); ++k) {
+        const Arg &a = m_resolved[k];
+        if (!a.seriesDone && !a.constantDone) {
+            if (k < size_t(m_args.size()) &&
+                m_args.at(qsizetype(k)).trimmed().compare(series->name(), Qt::CaseInsensitive) == 0)
+                return true;
+            continue;
+        }
+        if (a.series == series ||
+            (a.constantDone && a.constant.kind == ConstantSource::Kind::SeriesStart &&
+             a.constant.series == series))
+            return true;
+    }
+    return m_named == series;
 }
 
 void FuncCall::finish()

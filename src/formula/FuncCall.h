@@ -64,6 +64,9 @@ public:
         }
         return !m_named || f(m_named);
     }
+    // Whether the call read series, or may read it on another run through an
+    // argument that names it and that this run left unread.
+    bool mayRead(const Tbian *series) const;
     // The result as the constant text name=text of the parameter table.
     void setConstant(QStringView text);
     void setConstant(QLatin1StringView text);

@@ -88,7 +88,25 @@ __attribute__((target("avx"), flatten)) void divideAvx(const ValueArg &a, const 
 {
     divideIn<DoubleQuad>(a, b, y, n);
 }
+
+// Sums, differences and products four bars an instruction where the processor has
+// AVX: the same roundings, without fused multiply-adds, in half the instructions.
+template <class F>
+__attribute__((target("avx"), flatten)) void applyAvx(const ValueArg &a, const ValueArg &b,
+                                                      double *y, int n, F f)
+{
+    apply(a, b, y, n, f);
+}
 #endif
+
+template <class F> void arithmetic(const ValueArg &a, const ValueArg &b, double *y, int n, F f)
+{
+#ifdef AVX_LOOPS
+    if (processorHasAvx())
+        return applyAvx(a, b, y, n, f);
+#endif
+    apply(a, b, y, n, f);
+}
 
 void divide(const ValueArg &a, const ValueArg &b, double *y, int n)
 {
@@ -126,11 +144,11 @@ void applyBinaryOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, doub
 {
     switch (op) {
     case BinaryOp::Add:
-        return apply(a, b, y, n, [](double p, double q) { return p + q; });
+        return arithmetic(a, b, y, n, [](double p, double q) { return p + q; });
     case BinaryOp::Subtract:
-        return apply(a, b, y, n, [](double p, double q) { return p - q; });
+        return arithmetic(a, b, y, n, [](double p, double q) { return p - q; });
     case BinaryOp::Multiply:
-        return apply(a, b, y, n, [](double p, double q) { return p * q; });
+        return arithmetic(a, b, y, n, [](double p, double q) { return p * q; });
     case BinaryOp::Divide:
         return divide(a, b, y, n);
     case BinaryOp::Greater:

@@ -35,6 +35,7 @@ GsState::GsState(GsState *parent)
         sink = parent->sink;
     }
     functions.setMessageSink([this](const QString &text) { message(text); });
+    m_stale.reserve(16);
 }
 
 GsState::~GsState() = default;
@@ -87,6 +88,7 @@ bool GsState::compile(const QStringList &lines)
 
 void GsState::resetWorking()
 {
+    m_stale.clear();
     resolved.clear();
     resolvedValid = false;
     derived.clear();
@@ -122,15 +124,18 @@ int GsState::run()
         resolvedLayout = inputs->layout;
     }
     bars = barCount();
+    m_stale.clear();
     error.clear();
     stopLine = -1;
     output.clear();
     parameters.beginRun();
     colourIndex = 0;
     refreshDerived();
+    bool resolving = false;
     for (int i = 0; i < program.size(); ++i) {
         std::unique_ptr<RunLine> &line = resolved[size_t(i)];
         const bool fresh = !line;
+        resolving = resolving || fresh;
         if (fresh)
             line = prepare(i);
         // Data input, resolving and handlers' texts hash strings; the loops after
@@ -152,7 +157,83 @@ int GsState::run()
                              (line->recurrence && line->call->target());
     }
     runBatch();
+    if (resolving)
+        countTemporaryReaders();
     return int(program.size());
+}
+
+void GsState::writeStale(const Tbian *series)
+{
+    if (series && std::find(m_stale.begin(), m_stale.end(), series) != m_stale.end())
+        writeAllStale();
+}
+
+void GsState::writeAllStale()
+{
+    if (m_stale.empty())
+        return;
+    m_writeEverySeries = true;
+    run();
+    m_writeEverySeries = false;
+}
+
+namespace {
+
+bool readsStart(const ConstantSource &c, const Tbian *series)
+{
+    return c.kind == ConstantSource::Kind::SeriesStart && c.series == series;
+}
+
+// How many operands of operator lines read t, or -1 when another line reads or
+// writes it.
+int operandReaders(const std::vector<std::unique_ptr<RunLine>> &lines, const RunLine &writer)
+{
+    const Tbian *t = writer.target;
+    int operands = 0;
+    for (const std::unique_ptr<RunLine> &line : lines) {
+        switch (line->kind) {
+        case RunLine::Kind::Operator:
+            if (readsStart(line->left.constant, t) || readsStart(line->right.constant, t) ||
+                (line.get() != &writer && line->target == t))
+                return -1;
+            operands += (line->left.series == t) + (line->right.series == t);
+            break;
+        case RunLine::Kind::Call:
+            if (line->call->target() == t || line->call->mayRead(t))
+                return -1;
+            break;
+        case RunLine::Kind::Copy:
+            if (line->from == t || line->target == t)
+                return -1;
+            break;
+        case RunLine::Kind::SetParameter:
+            if (readsStart(line->constant, t))
+                return -1;
+            break;
+        default:
+            break;
+        }
+    }
+    return operands;
+}
+
+} // namespace
+
+// After a run that resolved lines: which temporaries of the translation ("@_"
+// names, never drawn) only operator lines read. A run that stopped resolved only
+// part of the program, and none is.
+void GsState::countTemporaryReaders()
+{
+    const bool complete =
+        std::all_of(resolved.begin(), resolved.end(), [](const auto &l) { return bool(l); });
+    for (const std::unique_ptr<RunLine> &line : resolved) {
+        if (!line)
+            continue;
+        line->temporaryReaders = 0;
+        if (complete && line->kind == RunLine::Kind::Operator && line->target &&
+            line->item.isEmpty() && line->target->name().startsWith(u"@_"_s))
+            line->temporaryReaders = std::max(0, operandReaders(resolved, *line));
+    }
 }
 
 GsState::Hold GsState::hold(RunLine &line)
@@ -205,7 +286,8 @@ GsState::Hold GsState::holdOperator(RunLine &line)
             return Hold::NotHeld;
     }
     record(line);
-    batch.addOperator(line.op, a, b, line.left.series, line.right.series, line.target);
+    batch.addOperator(line.op, a, b, line.left.series, line.right.series, line.target,
+                      m_writeEverySeries ? 0 : line.temporaryReaders);
     return Hold::Held;
 }
 
@@ -242,7 +324,7 @@ bool GsState::touchesBatch(const RunLine &line) const
 void GsState::runBatch()
 {
     if (!batch.empty())
-        batch.run(bars);
+        batch.run(bars, m_stale);
 }
 
 std::unique_ptr<RunLine> GsState::prepare(int index)

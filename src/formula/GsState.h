@@ -85,6 +85,11 @@ public:
     void resetProgram();
     // Frees the working series and the resolved form; the program stays.
     void resetWorking();
+    // A batched run leaves temporaries that only its operator lines read unwritten
+    // (LineBatch.h). Before such a series is shown, the program runs again with
+    // every series written: over unchanged bars, the values the last run computed.
+    void writeStale(const Tbian *series);
+    void writeAllStale();
 
     void message(const QString &text) const;
     double *scratch();
@@ -147,8 +152,11 @@ private:
     Hold holdOperator(RunLine &line);
     bool touchesBatch(const RunLine &line) const;
     void runBatch();
+    void countTemporaryReaders();
 
     LineBatch batch;
+    std::vector<const Tbian *> m_stale; // series the last run left unwritten
+    bool m_writeEverySeries = false;
     std::vector<double> m_scratch;
     std::vector<double> m_valueScratch;
     std::vector<int> m_indexScratch;

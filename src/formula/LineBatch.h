@@ -10,8 +10,9 @@
 // the recurrences of a stretch side by side, then the operator lines in their
 // order. A recurrence over a held operator line's result is a level deeper and
 // runs one stretch behind, so that the recurrences of every level still share
-// their pass. Every bar is computed as the line alone computes it. Internal to the
-// formula folder.
+// their pass. Every bar is computed as the line alone computes it. A temporary of
+// the translation that only held operator lines of its level read is not written
+// out: one stretch of it at a time is all they need. Internal to the formula folder.
 
 #include "formula/FormulaOperand.h"
 #include "formula/Recurrences.h"
@@ -43,12 +44,16 @@ public:
     // The line's target must not be one a held line reads or computes.
     void addRecurrence(const FormulaFunctions::Recurrence &r, const Tbian *input,
                        const Tbian *target);
+    // readers: for a temporary whose only readers in the whole program are that many
+    // operator operands, 0 for any other line. When they are all held at its level,
+    // the temporary lives stretch by stretch in the batch's own room and its series
+    // is left as it was.
     void addOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, const Tbian *left,
-                     const Tbian *right, Tbian *target);
+                     const Tbian *right, Tbian *target, int readers);
 
     // Computes the held lines over bars (every held recurrence's count) and forgets
-    // them.
-    void run(int bars);
+    // them; appends each series left unwritten to stale.
+    void run(int bars, std::vector<const Tbian *> &stale);
 
 private:
     struct HeldRecurrence
@@ -63,6 +68,10 @@ private:
         ValueArg a, b;
         Tbian *target;
         int level;
+        int readers;
+        // Rooms of the batch's own: the target's, the operands' (-1: a series).
+        int slot = -1, aSlot = -1, bSlot = -1;
+        bool repeat = false; // an earlier temporary's room holds the same values
     };
     struct Written
     {
@@ -77,10 +86,15 @@ private:
     // The recurrences' part of pass step, side by side where their stretches have
     // the same length.
     void runRecurrences(int step, int stretches, int bars, int stretchBars);
+    // Gives a room to each temporary all of whose readers are held at its level.
+    void placeTemporaries(std::vector<const Tbian *> &stale);
+    const Operator *sameTemporary(const Operator &o, size_t index) const;
+    ValueArg operandAt(const ValueArg &v, int slot, int bar);
 
     std::vector<HeldRecurrence> m_recurrences;
     std::vector<Operator> m_operators;
     std::vector<const Tbian *> m_reads;
     std::vector<Written> m_writes;
+    std::vector<double> m_rooms; // MaxRooms stretches
     int m_levels = 0;
 };

@@ -74,6 +74,9 @@ struct RunLine
     // From the second run on the line may be held back and computed in a batch
     // (LineBatch.h): a recurrence, or an operator line with both operands.
     bool holdable = false;
+    // For a temporary of the translation read only by operator lines: how many of
+    // their operands read it (LineBatch::addOperator); 0 for any other line.
+    int temporaryReaders = 0;
 
     BinaryOp op = BinaryOp::Add; // Operator
     Operand left, right;

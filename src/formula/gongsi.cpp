@@ -100,17 +100,23 @@ int TGS::BarCount() const
 
 Tbian *TGS::FindSeries(const QString &name) const
 {
-    return d->findSeries(name.toLower());
+    const QString lower = name.toLower();
+    d->writeStale(d->findSeries(lower));
+    return d->findSeries(lower);
 }
 
 Tbian *TGS::GetSeries(const QString &name)
 {
+    d->writeStale(d->getSeries(name));
     return d->getSeries(name);
 }
 
 bool TGS::GetConstant(const QString &name, double &value)
 {
-    return d->constantValue(d->constantSource(name), value);
+    const ConstantSource source = d->constantSource(name);
+    if (source.kind == ConstantSource::Kind::SeriesStart)
+        d->writeStale(source.series);
+    return d->constantValue(source, value);
 }
 
 Tbian *TGS::MakeVariable(const QString &name, int count)
@@ -241,6 +247,7 @@ std::vector<const Tbian *> TGS::InputSeries() const
 
 std::vector<const Tbian *> TGS::WorkingSeries() const
 {
+    d->writeAllStale();
     return seriesOf(d->working);
 }
 

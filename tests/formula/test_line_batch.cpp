@@ -124,9 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);M:(DIF-DEA)*2,COLORRED;"
                   "COLORSTICK(M,COLORRED,COLORCYAN);K:SMA(C,3,1),COLORWHITE;",
                   {u"dif"_s, u"dea"_s, u"m"_s, u"k"_s}},
+        // Temporaries computed alike share their values, those with other operands
+        // do not; one is read twice by a line.
+        BatchCase{"TemporariesComputedAlike",
+                  "A:C+2*O;B:C-2*O;D:C-3*O;E:O*2-O*3;F:=C*H;G:C*H+C*H;",
+                  {u"a"_s, u"b"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s}},
         // A run that stops: the held lines before the stop are computed all the same.
         BatchCase{
             "HeldLinesBeforeAStop", "A:=EMA(C,3);B:A*2;N:=0;M:MA(C,N);D:B+1;", {u"a"_s, u"b"_s}}),
     [](const testing::TestParamInfo<BatchCase> &info) { return std::string(info.param.name); });
+
+// A batch keeps temporaries that only its operator lines read to itself; the series
+// are written when asked for, whether by name or all at once, with the values a fresh
+// engine gives, bit for bit.
+TEST(LineBatchTemporaries, AreWrittenWhenAskedFor)
+{
+    const char *programs[] = {
+        "BOLL:MA(CLOSE,20);UB:BOLL+2*STD(CLOSE,21);LB:BOLL-2*STD(CLOSE,21);",
+        "RSV:=(C-LLV(L,8))/(HHV(H,8)-LLV(L,8))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;",
+    };
+    for (const char *program : programs) {
+        for (bool allAtOnce : {false, true}) {
+            GeneratedBars bars = generateBars(700);
+            FormulaEngine running;
+            feedBars(running, bars);
+            ASSERT_TRUE(running.gs->CompileText(QString::fromLatin1(program)));
+            bars.close.back() += 2.5;
+            running.gs->PutBarValue(u"close"_s, false, bars.close.back());
+            running.gs->Run();
+            FormulaEngine fresh;
+            feedBars(fresh, bars);
+            fresh.gs->CompileText(QString::fromLatin1(program));
+            if (allAtOnce)
+                running.gs->WorkingSeries();
+            int temporaries = 0;
+            for (const Tbian *s : fresh.gs->WorkingSeries()) {
+                temporaries += s->name().startsWith(u'@');
+                EXPECT_TRUE(sameBits(running.values(s->name()), fresh.values(s->name())))
+                    << program << ": " << s->name().toStdString();
+            }
+            EXPECT_GT(temporaries, 2) << program;
+        }
+    }
+}
 
 } // namespace
