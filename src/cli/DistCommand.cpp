@@ -5,9 +5,12 @@
 #include "launcher/USoftDistribution.h"
 #include "launcher/UUpdateItems.h"
 #include "launcher/UpdateListBuilder.h"
+#include "launcher/UpdateManifest.h"
 #include "launcher/UpdateSignature.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -134,6 +137,15 @@ void makeList(const QStringList &args, QTextStream &out)
         throw Failure{error};
     writeAll(to, items.encoded());
     out << to << u": "_s << items.Count() << u" files\n"_s;
+    // FTP carries no file modes: the signature names the files to make executable.
+    QStringList programs;
+    for (qsizetype i = 0; i < items.Count(); ++i) {
+        const QString name = ManifestEntryName(items.at(i)->DesPath, items.at(i)->FileName);
+        if (QFileInfo(dir + u'/' + name).isExecutable())
+            programs << name;
+    }
+    if (!programs.isEmpty())
+        out << u"programs (for dist sign --programs): "_s << programs.join(u',') << u'\n';
 }
 
 // The private key file is created new and private before the key goes into it.
@@ -157,15 +169,43 @@ void keygen(const QStringList &args, QTextStream &out)
     out << pair.publicKey << u'\n';
 }
 
+UpdateManifest manifestFor(const QStringList &args, const QString &list, const QByteArray &bytes)
+{
+    UpdateManifest manifest;
+    manifest.list = list.section(u'/', -1);
+    bool ok = false;
+    manifest.sequence = option(args, u"--sequence"_s).toLongLong(&ok);
+    if (!ok || manifest.sequence <= 0)
+        throw Failure{u"--sequence must be a whole number above 0, higher than the last one"_s};
+    manifest.expires = ParseExpiry(option(args, u"--expires"_s));
+    if (!manifest.expires.isValid() || manifest.expires <= QDateTime::currentDateTimeUtc())
+        throw Failure{u"--expires must be a future date, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ"_s};
+    manifest.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    TUpdateItems items;
+    items.ReadList(bytes);
+    QStringList listed;
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        listed << ManifestEntryName(items.at(i)->DesPath, items.at(i)->FileName);
+    for (const QString &program : option(args, u"--programs"_s).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = ManifestEntryName(QString(), program.trimmed());
+        if (!listed.contains(name))
+            throw Failure{u"--programs names %1, which the list does not hold"_s.arg(name)};
+        manifest.programs << name;
+    }
+    return manifest;
+}
+
 void sign(const QStringList &args)
 {
     const QString key = option(args, u"--key"_s);
     const QString list = option(args, u"--list"_s);
     if (key.isEmpty() || list.isEmpty())
-        throw Failure{u"dist sign needs --key KEY and --list LIST"_s};
+        throw Failure{u"dist sign needs --key KEY, --list LIST, --sequence N and --expires DATE"_s};
+    const QByteArray bytes = readAll(list);
+    const UpdateManifest manifest = manifestFor(args, list, bytes);
     QByteArray signature;
     QString error;
-    if (!SignUpdateList(readAll(key), readAll(list), signature, error))
+    if (!SignUpdateManifest(readAll(key), manifest, signature, error))
         throw Failure{u"%1: %2"_s.arg(key, error)};
     writeAll(list + u".sig"_s, signature);
 }
@@ -228,8 +268,8 @@ const Verb Verbs[] = {
     {u"keygen", keygen, {u"--out"_s}, u"--out KEY"},
     {u"sign",
      [](const QStringList &a, QTextStream &) { sign(a); },
-     {u"--key"_s, u"--list"_s},
-     u"--key KEY --list LIST"},
+     {u"--key"_s, u"--list"_s, u"--sequence"_s, u"--expires"_s, u"--programs"_s},
+     u"--key KEY --list LIST --sequence N --expires DATE [--programs NAME,...]"},
     {u"launcher-settings",
      [](const QStringList &a, QTextStream &) { launcherSettings(a); },
      {u"--out"_s, u"--user"_s, u"--public-key"_s, u"--password-stdin"_s},
