@@ -4,6 +4,7 @@
 #include "quotes/TTickData.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -96,8 +97,11 @@ protected:
 
 private:
     qint32 storeTime() const;
+    bool CanHold(const TSymbolTicks &entry, const TTickData &tick) const;
+    void LogDropped(const QString &symbol, const TTickData &tick);
 
     QList<TTickObserver *> m_observers;
     mutable QRecursiveMutex m_observerLock;
     bool m_active = false;
+    QHash<QString, qint64> m_droppedLogMs; // per symbol: when a dropped quote was last logged
 };
