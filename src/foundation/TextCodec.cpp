@@ -97,3 +97,24 @@ QString fromCp936(QByteArrayView bytes)
         decoder.run(bytes.data(), size_t(bytes.size()), QByteArrayView(replacement, 2), 1);
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
+
+namespace {
+
+const QByteArray Utf8Mark = "\xEF\xBB\xBF";
+
+} // namespace
+
+QByteArray toCp936OrUtf8(QStringView text)
+{
+    const QByteArray cp936 = toCp936(text);
+    if (fromCp936(cp936) == text && !cp936.startsWith(Utf8Mark))
+        return cp936;
+    return Utf8Mark + text.toUtf8();
+}
+
+QString fromCp936OrUtf8(QByteArrayView bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
+    return fromCp936(bytes);
+}

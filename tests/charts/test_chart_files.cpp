@@ -60,3 +60,17 @@ TEST(BarsCsvFile, DatesAndTimesAreCheckedBeforeTheyBecomeBarTimes)
     EXPECT_EQ(bars[0].Time, 0u);
     EXPECT_EQ(bars[1].Time, 4294967295u);
 }
+
+TEST(ChartTemplateFileTest, NamesOutsideCodePage936ComeBackWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"chartind.dat"_s);
+    const QStringList names = {u"MA"_s, u"均线"_s, u"€URO"_s, u"😀"_s, u"한"_s};
+    ASSERT_TRUE(ChartTemplateFile::Write(path, names));
+    EXPECT_EQ(ChartTemplateFile::Read(path), names);
+    // Names code page 936 holds keep the plain form.
+    ASSERT_TRUE(ChartTemplateFile::Write(path, {u"MA"_s, u"均线"_s}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("MA\r\n\xbe\xf9\xcf\xdf\r\n"));
+}
