@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 
@@ -38,13 +39,17 @@ bool openLog(const QString &name)
         return true;
     logFile.close();
     logFile.setFileName(name);
-    return logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    // A device such as /dev/null is written as it is: appending would seek it.
+    const QFileInfo info(name);
+    const QIODevice::OpenMode append =
+        info.exists() && !info.isFile() ? QIODevice::NotOpen : QIODevice::Append;
+    return logFile.open(QIODevice::WriteOnly | append | QIODevice::Unbuffered);
 }
 
 // At 10 MiB the log becomes NAME.1 (the one before it goes) and a new one starts.
 void rotateIfFull(qint64 adding)
 {
-    if (logFile.size() + adding <= RotateBytes)
+    if (logFile.isSequential() || logFile.size() + adding <= RotateBytes)
         return;
     const QString name = logFile.fileName();
     logFile.close();

@@ -56,6 +56,19 @@ TEST(DebugLog, RotatesAtTenMebibytesKeepingOnePreviousFile)
     EXPECT_LT(lines, 25000);
 }
 
+TEST(DebugLog, ADeviceIsWrittenWithoutWarnings)
+{
+    static int warnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &) { ++warnings; });
+    SetDebugLogFileName(u"/dev/null"_s);
+    for (int i = 0; i < 3; ++i)
+        DebugLog(u"nowhere"_s);
+    SetDebugLogFileName(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, 0);
+}
+
 TEST(DebugLog, UnwritableFileIsSilent)
 {
     SetDebugLogFileName(u"/nonexistent-dir/x.log"_s);
