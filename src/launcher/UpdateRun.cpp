@@ -55,11 +55,11 @@ UpdateRun::Outcome UpdateRun::Run()
 {
     m_items.Clear();
     m_trust = UpdateTrust();
-    m_trust.accepted = true;
+    m_refusal.clear();
     const bool checked = CheckUpdate();
     if (m_ftp->isAborted())
         return Outcome::Stopped;
-    if (!m_trust.accepted)
+    if (!m_refusal.isEmpty())
         return Outcome::Refused;
     if (!checked)
         return Outcome::CheckFailed;
@@ -144,7 +144,8 @@ bool UpdateRun::VerifyList(const QString &listPath, const QByteArray &list)
                               UpdateState::AppliedSequence(m_dir, m_listName),
                               QDateTime::currentDateTimeUtc());
     if (!m_trust.accepted) {
-        DebugLogFmt("Update refused: %s: %s", listPath, m_trust.reason);
+        m_refusal = m_trust.reason;
+        DebugLogFmt("Update refused: %s: %s", listPath, m_refusal);
         return false;
     }
     if (m_trust.isSigned)

@@ -42,7 +42,7 @@ public:
     // Ends a running Run() (from an event it handles) as Stopped.
     void Stop();
     // Why the list was refused (Outcome::Refused), for the user to see.
-    QString refusal() const { return m_trust.accepted ? QString() : m_trust.reason; }
+    QString refusal() const { return m_refusal; }
 
 Q_SIGNALS:
     void statusChanged(const QString &text);
@@ -65,5 +65,6 @@ private:
     TUpdateItems m_items;
     QString m_listName; // the list's file name
     UpdateTrust m_trust;
+    QString m_refusal;
     qint64 m_progressMax = 0;
 };
