@@ -64,6 +64,9 @@ void loadPicture(const QString &fileName, TDistributionPicture &picture, QString
     className = TDistributionPicture::classNameOf(picture.format);
 }
 
+// The base64 key of a KEY.pub file that dist keygen wrote.
+QString readPublicKey(const QString &fileName);
+
 void writeDescriptor(const QStringList &args)
 {
     const QString from = option(args, u"--from"_s);
@@ -80,9 +83,20 @@ void writeDescriptor(const QStringList &args)
         loadPicture(soft, dist.SoftTitlePicture, dist.ImgSoftTitleClassName);
     if (const QString comp = option(args, u"--company-title"_s); !comp.isEmpty())
         loadPicture(comp, dist.CompanyTitlePicture, dist.ImgCompTitleClassName);
+    // The descriptor's format has no room for the key: it goes to the launcher's
+    // settings beside it.
+    const QString pub = option(args, u"--public-key"_s);
+    const QString key = pub.isEmpty() ? QString() : readPublicKey(pub);
     QString error;
     if (!dist.Save(to, &error))
         throw Failure{error};
+    if (!key.isEmpty()) {
+        const QString ini = QFileInfo(to).absolutePath() + u'/' + LauncherSettings::FileName;
+        LauncherSettings settings = LauncherSettings::Load(ini);
+        settings.PublicKey = key;
+        if (!settings.Save(ini, error))
+            throw Failure{error};
+    }
 }
 
 QString pictureLine(const QString &name, const TDistributionPicture &picture)
@@ -116,6 +130,14 @@ QByteArray readAll(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw Failure{u"cannot read %1: %2"_s.arg(fileName, file.errorString())};
     return file.readAll();
+}
+
+QString readPublicKey(const QString &fileName)
+{
+    const QString key = QString::fromLatin1(readAll(fileName).trimmed());
+    if (!IsUpdatePublicKey(key))
+        throw Failure{u"%1 is not an update public key (KEY.pub of dist keygen)"_s.arg(fileName)};
+    return key;
 }
 
 void writeAll(const QString &fileName, const QByteArray &bytes)
@@ -220,11 +242,8 @@ void launcherSettings(const QStringList &args)
     LauncherSettings settings = LauncherSettings::Load(to);
     if (const QString user = option(args, u"--user"_s); !user.isEmpty())
         settings.User = user;
-    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty()) {
-        settings.PublicKey = QString::fromLatin1(readAll(pub).trimmed());
-        if (!IsUpdatePublicKey(settings.PublicKey))
-            throw Failure{u"%1 is not an update public key (KEY.pub of dist keygen)"_s.arg(pub)};
-    }
+    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty())
+        settings.PublicKey = readPublicKey(pub);
     if (args.contains(u"--password-stdin"_s)) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
@@ -251,8 +270,9 @@ struct Verb
 const Verb Verbs[] = {
     {u"write",
      [](const QStringList &a, QTextStream &) { writeDescriptor(a); },
-     {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s},
-     u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE]"},
+     {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s, u"--public-key"_s},
+     u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE] "
+     "[--public-key KEY.pub]"},
     {u"read",
      [](const QStringList &a, QTextStream &out) {
          if (a.size() != 1)

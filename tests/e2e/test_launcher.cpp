@@ -4,6 +4,7 @@
 #include "../launcher/LauncherFixture.h"
 #include "WaitFor.h"
 #include "foundation/Platform.h"
+#include "launcher/LauncherSettings.h"
 #include "launcher/UUpdateItems.h"
 
 #include <QDir>
@@ -357,6 +358,9 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
         {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s,
          install.filePath(u"absent.pub"_s)},
         {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s, key},
+        {u"write"_s, u"--from"_s,
+         QStringLiteral(QVX_SOURCE_DIR) + u"/resources/demo/Distribution.ini"_s, u"--out"_s,
+         install.filePath(u"w.dst"_s), u"--public-key"_s, key},
     };
     for (const QStringList &args : cases) {
         EXPECT_EQ(run(cli, QStringList{u"dist"_s} + args), 2) << args.join(u' ').toStdString();
@@ -366,6 +370,15 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
     EXPECT_FALSE(QFile::exists(install.filePath(u"o.lst"_s)));
     EXPECT_FALSE(QFile::exists(install.filePath(u"l.lst.sig"_s)));
     EXPECT_FALSE(QFile::exists(install.filePath(u"q.ini"_s)));
+    EXPECT_FALSE(QFile::exists(install.filePath(u"w.dst"_s)));
+    // The descriptor's writer puts a right key into the launcher's settings beside it.
+    ASSERT_EQ(
+        run(cli, {u"dist"_s, u"write"_s, u"--from"_s,
+                  QStringLiteral(QVX_SOURCE_DIR) + u"/resources/demo/Distribution.ini"_s,
+                  u"--out"_s, install.filePath(u"w.dst"_s), u"--public-key"_s, key + u".pub"_s}),
+        0);
+    EXPECT_EQ(LauncherSettings::Load(install.filePath(u"qvxtum.ini"_s)).PublicKey,
+              QString::fromLatin1(readFile(key + u".pub"_s).trimmed()));
 }
 
 TEST_F(LauncherRun, AnUnsignedListIsRefusedByDefaultAndNeverMakesAProgram)
