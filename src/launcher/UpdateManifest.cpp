@@ -26,14 +26,10 @@ bool isPlainValue(const QString &value)
     return !value.isEmpty();
 }
 
-bool parseLine(const QByteArray &line, UpdateManifest &m, QString &error)
+bool parseValue(const QByteArray &name, const QString &value, UpdateManifest &m)
 {
-    const qsizetype colon = line.indexOf(": ");
-    const QByteArray name = line.left(colon);
-    const QString value = QString::fromUtf8(line.mid(colon + 2));
-    bool ok = colon > 0;
-    if (!ok) {
-    } else if (name == "list") {
+    bool ok = true;
+    if (name == "list") {
         m.list = value;
     } else if (name == "sequence") {
         m.sequence = value.toLongLong(&ok);
@@ -47,10 +43,17 @@ bool parseLine(const QByteArray &line, UpdateManifest &m, QString &error)
     } else if (name == "program") {
         m.programs << value;
     }
-    // Unknown names are kept for later versions: they are signed all the same.
-    if (!ok)
-        error = u"bad line in the signature file: %1"_s.arg(QString::fromUtf8(line.left(80)));
+    // Unknown names are left for later versions: they are signed all the same.
     return ok;
+}
+
+bool parseLine(const QByteArray &line, UpdateManifest &m, QString &error)
+{
+    const qsizetype colon = line.indexOf(": ");
+    if (colon > 0 && parseValue(line.left(colon), QString::fromUtf8(line.mid(colon + 2)), m))
+        return true;
+    error = u"bad line in the signature file: %1"_s.arg(QString::fromUtf8(line.left(80)));
+    return false;
 }
 
 bool parseSigned(const QByteArray &part, UpdateManifest &m, QString &error)
