@@ -1,5 +1,6 @@
 #include "foundation/TextCodec.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -114,7 +115,9 @@ QByteArray toCp936OrUtf8(QStringView text)
 
 QString fromCp936OrUtf8(QByteArrayView bytes)
 {
+    // Only the marker goes: a second byte order mark is part of the text.
     if (bytes.startsWith(Utf8Mark))
-        return QString::fromUtf8(bytes.sliced(Utf8Mark.size()));
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(bytes.sliced(Utf8Mark.size()));
     return fromCp936(bytes);
 }
