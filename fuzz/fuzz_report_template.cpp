@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool complete = false;
     const QString html =
         RenderReportTemplate(layout, account(startDt), QStringLiteral("n/a"), &complete);
-    if (html.size() > 33 * 1024 * 1024)
+    if (html.size() > 17 * 1024 * 1024)
         fuzz::fail("a report grew past its output bound");
     return 0;
 }

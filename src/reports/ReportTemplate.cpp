@@ -17,8 +17,8 @@ namespace {
 constexpr int MaxEachDepth = 16;
 // What a statement of thousands of rows needs, many times over; a layout that
 // asks for more (rows to the power of its nesting) is cut there.
-constexpr qsizetype MaxOutputChars = 32 * 1024 * 1024;
-constexpr qint64 MaxSteps = 4'000'000;
+constexpr qsizetype MaxOutputChars = 16 * 1024 * 1024;
+constexpr qint64 MaxSteps = 2'000'000;
 
 struct Node
 {

@@ -147,7 +147,7 @@ TEST_F(ReportDataTest, EachNestsSixteenDeepAndTheOutputIsBounded)
         if (c.size >= 0) {
             EXPECT_EQ(out.size(), c.size) << c.layout.left(60).toStdString();
         }
-        EXPECT_LE(out.size(), 33 * 1024 * 1024);
+        EXPECT_LE(out.size(), 17 * 1024 * 1024);
     }
 }
 
