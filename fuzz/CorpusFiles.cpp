@@ -10,6 +10,7 @@
 #include "launcher/UpdateListBuilder.h"
 #include "model/LangSource.h"
 #include "model/USYSResources.h"
+#include "reports/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,10 +140,46 @@ void writeFormulas(Corpus &corpus)
     }
 }
 
+void writeReportsAndCharts(Corpus &corpus)
+{
+    corpus.add(u"report_template"_s, u"statement"_s, BuiltInStatementLayout().toUtf8());
+    corpus.add(u"report_template"_s, u"rows"_s,
+               "{{StartDt}} {{#each DBCustBills}}<tr><td>{{BillId}}</td><td>{{Amount|money}}"
+               "</td><td>{{OpenTime|datetime}}</td></tr>{{/each}}{{sum DBCustBills.Amount-"
+               "TradeNum|int}}{{unavailable DBFundList}}");
+    corpus.add(u"bars_csv"_s, u"seconds"_s,
+               "time,open,high,low,close\n1797327000,1,2,0.5,1.5\n1797327060,1.5,2,1,1.2\n");
+    corpus.add(u"bars_csv"_s, u"dated"_s,
+               "date,time,open,high,low,close,vol\n20261215,930,1,2,0.5,1.5,10\n"
+               "20261215,931,1.5,2,1,1.2,3\n");
+    corpus.add(u"chart_files"_s, u"template"_s, "MA\r\nMACD\r\nKDJ\r\n");
+}
+
+void writeLoginChoices(Corpus &corpus)
+{
+    const QString dir = corpus.scratch(u"login"_s);
+    QDir().mkpath(dir);
+    TClientConfig config;
+    config.LastUser = u"8001"_s;
+    config.UserList = {u"8001"_s, u"8002"_s};
+    config.LastServer = 1;
+    config.Save(dir);
+    const QByteArray cfg = readAll(dir + u"/user.cfg"_s);
+    TSoftDistribution dist;
+    dist.TradeHostName = u"模拟服务器"_s;
+    dist.TradeHostName2 = u"Live"_s;
+    dist.Save(dir + u"/Distribution.dst"_s);
+    const char length[2] = {char(cfg.size() & 0xff), char(cfg.size() >> 8)};
+    corpus.add(u"login_choices"_s, u"two_servers"_s,
+               QByteArray(length, 2) + cfg + readAll(dir + u"/Distribution.dst"_s));
+}
+
 } // namespace
 
 void writeFileCorpus(Corpus &corpus)
 {
+    writeReportsAndCharts(corpus);
+    writeLoginChoices(corpus);
     writeDescriptor(corpus);
     writeIni(corpus);
     writeLanguage(corpus);

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +94,18 @@ void reset(TAppDM &dm)
     addProduct(dm, QStringLiteral("EURUSD"), 4, 0.0001, 1.0852);
 }
 
+// A stored quote's prices are held in points of 32 bits (what positions count in).
+void checkStoredQuotes(const TAppDM &dm)
+{
+    for (qsizetype i = 0; i < dm.Ticks->Count(); ++i) {
+        const TSymbolTicks &entry = *dm.Ticks->at(i);
+        TTickData tick;
+        if (entry.LastTick(tick) && entry.dUnit > 0 &&
+            std::max(tick.Bid, tick.Ask) / entry.dUnit > 2147483647.0)
+            fuzz::fail("a quote beyond 32-bit points was stored");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -104,9 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (!in.atEnd()) {
         const quint8 kind = in.byte();
         const QByteArray body = in.chunk();
-        if (kind >= 128)
+        if (kind >= 128) {
             dm.Ticks->ProcessFrame(body);
-        else
+            checkStoredQuotes(dm);
+        } else
             Q_EMIT dm.Trading->Channel().OnPush(PushCodes[kind % std::size(PushCodes)], body);
     }
     QCoreApplication::processEvents(); // the queued end of a terminate push

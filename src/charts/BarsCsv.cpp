@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +13,21 @@ namespace BarsCsv {
 
 namespace {
 
-quint32 fromDateAndTime(double date, double time)
+// YYYYMMDD and hhnn, checked before they become integers; false when they are
+// not a date and a time of day from 1970 to 2106 (what the 32-bit bar time holds).
+bool fromDateAndTime(double date, double time, quint32 &seconds)
 {
+    if (!(date >= 19700101 && date <= 21060207 && time >= 0 && time <= 2359))
+        return false;
     const int d = int(date), t = int(time);
-    const QDateTime at(QDate(d / 10000, d / 100 % 100, d % 100), QTime(t / 100, t % 100), Qt::UTC);
-    return at.isValid() ? quint32(at.toSecsSinceEpoch()) : 0;
+    const QDate day(d / 10000, d / 100 % 100, d % 100);
+    const QTime clock(t / 100, t % 100);
+    const qint64 s =
+        day.isValid() && clock.isValid() ? QDateTime(day, clock, Qt::UTC).toSecsSinceEpoch() : -1;
+    if (s < 0 || s > qint64(std::numeric_limits<quint32>::max()))
+        return false;
+    seconds = quint32(s);
+    return true;
 }
 
 } // namespace
@@ -44,13 +55,18 @@ bool Read(const QString &path, QList<TChartData> &bars, QString &error)
             bool ok = false;
             v[c] = table.cell(row, wanted.at(c)).toDouble(&ok);
             if (!ok || !std::isfinite(v[c])) {
-                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row.line).arg(wanted.at(c));
+                error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row.line).arg(
+                    wanted.at(c));
                 return false;
             }
         }
         const double *p = dated ? v + 1 : v;
         TChartData bar;
-        bar.Time = dated ? fromDateAndTime(v[0], v[1]) : quint32(qBound(0.0, p[0], 4294967295.0));
+        bar.Time = quint32(qBound(0.0, p[0], 4294967295.0));
+        if (dated && !fromDateAndTime(v[0], v[1], bar.Time)) {
+            error = u"%1 line %2: no date YYYYMMDD and time hhnn"_s.arg(path).arg(row.line);
+            return false;
+        }
         bar.Open = p[1];
         bar.High = p[2];
         bar.Low = p[3];

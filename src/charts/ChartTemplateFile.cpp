@@ -14,7 +14,7 @@ QStringList Read(const QString &path)
     QStringList names;
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
-        const QString text = fromCp936(file.readAll());
+        const QString text = fromCp936OrUtf8(file.readAll());
         for (const QString &line : text.split(u'\n')) {
             const QString name = line.trimmed().toUpper();
             if (!name.isEmpty())
@@ -34,7 +34,7 @@ bool Write(const QString &path, const QStringList &names)
     QString text;
     for (const QString &name : names)
         text += name.toUpper() + u"\r\n"_s;
-    file.write(toCp936(text));
+    file.write(toCp936OrUtf8(text));
     return file.commit();
 }
 

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // "chartind.dat": the indicator names every newly opened chart page applies, one
-// per line, ended by CR LF.
+// per line, ended by CR LF; code page 936, or UTF-8 with a byte order mark when a
+// name needs it.
 namespace ChartTemplateFile {
 
 inline constexpr char16_t FileName[] = u"chartind.dat";

@@ -197,7 +197,12 @@ bool writeReport(const QString &output, const QString &target, const ReportData 
     engine.LoadFromFile(TReportEngine::FileName(dm.AppDir, ReportName(kind)));
     const QString unavailable =
         dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
-    const QString html = RenderReportTemplate(engine.Layout(), data, unavailable);
+    bool complete = false;
+    const QString html = RenderReportTemplate(engine.Layout(), data, unavailable, &complete);
+    if (!complete) {
+        error = u"the report layout nests {{#each}} deeper than 16 or makes too much output"_s;
+        return false;
+    }
     return output == u"html"_s ? WriteReportHtml(html, target, error)
                                : WriteReportPdf(html, target, error);
 }

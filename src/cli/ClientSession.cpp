@@ -42,6 +42,15 @@ QString promptPassword()
     return line;
 }
 
+// Any local user can read a process's command line.
+void warnVisible(const char *what, const char *instead)
+{
+    std::fprintf(stderr,
+                 "qvxcli: warning: %s on the command line is visible to every user of this "
+                 "machine; use %s instead\n",
+                 what, instead);
+}
+
 } // namespace
 
 ClientSession::ClientSession(const CliArgs &args) : m_args(args) {}
@@ -135,13 +144,19 @@ bool ClientSession::applyProxy(QString &error)
     config.ProxyPort = url.port();
     config.ProxyUser = url.userName();
     config.ProxyPassword = url.password();
+    if (!url.password().isEmpty())
+        warnVisible("the --proxy password", "QVX_PROXY_PASSWORD");
+    else if (const QByteArray env = qgetenv("QVX_PROXY_PASSWORD"); !env.isNull())
+        config.ProxyPassword = QString::fromLocal8Bit(env);
     return true;
 }
 
 QString ClientSession::password() const
 {
-    if (m_args.has(u"password"_s))
+    if (m_args.has(u"password"_s)) {
+        warnVisible("--password", "QVX_PASSWORD (or the prompt)");
         return m_args.value(u"password"_s);
+    }
     const QByteArray fromEnv = qgetenv("QVX_PASSWORD");
     return fromEnv.isNull() ? promptPassword() : QString::fromLocal8Bit(fromEnv);
 }

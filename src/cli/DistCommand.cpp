@@ -5,9 +5,12 @@
 #include "launcher/USoftDistribution.h"
 #include "launcher/UUpdateItems.h"
 #include "launcher/UpdateListBuilder.h"
+#include "launcher/UpdateManifest.h"
 #include "launcher/UpdateSignature.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -61,6 +64,9 @@ void loadPicture(const QString &fileName, TDistributionPicture &picture, QString
     className = TDistributionPicture::classNameOf(picture.format);
 }
 
+// The base64 key of a KEY.pub file that dist keygen wrote.
+QString readPublicKey(const QString &fileName);
+
 void writeDescriptor(const QStringList &args)
 {
     const QString from = option(args, u"--from"_s);
@@ -77,9 +83,20 @@ void writeDescriptor(const QStringList &args)
         loadPicture(soft, dist.SoftTitlePicture, dist.ImgSoftTitleClassName);
     if (const QString comp = option(args, u"--company-title"_s); !comp.isEmpty())
         loadPicture(comp, dist.CompanyTitlePicture, dist.ImgCompTitleClassName);
+    // The descriptor's format has no room for the key: it goes to the launcher's
+    // settings beside it.
+    const QString pub = option(args, u"--public-key"_s);
+    const QString key = pub.isEmpty() ? QString() : readPublicKey(pub);
     QString error;
     if (!dist.Save(to, &error))
         throw Failure{error};
+    if (!key.isEmpty()) {
+        const QString ini = QFileInfo(to).absolutePath() + u'/' + LauncherSettings::FileName;
+        LauncherSettings settings = LauncherSettings::Load(ini);
+        settings.PublicKey = key;
+        if (!settings.Save(ini, error))
+            throw Failure{error};
+    }
 }
 
 QString pictureLine(const QString &name, const TDistributionPicture &picture)
@@ -115,6 +132,14 @@ QByteArray readAll(const QString &fileName)
     return file.readAll();
 }
 
+QString readPublicKey(const QString &fileName)
+{
+    const QString key = QString::fromLatin1(readAll(fileName).trimmed());
+    if (!IsUpdatePublicKey(key))
+        throw Failure{u"%1 is not an update public key (KEY.pub of dist keygen)"_s.arg(fileName)};
+    return key;
+}
+
 void writeAll(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
@@ -134,6 +159,15 @@ void makeList(const QStringList &args, QTextStream &out)
         throw Failure{error};
     writeAll(to, items.encoded());
     out << to << u": "_s << items.Count() << u" files\n"_s;
+    // FTP carries no file modes: the signature names the files to make executable.
+    QStringList programs;
+    for (qsizetype i = 0; i < items.Count(); ++i) {
+        const QString name = ManifestEntryName(items.at(i)->DesPath, items.at(i)->FileName);
+        if (QFileInfo(dir + u'/' + name).isExecutable())
+            programs << name;
+    }
+    if (!programs.isEmpty())
+        out << u"programs (for dist sign --programs): "_s << programs.join(u',') << u'\n';
 }
 
 // The private key file is created new and private before the key goes into it.
@@ -157,15 +191,43 @@ void keygen(const QStringList &args, QTextStream &out)
     out << pair.publicKey << u'\n';
 }
 
+UpdateManifest manifestFor(const QStringList &args, const QString &list, const QByteArray &bytes)
+{
+    UpdateManifest manifest;
+    manifest.list = list.section(u'/', -1);
+    bool ok = false;
+    manifest.sequence = option(args, u"--sequence"_s).toLongLong(&ok);
+    if (!ok || manifest.sequence <= 0)
+        throw Failure{u"--sequence must be a whole number above 0, higher than the last one"_s};
+    manifest.expires = ParseExpiry(option(args, u"--expires"_s));
+    if (!manifest.expires.isValid() || manifest.expires <= QDateTime::currentDateTimeUtc())
+        throw Failure{u"--expires must be a future date, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SSZ"_s};
+    manifest.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    TUpdateItems items;
+    items.ReadList(bytes);
+    QStringList listed;
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        listed << ManifestEntryName(items.at(i)->DesPath, items.at(i)->FileName);
+    for (const QString &program : option(args, u"--programs"_s).split(u',', Qt::SkipEmptyParts)) {
+        const QString name = ManifestEntryName(QString(), program.trimmed());
+        if (!listed.contains(name))
+            throw Failure{u"--programs names %1, which the list does not hold"_s.arg(name)};
+        manifest.programs << name;
+    }
+    return manifest;
+}
+
 void sign(const QStringList &args)
 {
     const QString key = option(args, u"--key"_s);
     const QString list = option(args, u"--list"_s);
     if (key.isEmpty() || list.isEmpty())
-        throw Failure{u"dist sign needs --key KEY and --list LIST"_s};
+        throw Failure{u"dist sign needs --key KEY, --list LIST, --sequence N and --expires DATE"_s};
+    const QByteArray bytes = readAll(list);
+    const UpdateManifest manifest = manifestFor(args, list, bytes);
     QByteArray signature;
     QString error;
-    if (!SignUpdateList(readAll(key), readAll(list), signature, error))
+    if (!SignUpdateManifest(readAll(key), manifest, signature, error))
         throw Failure{u"%1: %2"_s.arg(key, error)};
     writeAll(list + u".sig"_s, signature);
 }
@@ -180,11 +242,8 @@ void launcherSettings(const QStringList &args)
     LauncherSettings settings = LauncherSettings::Load(to);
     if (const QString user = option(args, u"--user"_s); !user.isEmpty())
         settings.User = user;
-    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty()) {
-        settings.PublicKey = QString::fromLatin1(readAll(pub).trimmed());
-        if (!IsUpdatePublicKey(settings.PublicKey))
-            throw Failure{u"%1 is not an update public key (KEY.pub of dist keygen)"_s.arg(pub)};
-    }
+    if (const QString pub = option(args, u"--public-key"_s); !pub.isEmpty())
+        settings.PublicKey = readPublicKey(pub);
     if (args.contains(u"--password-stdin"_s)) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
@@ -211,8 +270,9 @@ struct Verb
 const Verb Verbs[] = {
     {u"write",
      [](const QStringList &a, QTextStream &) { writeDescriptor(a); },
-     {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s},
-     u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE]"},
+     {u"--from"_s, u"--out"_s, u"--soft-title"_s, u"--company-title"_s, u"--public-key"_s},
+     u"--from FILE.ini --out Distribution.dst [--soft-title PICTURE] [--company-title PICTURE] "
+     "[--public-key KEY.pub]"},
     {u"read",
      [](const QStringList &a, QTextStream &out) {
          if (a.size() != 1)
@@ -228,8 +288,8 @@ const Verb Verbs[] = {
     {u"keygen", keygen, {u"--out"_s}, u"--out KEY"},
     {u"sign",
      [](const QStringList &a, QTextStream &) { sign(a); },
-     {u"--key"_s, u"--list"_s},
-     u"--key KEY --list LIST"},
+     {u"--key"_s, u"--list"_s, u"--sequence"_s, u"--expires"_s, u"--programs"_s},
+     u"--key KEY --list LIST --sequence N --expires DATE [--programs NAME,...]"},
     {u"launcher-settings",
      [](const QStringList &a, QTextStream &) { launcherSettings(a); },
      {u"--out"_s, u"--user"_s, u"--public-key"_s, u"--password-stdin"_s},

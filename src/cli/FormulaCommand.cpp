@@ -101,8 +101,11 @@ bool loadBars(const QString &path, TGS &gs, QString &error)
             bool ok = false;
             const QString column = unixTime && c < 2 ? u"time"_s : columns.at(c);
             double v = table.cell(row, column).toDouble(&ok);
-            if (ok && unixTime && c < 2)
-                v = barClock(qint64(v), c == 0);
+            // Seconds within what a bar's 32-bit time holds, checked before the cast.
+            if (ok && unixTime && c < 2) {
+                ok = v >= 0 && v <= 4294967295.0;
+                v = ok ? barClock(qint64(v), c == 0) : v;
+            }
             if (!ok) {
                 error = u"%1 line %2: no number in column %3"_s.arg(path).arg(row.line).arg(
                     columns.at(c));

@@ -55,7 +55,11 @@ void writeCollection(QXmlStreamWriter &xml, const QString &tag, const QString &c
 void readProperty(QXmlStreamReader &xml, PublishedObject &record)
 {
     const TPropInfo *p = record.properties().find(xml.name());
-    const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+    // The library is saved in UTF-8 whatever encoding the file declared: what that
+    // encoding decoded to and UTF-8 cannot hold (a lone surrogate) is kept as
+    // U+FFFD, so a loaded library saves and loads back the same.
+    const QString text =
+        QString::fromUtf8(xml.readElementText(QXmlStreamReader::IncludeChildElements).toUtf8());
     if (!p)
         return;
     if (p->valueClass() == PropValueClass::Text)

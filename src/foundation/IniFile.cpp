@@ -1,11 +1,53 @@
 #include "foundation/IniFile.h"
 
 #include "foundation/TextCodec.h"
+#include "foundation/ToolsText.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A file whose text the plain form cannot hold (a line break, a NUL, spaces or
+// quotes at a value's ends, '=' in a key, or for code page 936 a character it
+// lacks) is written as UTF-8 after this marker, every key and value escaped.
+const QByteArray EscapedMarker = "\xEF\xBB\xBF; qvx-ini utf-8 escaped\r\n";
+
+bool plainHolds(const QString &text, bool isKey, bool cp936)
+{
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\0' || (isKey && c == u'='))
+            return false;
+    }
+    if (text != text.trimmed() || (isKey && (text.startsWith(u'[') || text.startsWith(u';'))))
+        return false;
+    if (!isKey && text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
+        text.back() == text.front())
+        return false;
+    return !cp936 || fromCp936(toCp936(text)) == text;
+}
+
+constexpr std::initializer_list<BackslashCode> ValueCodes = {
+    {u'\\', u'\\'}, {u'\r', u'r'}, {u'\n', u'n'}, {u'\0', u'0'},
+    {u'=', u'e'},   {u'[', u'b'},  {u']', u'c'},  {u';', u's'}};
+// Names are trimmed when read, so the escaped form escapes their spaces too.
+constexpr std::initializer_list<BackslashCode> NameCodes = {
+    {u'\\', u'\\'}, {u'\r', u'r'}, {u'\n', u'n'}, {u'\0', u'0'}, {u'=', u'e'},
+    {u'[', u'b'},   {u']', u'c'},  {u';', u's'},  {u' ', u'_'}};
+
+QString escaped(const QString &text, bool isName = false)
+{
+    return EscapeText(text, isName ? NameCodes : ValueCodes);
+}
+
+QString unescaped(QStringView text)
+{
+    return UnescapeText(text, NameCodes);
+}
+
+} // namespace
 
 IniFile::IniFile(const QString &fileName, Encoding encoding)
     : m_fileName(fileName), m_encoding(encoding)
@@ -15,10 +57,13 @@ IniFile::IniFile(const QString &fileName, Encoding encoding)
         return;
     m_exists = true;
     const QByteArray bytes = file.readAll();
-    parse(m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromCp936(bytes));
+    if (bytes.startsWith(EscapedMarker))
+        parse(QString::fromUtf8(bytes.mid(EscapedMarker.size())), true);
+    else
+        parse(m_encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : fromCp936(bytes), false);
 }
 
-void IniFile::parse(const QString &text)
+void IniFile::parse(const QString &text, bool escapedForm)
 {
     Section *current = nullptr;
     const QStringList lines = text.split(u'\n');
@@ -28,7 +73,8 @@ void IniFile::parse(const QString &text)
             continue;
         if (line.startsWith(u'[')) {
             const qsizetype close = line.indexOf(u']');
-            current = &sectionForWrite(line.mid(1, close < 0 ? -1 : close - 1).trimmed());
+            const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            current = &sectionForWrite(escapedForm ? unescaped(name) : name);
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
@@ -38,7 +84,11 @@ void IniFile::parse(const QString &text)
         if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
             value.back() == value.front())
             value = value.mid(1, value.size() - 2);
-        const QString key = line.left(eq).trimmed();
+        QString key = line.left(eq).trimmed();
+        if (escapedForm) {
+            key = unescaped(key);
+            value = unescaped(value);
+        }
         if (!findEntry(*current, key))
             addEntry(*current, key, value);
     }
@@ -148,17 +198,38 @@ void IniFile::eraseSection(const QString &section)
         m_sectionIndex.insert(m_sections.at(i).name.toCaseFolded(), i);
 }
 
+bool IniFile::plainFormHolds() const
+{
+    const bool cp936 = m_encoding == Encoding::Cp936;
+    for (const Section &s : m_sections) {
+        if (!plainHolds(s.name, true, cp936) || s.name.contains(u']'))
+            return false;
+        for (const Entry &e : s.entries) {
+            if (!plainHolds(e.key, true, cp936) || !plainHolds(e.value, false, cp936))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool IniFile::save()
 {
+    const bool plain = plainFormHolds();
     QString text;
     for (const Section &s : m_sections) {
-        text += u"["_s + s.name + u"]\r\n"_s;
-        for (const Entry &e : s.entries)
-            text += e.key + u'=' + e.value + u"\r\n"_s;
+        text += u"["_s + (plain ? s.name : escaped(s.name, true)) + u"]\r\n"_s;
+        for (const Entry &e : s.entries) {
+            if (plain)
+                text += e.key + u'=' + e.value + u"\r\n"_s;
+            else
+                text += escaped(e.key, true) + u"=\""_s + escaped(e.value) + u"\"\r\n"_s;
+        }
         text += u"\r\n"_s;
     }
     QSaveFile file(m_fileName);
-    const QByteArray bytes = m_encoding == Encoding::Utf8 ? text.toUtf8() : toCp936(text);
+    const QByteArray bytes = !plain                         ? EscapedMarker + text.toUtf8()
+                             : m_encoding == Encoding::Utf8 ? text.toUtf8()
+                                                            : toCp936(text);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         m_error = file.errorString();
         return false;

@@ -8,7 +8,10 @@
 // An INI file held in memory: sections in brackets, key=value lines, ";" comments.
 // Section and key names compare without case; keys keep their file order. Read
 // from 8-bit text in code page 936 unless told otherwise. Writes take effect on
-// save(), which replaces the file atomically.
+// save(), which replaces the file atomically. Whatever was written reads back
+// the same: text the plain form cannot hold (line breaks, NUL, characters outside
+// code page 936, spaces at a value's ends) makes save() write UTF-8 with a marker
+// line and escapes, which reading recognises.
 class IniFile final
 {
 public:
@@ -55,7 +58,8 @@ private:
         QHash<QString, qsizetype> keyIndex;
     };
 
-    void parse(const QString &text);
+    void parse(const QString &text, bool escapedForm);
+    bool plainFormHolds() const;
     const Section *findSection(const QString &name) const;
     Section &sectionForWrite(const QString &name);
     const Entry *findEntry(const QString &section, const QString &key) const;

@@ -1,5 +1,6 @@
 #include "foundation/TextCodec.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -96,4 +97,27 @@ QString fromCp936(QByteArrayView bytes)
     const QByteArray utf16 =
         decoder.run(bytes.data(), size_t(bytes.size()), QByteArrayView(replacement, 2), 1);
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+namespace {
+
+const QByteArray Utf8Mark = "\xEF\xBB\xBF";
+
+} // namespace
+
+QByteArray toCp936OrUtf8(QStringView text)
+{
+    const QByteArray cp936 = toCp936(text);
+    if (fromCp936(cp936) == text && !cp936.startsWith(Utf8Mark))
+        return cp936;
+    return Utf8Mark + text.toUtf8();
+}
+
+QString fromCp936OrUtf8(QByteArrayView bytes)
+{
+    // Only the marker goes: a second byte order mark is part of the text.
+    if (bytes.startsWith(Utf8Mark))
+        return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+            .decode(bytes.sliced(Utf8Mark.size()));
+    return fromCp936(bytes);
 }

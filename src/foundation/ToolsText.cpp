@@ -1,5 +1,7 @@
 #include "foundation/ToolsText.h"
 
+#include <algorithm>
+
 QString TrimText(const QString &text)
 {
     qsizetype begin = 0;
@@ -91,4 +93,38 @@ bool IsPhoneNumber(const QString &text)
         if (!(c.isDigit() && c.unicode() < 0x80) && c != u'-')
             return false;
     return true;
+}
+
+QString EscapeText(QStringView text, std::initializer_list<BackslashCode> codes)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const auto code = std::find_if(codes.begin(), codes.end(),
+                                       [c](const BackslashCode &b) { return b.plain == c; });
+        if (code == codes.end())
+            out += c;
+        else
+            out.append(u'\\').append(QChar(code->code));
+    }
+    return out;
+}
+
+QString UnescapeText(QStringView text, std::initializer_list<BackslashCode> codes)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        const auto code = std::find_if(codes.begin(), codes.end(),
+                                       [next](const BackslashCode &b) { return b.code == next; });
+        if (c != u'\\' || code == codes.end()) {
+            out += c;
+            continue;
+        }
+        out += QChar(code->plain);
+        ++i;
+    }
+    return out;
 }

@@ -1,10 +1,11 @@
 #include "foundation/USysDebugLog.h"
 
-#include "foundation/TextCodec.h"
 #include "foundation/Platform.h"
+#include "foundation/TextCodec.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMutex>
 
@@ -12,18 +13,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QMutex overrideLock;
+constexpr qint64 RotateBytes = 10 * 1024 * 1024;
+
+// One lock for the name and the file kept open on it; the log is written from
+// the event loop and from the server's threads.
+QMutex logLock;
 QString overrideName;
+QFile logFile;
 
-} // namespace
-
-QString DebugLogFileName()
+QString exeLogName()
 {
-    {
-        QMutexLocker locker(&overrideLock);
-        if (!overrideName.isEmpty())
-            return overrideName;
-    }
     QString exe = ExeFileName();
     const qsizetype slash = exe.lastIndexOf(u'/');
     const qsizetype dot = exe.lastIndexOf(u'.');
@@ -32,9 +31,44 @@ QString DebugLogFileName()
     return exe + u".log"_s;
 }
 
+// The file for name, opened once; unbuffered, so every line reaches the file
+// when it is written.
+bool openLog(const QString &name)
+{
+    if (logFile.isOpen() && logFile.fileName() == name)
+        return true;
+    logFile.close();
+    logFile.setFileName(name);
+    // A device such as /dev/null is written as it is: appending would seek it.
+    const QFileInfo info(name);
+    const QIODevice::OpenMode append =
+        info.exists() && !info.isFile() ? QIODevice::NotOpen : QIODevice::Append;
+    return logFile.open(QIODevice::WriteOnly | append | QIODevice::Unbuffered);
+}
+
+// At 10 MiB the log becomes NAME.1 (the one before it goes) and a new one starts.
+void rotateIfFull(qint64 adding)
+{
+    if (logFile.isSequential() || logFile.size() + adding <= RotateBytes)
+        return;
+    const QString name = logFile.fileName();
+    logFile.close();
+    QFile::remove(name + u".1"_s);
+    QFile::rename(name, name + u".1"_s);
+    openLog(name);
+}
+
+} // namespace
+
+QString DebugLogFileName()
+{
+    QMutexLocker locker(&logLock);
+    return overrideName.isEmpty() ? exeLogName() : overrideName;
+}
+
 void SetDebugLogFileName(const QString &fileName)
 {
-    QMutexLocker locker(&overrideLock);
+    QMutexLocker locker(&logLock);
     overrideName = fileName;
 }
 
@@ -44,11 +78,13 @@ void DebugLog(const QString &text)
     const QLocale locale = QLocale::system();
     const QString line = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
                          locale.toString(now.time(), QLocale::LongFormat) + u';' + text + u"\r\n"_s;
-    QFile file(DebugLogFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QByteArray bytes = toCp936(line);
+    QMutexLocker locker(&logLock);
+    if (!openLog(overrideName.isEmpty() ? exeLogName() : overrideName))
         return;
+    rotateIfFull(bytes.size());
     // One write per line, so concurrent writers never split a line.
-    file.write(toCp936(line));
+    logFile.write(bytes);
 }
 
 namespace debuglog_detail {

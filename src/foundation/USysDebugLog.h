@@ -3,8 +3,9 @@
 #include <QString>
 
 // Appends one line "<date> <time>;<text>" (CR LF) to the debug log, a file beside
-// the executable named after it with ".log". Every call opens and closes the file;
-// failures are silent. Safe to call from any thread.
+// the executable named after it with ".log". The file stays open and every line is
+// written through at once; at 10 MiB it becomes "<name>.1" (replacing the one
+// before) and a new file starts. Failures are silent. Safe to call from any thread.
 void DebugLog(const QString &text);
 
 // Replaces each %s and %d of format, in order, with the next argument.

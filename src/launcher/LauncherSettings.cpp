@@ -19,6 +19,7 @@ LauncherSettings LauncherSettings::Load(const QString &fileName)
     settings.User = ini.readString(FtpSection, u"User"_s, DefaultUser);
     settings.Password = unprotectSecret(ini.readString(FtpSection, u"Password"_s));
     settings.PublicKey = ini.readString(UpdateSection, u"PublicKey"_s).trimmed();
+    settings.AllowUnsignedUpdates = ini.readBool(UpdateSection, u"AllowUnsignedUpdates"_s, false);
     return settings;
 }
 
@@ -33,6 +34,7 @@ bool LauncherSettings::Save(const QString &fileName, QString &error) const
     ini.writeString(FtpSection, u"User"_s, User);
     ini.writeString(FtpSection, u"Password"_s, stored);
     ini.writeString(UpdateSection, u"PublicKey"_s, PublicKey);
+    ini.writeInteger(UpdateSection, u"AllowUnsignedUpdates"_s, AllowUnsignedUpdates ? 1 : 0);
     if (!ini.save()) {
         error = ini.errorString();
         return false;

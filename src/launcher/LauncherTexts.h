@@ -21,6 +21,10 @@ inline QString finished()
 {
     return QStringLiteral("Check finished.");
 }
+inline QString refused(const QString &reason)
+{
+    return QStringLiteral("Update refused: %1").arg(reason);
+}
 inline QString companyNotice(const QString &companyName)
 {
     return QStringLiteral("Copyright (C) %1 All Rights Reserved").arg(companyName);

@@ -3,7 +3,7 @@
 #include "foundation/ToolsPaths.h"
 #include "launcher/USoftDistribution.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace Qt::StringLiterals;
@@ -12,7 +12,8 @@ namespace {
 
 bool present(const QString &dir, const QString &program)
 {
-    return QFile::exists(JoinPath({dir, program}));
+    const QFileInfo file(JoinPath({dir, program}));
+    return file.isFile() && file.isExecutable();
 }
 
 } // namespace
@@ -35,9 +36,8 @@ QString UpdateListPath(const QString &dir, const TSoftDistribution &dist)
     return dist.ManageUpdateFile;
 }
 
-bool StartMainProgram(const QString &dir, QString &error)
+bool StartMainProgram(const QString &program, QString &error)
 {
-    const QString program = MainProgramPath(dir);
     QProcess process;
     process.setProgram(program);
     process.setArguments({MainProgram::LaunchSwitch});

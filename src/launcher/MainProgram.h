@@ -13,12 +13,14 @@ inline const QString LaunchSwitch = QStringLiteral("-QVXUM");
 } // namespace MainProgram
 
 // The program the launcher starts from dir: qvxadmin if present, else qvxmanager
-// if present, else qvxpro. An absolute path.
+// if present, else qvxpro. An absolute path. Present means an executable file: a
+// file an update brought as data is never taken for a program.
 QString MainProgramPath(const QString &dir);
 // The update list to check: AdminUpdateFile if qvxadmin is present, else
 // ClientUpdateFile if qvxpro is present, else ManageUpdateFile.
 QString UpdateListPath(const QString &dir, const TSoftDistribution &dist);
-// Starts the main program with the launch switch as its only argument, directly
-// (no shell) and without waiting for it; its standard streams are the null
-// device. False with the reason when it cannot be started.
-bool StartMainProgram(const QString &dir, QString &error);
+// Starts program (a MainProgramPath chosen before the update, so nothing the
+// update brings changes what runs) with the launch switch as its only argument,
+// directly (no shell) and without waiting for it; its standard streams are the
+// null device. False with the reason when it cannot be started.
+bool StartMainProgram(const QString &program, QString &error);

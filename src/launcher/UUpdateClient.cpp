@@ -119,6 +119,8 @@ void TfrmUpdateClient::Timer1Timer()
 
 void TfrmUpdateClient::RunUpdate()
 {
+    // Chosen before the update, so a program the update adds is not what starts.
+    const QString program = MainProgramPath(m_dir);
     m_run = new UpdateRun(m_dir, m_dist, m_settings, this);
     connect(m_run, &UpdateRun::statusChanged, this, &TfrmUpdateClient::SetStatus);
     connect(m_run, &UpdateRun::workBegin, this, &TfrmUpdateClient::ProgressBegin);
@@ -130,11 +132,24 @@ void TfrmUpdateClient::RunUpdate()
         Q_EMIT done(0);
         return;
     }
-    SetStatus(LauncherTexts::finished());
+    if (outcome != UpdateRun::Outcome::Refused) {
+        SetStatus(LauncherTexts::finished());
+        StartProgram(program);
+        return;
+    }
+    SetStatus(LauncherTexts::refused(m_run->refusal()));
+    QTimer::singleShot(RefusalShowMs, this, [this, program] {
+        if (!m_closed)
+            StartProgram(program);
+    });
+}
+
+void TfrmUpdateClient::StartProgram(const QString &program)
+{
     QString error;
-    const bool started = StartMainProgram(m_dir, error);
+    const bool started = StartMainProgram(program, error);
     if (started)
-        DebugLogFmt("Started %s %s", MainProgramPath(m_dir), MainProgram::LaunchSwitch);
+        DebugLogFmt("Started %s %s", program, MainProgram::LaunchSwitch);
     else
         DebugLog(error);
     Q_EMIT done(started ? 0 : 1);

@@ -20,6 +20,8 @@ class TfrmUpdateClient final : public QWidget
 
 public:
     static constexpr int SplashStepMs = 500;
+    // How long a refused update list's reason stays on screen before the start.
+    static constexpr int RefusalShowMs = 3000;
 
     // dir is the program directory, without a trailing separator.
     TfrmUpdateClient(const QString &dir, const LauncherSettings &settings,
@@ -50,6 +52,7 @@ private:
     void SplashDone();
     void Timer1Timer();
     void RunUpdate();
+    void StartProgram(const QString &program);
     void SetStatus(const QString &text);
     void ProgressBegin(qint64 maximum);
     void ProgressAt(qint64 bytes);

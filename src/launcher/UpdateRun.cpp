@@ -6,7 +6,7 @@
 #include "launcher/MainProgram.h"
 #include "launcher/USoftDistribution.h"
 #include "launcher/UpdatePaths.h"
-#include "launcher/UpdateSignature.h"
+#include "launcher/UpdateState.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -23,15 +23,11 @@ bool sameDigest(const QString &digest, const QString &checkSum)
     return !digest.isEmpty() && digest.compare(checkSum, Qt::CaseInsensitive) == 0;
 }
 
-// A new file that is a program or a script gets the execute bits its read bits
-// allow; FTP carries no file modes, and a launcher that replaces itself must stay
-// runnable.
-void markProgram(const QString &fileName, const QByteArray &head)
+// FTP carries no file modes: a new file the signed list names as a program gets
+// the execute bits its read bits allow (a launcher that replaces itself must stay
+// runnable); every other new file stays plain data.
+void markProgram(const QString &fileName)
 {
-    if (!head.startsWith("\x7f"
-                         "ELF") &&
-        !head.startsWith("#!"))
-        return;
     QFileDevice::Permissions p = QFile::permissions(fileName);
     if (p & QFileDevice::ReadOwner)
         p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
@@ -58,16 +54,37 @@ UpdateRun::~UpdateRun() = default;
 UpdateRun::Outcome UpdateRun::Run()
 {
     m_items.Clear();
+    m_trust = UpdateTrust();
+    m_refusal.clear();
     const bool checked = CheckUpdate();
     if (m_ftp->isAborted())
         return Outcome::Stopped;
+    if (!m_refusal.isEmpty())
+        return Outcome::Refused;
     if (!checked)
         return Outcome::CheckFailed;
     Q_EMIT statusChanged(LauncherTexts::checkingFiles());
     const bool updated = UpdateFiles();
     if (m_ftp->isAborted())
         return Outcome::Stopped;
-    return updated ? Outcome::Updated : Outcome::ItemFailed;
+    if (!updated)
+        return Outcome::ItemFailed;
+    RecordSequence();
+    return Outcome::Updated;
+}
+
+// Only a list applied in full counts: after a failed item the next run must be
+// allowed to take the same list again.
+void UpdateRun::RecordSequence()
+{
+    if (!m_trust.isSigned)
+        return;
+    QString error;
+    if (UpdateState::SetAppliedSequence(m_dir, m_listName, m_trust.manifest.sequence, error))
+        DebugLogFmt("Update list %s sequence %d applied", m_listName,
+                    qint64(m_trust.manifest.sequence));
+    else
+        DebugLogFmt("Warning: cannot record the applied update sequence: %s", error);
 }
 
 void UpdateRun::Stop()
@@ -92,6 +109,7 @@ bool UpdateRun::CheckUpdate()
         return false;
     }
     const QString listPath = RemotePath(listName);
+    m_listName = listPath.section(u'/', -1);
     m_progressMax = m_ftp->Size(listPath);
     if (m_progressMax <= 0) {
         DebugLogFmt("Update list %s is empty or absent: nothing to update", listPath);
@@ -112,22 +130,30 @@ bool UpdateRun::CheckUpdate()
 
 bool UpdateRun::VerifyList(const QString &listPath, const QByteArray &list)
 {
-    if (m_settings.PublicKey.isEmpty()) {
-        DebugLog(u"Warning: no update public key in qvxtum.ini; the update list is not verified"_s);
-        return true;
-    }
     const QString signaturePath = listPath + u".sig"_s;
-    QByteArray signature;
-    QString error;
-    if (!m_ftp->Get(signaturePath, signature, MaxSignatureSize)) {
-        DebugLogFmt("Update check failed: cannot fetch %s: %s", signaturePath,
-                    m_ftp->errorString());
+    std::optional<QByteArray> signature;
+    if (m_ftp->Size(signaturePath) > 0) {
+        signature.emplace();
+        if (!m_ftp->Get(signaturePath, *signature, MaxSignatureSize)) {
+            DebugLogFmt("Update check failed: cannot fetch %s: %s", signaturePath,
+                        m_ftp->errorString());
+            return false;
+        }
+    }
+    m_trust = JudgeUpdateList(m_settings, m_listName, list, signature,
+                              UpdateState::AppliedSequence(m_dir, m_listName),
+                              QDateTime::currentDateTimeUtc());
+    if (!m_trust.accepted) {
+        m_refusal = m_trust.reason;
+        DebugLogFmt("Update refused: %s: %s", listPath, m_refusal);
         return false;
     }
-    if (!VerifyUpdateList(m_settings.PublicKey, list, signature, error)) {
-        DebugLogFmt("Update check failed: %s: %s", signaturePath, error);
-        return false;
-    }
+    if (m_trust.isSigned)
+        DebugLogFmt("Update list %s: signed, sequence %d, expires %s", listPath,
+                    qint64(m_trust.manifest.sequence),
+                    m_trust.manifest.expires.toString(Qt::ISODate));
+    else
+        DebugLogFmt("WARNING: %s: %s", listPath, m_trust.reason);
     return true;
 }
 
@@ -170,13 +196,10 @@ bool UpdateRun::Download(const TUpdateItem &item, const QString &remote, const Q
         return false;
     }
     QCryptographicHash md5(QCryptographicHash::Md5);
-    QByteArray head;
     const bool fetched = m_ftp->Get(
         remote,
         [&](QByteArrayView bytes) {
             md5.addData(bytes);
-            if (head.size() < 4)
-                head += bytes.first(qMin<qsizetype>(4, bytes.size()));
             return file.write(bytes.data(), bytes.size()) == bytes.size();
         },
         m_progressMax);
@@ -194,8 +217,9 @@ bool UpdateRun::Download(const TUpdateItem &item, const QString &remote, const Q
         DebugLogFmt("Update stopped: cannot replace %s: %s", local, file.errorString());
         return false;
     }
-    if (!existed)
-        markProgram(local, head);
+    if (!existed && m_trust.isSigned &&
+        m_trust.manifest.programs.contains(ManifestEntryName(item.DesPath, item.FileName)))
+        markProgram(local);
     DebugLogFmt("Updated %s", local);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "launcher/LauncherSettings.h"
 #include "launcher/UUpdateItems.h"
+#include "launcher/UpdateTrust.h"
 
 #include <QObject>
 #include <QString>
@@ -22,7 +23,8 @@ public:
     enum class Outcome
     {
         Updated,     // the list was checked and every item is current
-        CheckFailed, // no list: server, login, list or signature failed; nothing touched
+        CheckFailed, // no list: server, login or list failed; nothing touched
+        Refused,     // the list's signature, sequence or expiry was refused; nothing touched
         ItemFailed,  // the update stopped at an item
         Stopped      // Stop() was called
     };
@@ -39,7 +41,8 @@ public:
     Outcome Run();
     // Ends a running Run() (from an event it handles) as Stopped.
     void Stop();
-
+    // Why the list was refused (Outcome::Refused), for the user to see.
+    QString refusal() const { return m_refusal; }
 
 Q_SIGNALS:
     void statusChanged(const QString &text);
@@ -50,6 +53,7 @@ Q_SIGNALS:
 private:
     bool CheckUpdate();
     bool VerifyList(const QString &listPath, const QByteArray &list);
+    void RecordSequence();
     bool UpdateFiles();
     bool UpdateItem(const TUpdateItem &item);
     bool Download(const TUpdateItem &item, const QString &remote, const QString &local);
@@ -59,5 +63,8 @@ private:
     LauncherSettings m_settings;
     FtpClient *m_ftp;
     TUpdateItems m_items;
+    QString m_listName; // the list's file name
+    UpdateTrust m_trust;
+    QString m_refusal;
     qint64 m_progressMax = 0;
 };

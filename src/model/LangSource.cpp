@@ -1,37 +1,22 @@
 #include "model/LangSource.h"
 
+#include "foundation/ToolsText.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr std::initializer_list<BackslashCode> Codes = {
+    {u'\\', u'\\'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
+
 QString unescape(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\\' || i + 1 == text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = text[++i];
-        if (next == u'n')
-            out += u'\n';
-        else if (next == u't')
-            out += u'\t';
-        else if (next == u'\\')
-            out += u'\\';
-        else
-            out.append(c).append(next);
-    }
-    return out;
+    return UnescapeText(text, Codes);
 }
 
 QString escape(const QString &text)
 {
-    QString out = text;
-    out.replace(u'\\', u"\\\\"_s).replace(u'\n', u"\\n"_s).replace(u'\t', u"\\t"_s);
-    return out;
+    return EscapeText(text, Codes);
 }
 
 } // namespace

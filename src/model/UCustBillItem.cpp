@@ -190,6 +190,24 @@ void TCustBills::UpdateTick(const TTickData &tick)
     ApplyTick(tick);
 }
 
+bool TCustBills::CanHoldTick(const TTickData &tick) const
+{
+    constexpr double MaxPoints = 2147483647.0, MaxMoney = 1e15;
+    const TProductItem *product = Products ? Products->FindProduct(tick.symbolText()) : nullptr;
+    if (m_kind != OpenPositions || !product)
+        return true;
+    bool holds = true;
+    ForEachBillOfSymbol(product->Symbol, [&](const TCustBillItem &bill) {
+        const double close = bill.isBuy() ? tick.Bid : tick.Ask;
+        const double diff = bill.isBuy() ? close - bill.OpenPrice : bill.OpenPrice - close;
+        const double points = bill.dUnit != 0 ? diff / bill.dUnit : 0;
+        const double money = (double(bill.Amount) - bill.CloseAmount) * product->Rate * diff;
+        // Written so that a NaN a bill brought does not hold up its symbol's quotes.
+        holds = holds && !(std::abs(points) > MaxPoints) && !(std::abs(money) > MaxMoney);
+    });
+    return holds;
+}
+
 void TCustBills::rebuildIndex() const
 {
     m_groups.clear();

@@ -141,6 +141,9 @@ public:
     // The quote hook's work; true when bills of the quote's symbol were revalued.
     bool ApplyTick(const TTickData &tick);
     void UpdateTick(const TTickData &tick) override;
+    // False when the quote would take an open position's points beyond 32 bits or
+    // its profit beyond ±1e15.
+    bool CanHoldTick(const TTickData &tick) const override;
 
     // Calls fn(bill) for the bills of symbol (ignoring case), in list order.
     template <class Fn> void ForEachBillOfSymbol(const QString &symbol, Fn &&fn) const

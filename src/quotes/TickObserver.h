@@ -30,6 +30,9 @@ public:
     bool WantRepeats = false;
 
     virtual void UpdateTick(const TTickData &tick) = 0;
+    // False when this observer's records could not hold what the quote would make
+    // of them; the store then drops the quote for every observer.
+    virtual bool CanHoldTick(const TTickData &) const { return true; }
 
     // Registers with source (leaving the store it observed before); null leaves.
     void ObserveQuotes(TTickSource *source);

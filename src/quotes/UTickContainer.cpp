@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -173,10 +174,41 @@ void TTickContainer::ProcessTick(TTickData tick)
         TSymbolTicks *entry = at(i);
         if (!SameId(entry->Symbol, symbol))
             continue;
+        if (!CanHold(*entry, tick)) {
+            LogDropped(symbol, tick);
+            return;
+        }
         const bool repeated = !entry->StoreTick(tick);
         DoUpdateTick(tick, repeated, entry->DSymbol);
         return;
     }
+}
+
+// Points of the price itself must fit 32 bits, so every difference of two held
+// prices does; the observers judge what their records make of it.
+bool TTickContainer::CanHold(const TSymbolTicks &entry, const TTickData &tick) const
+{
+    constexpr double MaxPoints = 2147483647.0;
+    if (entry.dUnit > 0 && std::max(tick.Bid, tick.Ask) / entry.dUnit > MaxPoints)
+        return false;
+    QMutexLocker locker(&m_observerLock);
+    for (const TTickObserver *observer : m_observers) {
+        if (!observer->CanHoldTick(tick))
+            return false;
+    }
+    return true;
+}
+
+void TTickContainer::LogDropped(const QString &symbol, const TTickData &tick)
+{
+    constexpr qint64 LogEveryMs = 60000;
+    const qint64 now = QDeadlineTimer::current().deadline();
+    qint64 &last = m_droppedLogMs[symbol.toUpper()];
+    if (last != 0 && now - last < LogEveryMs)
+        return;
+    last = now;
+    DebugLogFmt("Quote of %s dropped: bid %s ask %s beyond what the records hold", symbol,
+                QString::number(tick.Bid, 'g', 17), QString::number(tick.Ask, 'g', 17));
 }
 
 void TTickContainer::DoUpdateTick(const TTickData &tick, bool repeated,

@@ -5,6 +5,7 @@
 #include "quotes/TickObserver.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -97,8 +98,11 @@ protected:
 
 private:
     qint32 storeTime() const;
+    bool CanHold(const TSymbolTicks &entry, const TTickData &tick) const;
+    void LogDropped(const QString &symbol, const TTickData &tick);
 
     QList<TTickObserver *> m_observers;
     mutable QRecursiveMutex m_observerLock;
     bool m_active = false;
+    QHash<QString, qint64> m_droppedLogMs; // per symbol: when a dropped quote was last logged
 };

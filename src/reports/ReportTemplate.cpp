@@ -14,6 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr int MaxEachDepth = 16;
+// What a statement of thousands of rows needs, many times over; a layout that
+// asks for more (rows to the power of its nesting) is cut there.
+constexpr qsizetype MaxOutputChars = 16 * 1024 * 1024;
+constexpr qint64 MaxSteps = 2'000'000;
+
 struct Node
 {
     enum Kind
@@ -29,20 +35,41 @@ struct Node
     QList<Node> children; // Each only
 };
 
+// pos moves past the {{/each}} that closes the block it is in (or to the end),
+// counting the blocks inside without descending into them.
+void skipBlock(const QString &layout, qsizetype &pos)
+{
+    for (int open = 1; open > 0;) {
+        const qsizetype start = layout.indexOf(u"{{"_s, pos);
+        const qsizetype close = start < 0 ? -1 : layout.indexOf(u"}}"_s, start + 2);
+        if (close < 0) {
+            pos = layout.size();
+            return;
+        }
+        pos = close + 2;
+        const QString tag = layout.mid(start + 2, close - start - 2).trimmed();
+        if (tag.compare(u"/each"_s, Qt::CaseInsensitive) == 0)
+            --open;
+        else if (tag.startsWith(u"#each "_s, Qt::CaseInsensitive))
+            ++open;
+    }
+}
+
 // Parses from pos up to the closing tag {{/each}} (or the end); pos moves past it.
-QList<Node> parseNodes(const QString &layout, qsizetype &pos)
+// An {{#each}} deeper than MaxEachDepth renders nothing and sets cut.
+QList<Node> parseNodes(const QString &layout, qsizetype &pos, int depth, bool &cut)
 {
     QList<Node> nodes;
     while (pos < layout.size()) {
         const qsizetype open = layout.indexOf(u"{{"_s, pos);
         const qsizetype close = open < 0 ? -1 : layout.indexOf(u"}}"_s, open + 2);
         if (close < 0) {
-            nodes.append({Node::Text, layout.mid(pos)});
+            nodes.append({Node::Text, layout.mid(pos), {}, {}});
             pos = layout.size();
             break;
         }
         if (open > pos)
-            nodes.append({Node::Text, layout.mid(pos, open - pos)});
+            nodes.append({Node::Text, layout.mid(pos, open - pos), {}, {}});
         pos = close + 2;
         QString tag = layout.mid(open + 2, close - open - 2).trimmed();
         if (tag.compare(u"/each"_s, Qt::CaseInsensitive) == 0)
@@ -56,9 +83,14 @@ QList<Node> parseNodes(const QString &layout, qsizetype &pos)
         const qsizetype blank = tag.indexOf(u' ');
         const QString word = blank < 0 ? QString() : tag.left(blank).toLower();
         node.text = blank < 0 ? tag : tag.mid(blank + 1).trimmed();
+        if (word == u"#each"_s && depth >= MaxEachDepth) {
+            skipBlock(layout, pos);
+            cut = true;
+            continue;
+        }
         if (word == u"#each"_s) {
             node.kind = Node::Each;
-            node.children = parseNodes(layout, pos);
+            node.children = parseNodes(layout, pos, depth + 1, cut);
         } else if (word == u"sum"_s) {
             node.kind = Node::Sum;
         } else if (word == u"unavailable"_s) {
@@ -146,9 +178,15 @@ public:
     {
     }
 
-    void render(const QList<Node> &nodes, const Cursor &at, QString &out) const
+    bool isCut() const { return m_cut; }
+
+    void render(const QList<Node> &nodes, const Cursor &at, QString &out)
     {
         for (const Node &node : nodes) {
+            if (m_cut || ++m_steps > MaxSteps || out.size() > MaxOutputChars) {
+                m_cut = true;
+                return;
+            }
             switch (node.kind) {
             case Node::Text:
                 out += node.text;
@@ -167,8 +205,10 @@ public:
             }
             case Node::Each:
                 if (const ReportDataset *set = m_data.find(node.text))
-                    for (qsizetype r = 0; r < set->table.rowCount(); ++r)
+                    for (qsizetype r = 0; r < set->table.rowCount() && !m_cut; ++r) {
+                        m_cut = ++m_steps > MaxSteps;
                         render(node.children, {set, r}, out);
+                    }
                 break;
             }
         }
@@ -210,18 +250,29 @@ private:
 
     const ReportData &m_data;
     const QString &m_unavailable;
+    qint64 m_steps = 0;
+    bool m_cut = false;
 };
 
 } // namespace
 
 QString RenderReportTemplate(const QString &layout, const ReportData &data,
-                             const QString &unavailableText)
+                             const QString &unavailableText, bool *complete)
 {
     qsizetype pos = 0;
-    const QList<Node> nodes = parseNodes(layout, pos);
+    bool cut = false;
+    const QList<Node> nodes = parseNodes(layout, pos, 0, cut);
     QString out;
-    out.reserve(layout.size() * 2);
-    Renderer(data, unavailableText).render(nodes, {}, out);
+    out.reserve(qMin(layout.size() * 2, MaxOutputChars));
+    Renderer renderer(data, unavailableText);
+    renderer.render(nodes, {}, out);
+    cut = cut || renderer.isCut();
+    if (cut)
+        DebugLogFmt("Report layout cut: {{#each}} nested deeper than %d or more than %d "
+                    "characters of output",
+                    MaxEachDepth, qint64(MaxOutputChars));
+    if (complete)
+        *complete = !cut;
     return out;
 }
 

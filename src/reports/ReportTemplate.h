@@ -15,8 +15,10 @@ struct ReportData;
 // (4 decimals), |date (mm/dd/yyyy), |datetime, |side (S for 0, else B), |text.
 // Without one, floats are money, dates are dates. Every value is HTML-escaped.
 // An unknown set, field or tag renders as nothing; the text around it stays.
+// {{#each}} nests at most 16 deep and the output is bounded; a layout beyond
+// either is rendered up to there, and *complete (when given) becomes false.
 QString RenderReportTemplate(const QString &layout, const ReportData &data,
-                             const QString &unavailableText);
+                             const QString &unavailableText, bool *complete = nullptr);
 
 // The customer statement the report engine holds until a layout file is loaded.
 QString BuiltInStatementLayout();

@@ -40,9 +40,17 @@ void TMarketNewsFetcher::FetchNow()
         return;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(TransferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     m_reply = reply;
+    // A total limit: Qt's transfer time-out only counts silence, so a server that
+    // sends a byte now and then would hold the fetch open for ever.
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, reply, [reply] {
+        reply->setProperty("timedOut", true);
+        reply->abort();
+    });
+    limit->start(TransferLimitMs);
     // The cap holds whatever the server claims: the body is counted as it comes.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > MaxBytes || total > MaxBytes)
@@ -55,6 +63,10 @@ void TMarketNewsFetcher::finished(QNetworkReply *reply)
 {
     reply->deleteLater();
     m_reply.clear();
+    if (reply->property("timedOut").toBool()) {
+        fail(u"no whole feed within %1 s"_s.arg(TransferLimitMs / 1000.0));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         fail(reply->errorString());
         return;

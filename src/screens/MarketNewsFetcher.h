@@ -10,8 +10,9 @@ class QNetworkReply;
 class QTimer;
 
 // Fetches the news feed on the event loop, never blocking it: once at Start and
-// then every IntervalMs. A transfer is cut after TransferTimeoutMs and at MaxBytes;
-// a failed fetch changes nothing and the next one runs as planned.
+// then every IntervalMs. A transfer is cut TransferTimeoutMs after it began,
+// however the server paces it, and at MaxBytes; a failed fetch changes nothing
+// and the next one runs as planned.
 class TMarketNewsFetcher final : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
     ~TMarketNewsFetcher() override;
 
     QString FeedUrl;
+    int TransferLimitMs = TransferTimeoutMs; // the whole fetch, from its request to its end
 
     void Start();
     // Fetches now unless a fetch is running; an empty or non-web address is skipped.

@@ -43,6 +43,10 @@ void ReplaceLauncher(const QString &dir)
         DebugLog(u"ReplaceLauncher: cannot copy qvxtum.new"_s);
         return;
     }
+    // The new launcher takes the mode of the one it replaces: the update brings no
+    // file modes, and a launcher that cannot be run would end the updates.
+    if (QFile::exists(target))
+        QFile::setPermissions(part, QFile::permissions(target));
     // rename() replaces the old file in one step.
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) !=
         0) {

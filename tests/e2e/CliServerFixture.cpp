@@ -9,9 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList credentials(const QString &user, const QString &password)
+// The password goes in the environment: on a command line every local user sees it.
+QStringList credentials(const QString &user)
 {
-    return user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user, u"--password"_s, password};
+    return user.isEmpty() ? QStringList() : QStringList{u"--user"_s, user};
 }
 
 } // namespace
@@ -60,11 +61,11 @@ CliRun CliServerFixture::cli(const QString &command, const QStringList &args, co
 {
     QProcess p;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QVX_PASSWORD"_s, password);
     for (const QString &pair : env)
         environment.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     p.setProcessEnvironment(environment);
-    p.start(BinDir + u"/qvxcli"_s,
-            QStringList{command} + m_common + args + credentials(user, password));
+    p.start(BinDir + u"/qvxcli"_s, QStringList{command} + m_common + args + credentials(user));
     return finish(p, 60000);
 }
 
@@ -72,8 +73,11 @@ std::unique_ptr<QProcess> CliServerFixture::startCli(const QString &command,
                                                      const QStringList &args)
 {
     auto p = std::make_unique<QProcess>();
-    p->start(BinDir + u"/qvxcli"_s, QStringList{command} + m_common + args +
-                                         credentials(u"demo01"_s, u"demo01"_s));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QVX_PASSWORD"_s, u"demo01"_s);
+    p->setProcessEnvironment(environment);
+    p->start(BinDir + u"/qvxcli"_s,
+             QStringList{command} + m_common + args + credentials(u"demo01"_s));
     EXPECT_TRUE(p->waitForStarted(5000));
     return p;
 }

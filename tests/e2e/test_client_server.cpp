@@ -1,6 +1,7 @@
 // qvxcli against a running qvxserver: the terminal's whole path without windows.
 #include "CliServerFixture.h"
 #include "WaitFor.h"
+#include "net/ProxyProcess.h"
 
 #include <QFile>
 #include <QImage>
@@ -383,10 +384,8 @@ TEST_F(ClientServerTest, AnOrderWhoseAnswerIsLateIsFoundInTheFreshLists)
 
 TEST_F(ClientServerTest, WatchEndsWhenTheServerDies)
 {
-    QProcess watch;
-    watch.start(BinDir + u"/qvxcli"_s,
-                QStringList{u"watch"_s} + m_common +
-                    QStringList{u"--user"_s, u"demo01"_s, u"--password"_s, u"demo01"_s});
+    std::unique_ptr<QProcess> started = startCli(u"watch"_s, {});
+    QProcess &watch = *started;
     ASSERT_TRUE(WaitFor([&] { return watch.canReadLine(); }, 20000));
     m_server.kill();
     ASSERT_TRUE(m_server.waitForFinished(5000));
@@ -446,4 +445,37 @@ TEST_F(ClientServerTest, LanguageFromTheEnvironmentUnlessChosen)
     const CliRun chosen = cli(u"order"_s, wrongStop + QStringList{u"--lang"_s, u"Simplified"_s},
                               u"demo01"_s, u"demo01"_s, english);
     EXPECT_TRUE(chosen.err.startsWith(u"止损价必须 <= "_s)) << chosen.err.toStdString();
+}
+
+TEST_F(ClientServerTest, SecretsOnTheCommandLineAreWarnedOfAndTheProxyTakesOneFromTheEnvironment)
+{
+    const CliRun outright =
+        cli(u"login"_s, {u"--password"_s, u"demo01"_s}, u"demo01"_s, u"not-this"_s);
+    EXPECT_EQ(outright.exitCode, 0) << outright.err.toStdString();
+    EXPECT_TRUE(outright.err.contains(u"warning: --password on the command line is visible"_s));
+    EXPECT_FALSE(cli(u"login"_s, {}).err.contains(u"warning"_s));
+
+    ProxyProcess proxy;
+    ASSERT_TRUE(proxy.start(u"tinyproxy"_s, {u"-d"_s, u"-c"_s, u"%CONFIG%"_s}, u"tinyproxy.conf"_s,
+                            u"Port %PORT%\nListen 127.0.0.1\nTimeout 60\nAllow 127.0.0.1\n"
+                            "BasicAuth qvxproxy Px-7f3k9q\nLogFile \"%DIR%/tinyproxy.log\"\n"_s))
+        << proxy.output().toStdString();
+    const QString bare = u"http://qvxproxy@127.0.0.1:%1"_s.arg(proxy.port());
+    const QString inUrl = u"http://qvxproxy:Px-7f3k9q@127.0.0.1:%1"_s.arg(proxy.port());
+    const struct
+    {
+        QString url, envPassword;
+        bool loggedIn, warned;
+    } cases[] = {
+        {bare, u"Px-7f3k9q"_s, true, false},
+        {bare, u"wrong"_s, false, false},
+        {inUrl, u"wrong"_s, true, true}, // the URL's own password wins
+    };
+    for (const auto &c : cases) {
+        const CliRun run = cli(u"login"_s, {u"--proxy"_s, c.url}, u"demo01"_s, u"demo01"_s,
+                               {u"QVX_PROXY_PASSWORD="_s + c.envPassword});
+        EXPECT_EQ(run.exitCode == 0, c.loggedIn) << c.url.toStdString() << run.err.toStdString();
+        EXPECT_EQ(run.err.contains(u"warning: the --proxy password"_s), c.warned);
+        EXPECT_FALSE(run.out.contains(u"Px-7f3k9q"_s));
+    }
 }

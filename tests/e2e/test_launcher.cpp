@@ -1,13 +1,15 @@
 // qvxtum as users start it: a copied installation, a real FTP server, stand-in
 // programs that record how they were started.
-#include "WaitFor.h"
 #include "../launcher/FtpTestServer.h"
 #include "../launcher/LauncherFixture.h"
+#include "WaitFor.h"
 #include "foundation/Platform.h"
+#include "launcher/LauncherSettings.h"
 #include "launcher/UUpdateItems.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,11 +38,22 @@ protected:
         writeSettings(User, Password);
     }
 
-    void writeSettings(const QString &user, const QString &password, const QString &key = {})
+    // The installation's settings as shipped: the test key, unsigned lists refused.
+    void writeSettings(const QString &user, const QString &password,
+                       const QString &key = fixturePublicKey(), bool allowUnsigned = false)
     {
-        writeFile(dir + u"/qvxtum.ini"_s, u"[FTP]\r\nUser=%1\r\nPassword=%2\r\n[Update]\r\n"
-                                          "PublicKey=%3\r\n"_s.arg(user, password, key)
-                                              .toLatin1());
+        writeFile(dir + u"/qvxtum.ini"_s,
+                  u"[FTP]\r\nUser=%1\r\nPassword=%2\r\n[Update]\r\nPublicKey=%3\r\n"
+                  "AllowUnsignedUpdates=%4\r\n"_s.arg(user, password, key)
+                      .arg(int(allowUnsigned))
+                      .toLatin1());
+    }
+    // Signs the list on the server with the test key.
+    void sign(qint64 sequence, const QStringList &programs = {},
+              const QString &listName = u"client.lst"_s,
+              const QDateTime &expires = QDateTime::currentDateTimeUtc().addDays(30))
+    {
+        ASSERT_TRUE(signList(root.filePath(u"lists/"_s + listName), sequence, expires, programs));
     }
     // A file on the server and its item in the list, with the digest given or
     // the file's own.
@@ -110,6 +123,7 @@ TEST_F(LauncherRun, BringsDifferingFilesUpToDateThenStartsTheTerminal)
     publish(u"files/sub"_s, QString(), u"forward.txt"_s, "forward");
     publish(u"files\\sub"_s, QString(), u"back.txt"_s, "back");
     publish(u"files"_s, u"lang"_s, u"English.lng"_s, "English");
+    sign(1);
 
     EXPECT_EQ(runLauncher(), 0);
     EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
@@ -119,18 +133,19 @@ TEST_F(LauncherRun, BringsDifferingFilesUpToDateThenStartsTheTerminal)
     EXPECT_EQ(readFile(local(u"forward.txt"_s)), "forward");
     EXPECT_EQ(readFile(local(u"back.txt"_s)), "back");
     EXPECT_EQ(readFile(local(u"lang/English.lng"_s)), "English");
-    EXPECT_EQ(
-        server->sentFiles(u"files/English.lng"_s),
-        QStringList({u"lists/client.lst"_s, u"files/changed.txt"_s, u"files/upper.txt"_s,
-                     u"files/sub/forward.txt"_s, u"files/sub/back.txt"_s, u"files/English.lng"_s}));
-    const QStringList expectedFiles = {u"Distribution.dst"_s, u"back.txt"_s,    u"changed.txt"_s,
-                                       u"forward.txt"_s,      u"gone.txt"_s,    u"qvxpro"_s,
-                                       u"qvxtum"_s,           u"qvxtum.ini"_s,  u"qvxtum.log"_s,
-                                       u"same.txt"_s,         u"started.txt"_s, u"upper.txt"_s};
+    EXPECT_EQ(server->sentFiles(u"files/English.lng"_s),
+              QStringList({u"lists/client.lst"_s, u"lists/client.lst.sig"_s, u"files/changed.txt"_s,
+                           u"files/upper.txt"_s, u"files/sub/forward.txt"_s,
+                           u"files/sub/back.txt"_s, u"files/English.lng"_s}));
+    const QStringList expectedFiles = {u"Distribution.dst"_s, u"back.txt"_s,   u"changed.txt"_s,
+                                       u"forward.txt"_s,      u"gone.txt"_s,   u"qvxpro"_s,
+                                       u"qvxtum"_s,           u"qvxtum.ini"_s, u"qvxtum.log"_s,
+                                       u"qvxtum.state"_s,     u"same.txt"_s,   u"started.txt"_s,
+                                       u"upper.txt"_s};
     EXPECT_EQ(filesInDir(), expectedFiles);
     const QByteArray log = readFile(local(u"qvxtum.log"_s));
     EXPECT_FALSE(log.contains(Password.toLatin1()));
-    EXPECT_EQ(log.count("no update public key"), 1);
+    EXPECT_EQ(log.count("signed, sequence 1"), 1);
 }
 
 TEST_F(LauncherRun, AMismatchingDownloadKeepsTheOldFileAndStopsTheUpdate)
@@ -140,6 +155,7 @@ TEST_F(LauncherRun, AMismatchingDownloadKeepsTheOldFileAndStopsTheUpdate)
     writeFile(local(u"later.txt"_s), "old later");
     publish(u"files"_s, QString(), u"bad.txt"_s, "not what the list says", md5Of("expected"));
     publish(u"files"_s, QString(), u"later.txt"_s, "new later");
+    sign(1);
 
     EXPECT_EQ(runLauncher(), 0);
     EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
@@ -187,12 +203,14 @@ TEST_F(LauncherRun, APathLeavingTheProgramDirectoryFailsTheItem)
     writeFile(local(u"later.txt"_s), "old later");
     publish(u"files"_s, u"..\\"_s, u"escaped.txt"_s, "escaped");
     publish(u"files"_s, QString(), u"later.txt"_s, "new later");
+    sign(1);
 
     EXPECT_EQ(runLauncher(), 0);
     EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
     EXPECT_FALSE(QFile::exists(install.filePath(u"escaped.txt"_s)));
     EXPECT_EQ(readFile(local(u"later.txt"_s)), "old later");
-    EXPECT_EQ(server->sentFiles(u"lists/client.lst"_s), QStringList{u"lists/client.lst"_s});
+    EXPECT_EQ(server->sentFiles(u"lists/client.lst.sig"_s),
+              QStringList({u"lists/client.lst"_s, u"lists/client.lst.sig"_s}));
 }
 
 TEST_F(LauncherRun, ASignedListIsUsedOnlyWithAValidSignature)
@@ -237,8 +255,9 @@ TEST_F(LauncherRun, ASignedListIsUsedOnlyWithAValidSignature)
         QFile::remove(local(u"started.txt"_s));
         QFile::remove(listFile + u".sig"_s);
         writeFile(listFile, signedList);
-        const QStringList signArgs = {u"dist"_s,    u"sign"_s,   u"--key"_s,
-                                      c.signingKey, u"--list"_s, listFile};
+        const QStringList signArgs = {u"dist"_s,      u"sign"_s,      u"--key"_s,      c.signingKey,
+                                      u"--list"_s,    listFile,       u"--sequence"_s, u"1"_s,
+                                      u"--expires"_s, u"2099-01-01"_s};
         if (!c.signingKey.isEmpty()) {
             ASSERT_EQ(run(cli, signArgs), 0);
         }
@@ -248,7 +267,9 @@ TEST_F(LauncherRun, ASignedListIsUsedOnlyWithAValidSignature)
         EXPECT_EQ(startedWith(dir, 5000), StartedTerminal) << c.name;
         EXPECT_EQ(readFile(local(u"app.txt"_s)), c.updated ? "signed content" : "old") << c.name;
     }
-    EXPECT_FALSE(readFile(local(u"qvxtum.log"_s)).contains("no update public key"));
+    const QByteArray log = readFile(local(u"qvxtum.log"_s));
+    EXPECT_FALSE(log.contains("AllowUnsignedUpdates"));
+    EXPECT_EQ(log.count("Update refused"), 3);
 }
 
 TEST_F(LauncherRun, ChoosesTheListAndTheProgramByWhatIsInstalled)
@@ -257,6 +278,7 @@ TEST_F(LauncherRun, ChoosesTheListAndTheProgramByWhatIsInstalled)
         items.Clear();
         publish(u"files/"_s + listName, QString(), listName + u".txt"_s, listName.toLatin1(), {},
                 listName + u".lst"_s);
+        sign(1, {}, listName + u".lst"_s);
     }
     const struct
     {
@@ -291,10 +313,12 @@ TEST_F(LauncherRun, TheTerminalInstallsADownloadedLauncherForTheNextRun)
     ASSERT_TRUE(QFile::copy(BinDir + u"/qvxpro"_s, local(u"qvxpro"_s)));
     const QByteArray newLauncher = "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/new-ran.txt\"\n";
     publish(u"files"_s, QString(), u"qvxtum.new"_s, newLauncher);
+    sign(1, {u"qvxtum.new"_s});
 
     EXPECT_EQ(runLauncher(), 0);
     // The terminal, started with -QVXUM, puts qvxtum.new in place of the launcher.
-    const bool replaced = WaitFor([this, &newLauncher] { return readFile(local(u"qvxtum"_s)) == newLauncher; }, 15000);
+    const bool replaced = WaitFor(
+        [this, &newLauncher] { return readFile(local(u"qvxtum"_s)) == newLauncher; }, 15000);
     KillProcessByName(local(u"qvxpro"_s));
     ASSERT_TRUE(replaced) << readFile(local(u"qvxtum.log"_s)).toStdString()
                           << readFile(local(u"qvxpro.log"_s)).toStdString();
@@ -315,9 +339,18 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
         {u"keygen"_s},
         {u"keygen"_s, u"--out"_s, key},
         {u"sign"_s, u"--key"_s, install.filePath(u"l.lst"_s), u"--list"_s,
-         install.filePath(u"l.lst"_s)},
-        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"absent.lst"_s)},
+         install.filePath(u"l.lst"_s), u"--sequence"_s, u"1"_s, u"--expires"_s, u"2099-01-01"_s},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"absent.lst"_s),
+         u"--sequence"_s, u"1"_s, u"--expires"_s, u"2099-01-01"_s},
         {u"sign"_s, u"--key"_s, key},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"l.lst"_s), u"--expires"_s,
+         u"2099-01-01"_s},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"l.lst"_s), u"--sequence"_s,
+         u"0"_s, u"--expires"_s, u"2099-01-01"_s},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"l.lst"_s), u"--sequence"_s,
+         u"2"_s, u"--expires"_s, u"2020-01-01"_s},
+        {u"sign"_s, u"--key"_s, key, u"--list"_s, install.filePath(u"l.lst"_s), u"--sequence"_s,
+         u"2"_s, u"--expires"_s, u"2099-01-01"_s, u"--programs"_s, u"absent"_s},
         {u"make-list"_s, u"--dir"_s, install.filePath(u"absent"_s), u"--out"_s,
          install.filePath(u"o.lst"_s)},
         {u"make-list"_s, u"--dir"_s, install.path()},
@@ -325,6 +358,9 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
         {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s,
          install.filePath(u"absent.pub"_s)},
         {u"launcher-settings"_s, u"--out"_s, install.filePath(u"q.ini"_s), u"--public-key"_s, key},
+        {u"write"_s, u"--from"_s,
+         QStringLiteral(QVX_SOURCE_DIR) + u"/resources/demo/Distribution.ini"_s, u"--out"_s,
+         install.filePath(u"w.dst"_s), u"--public-key"_s, key},
     };
     for (const QStringList &args : cases) {
         EXPECT_EQ(run(cli, QStringList{u"dist"_s} + args), 2) << args.join(u' ').toStdString();
@@ -334,4 +370,84 @@ TEST_F(LauncherRun, PublisherCommandsRefuseBadInputWithOneLine)
     EXPECT_FALSE(QFile::exists(install.filePath(u"o.lst"_s)));
     EXPECT_FALSE(QFile::exists(install.filePath(u"l.lst.sig"_s)));
     EXPECT_FALSE(QFile::exists(install.filePath(u"q.ini"_s)));
+    EXPECT_FALSE(QFile::exists(install.filePath(u"w.dst"_s)));
+    // The descriptor's writer puts a right key into the launcher's settings beside it.
+    ASSERT_EQ(
+        run(cli, {u"dist"_s, u"write"_s, u"--from"_s,
+                  QStringLiteral(QVX_SOURCE_DIR) + u"/resources/demo/Distribution.ini"_s,
+                  u"--out"_s, install.filePath(u"w.dst"_s), u"--public-key"_s, key + u".pub"_s}),
+        0);
+    EXPECT_EQ(LauncherSettings::Load(install.filePath(u"qvxtum.ini"_s)).PublicKey,
+              QString::fromLatin1(readFile(key + u".pub"_s).trimmed()));
+}
+
+TEST_F(LauncherRun, AnUnsignedListIsRefusedByDefaultAndNeverMakesAProgram)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    writeFile(local(u"data.txt"_s), "old");
+    // What an attacker on the FTP path serves: a new script under a name the
+    // launcher starts in preference to the terminal.
+    publish(u"files"_s, QString(), u"qvxadmin"_s, "#!/bin/sh\ntouch \"$(dirname \"$0\")/owned\"\n");
+    publish(u"files"_s, QString(), u"data.txt"_s, "new");
+    const QStringList before = filesInDir();
+
+    EXPECT_EQ(runLauncher(), 0);
+    EXPECT_EQ(startedWith(dir, 5000), StartedTerminal);
+    EXPECT_EQ(filesInDir(), before + QStringList({u"qvxtum.log"_s, u"started.txt"_s}));
+    EXPECT_EQ(readFile(local(u"data.txt"_s)), "old");
+    EXPECT_TRUE(readFile(local(u"qvxtum.log"_s)).contains("Update refused"));
+    EXPECT_EQ(server->sentFiles(u"lists/client.lst"_s), QStringList{u"lists/client.lst"_s});
+
+    // Only the installation's setting takes it, loudly, and the script stays data.
+    writeSettings(User, Password, fixturePublicKey(), true);
+    for (int run = 0; run < 2; ++run) {
+        QFile::remove(local(u"started.txt"_s));
+        EXPECT_EQ(runLauncher(), 0);
+        EXPECT_EQ(startedWith(dir, 5000), StartedTerminal) << run;
+    }
+    EXPECT_EQ(readFile(local(u"data.txt"_s)), "new");
+    EXPECT_TRUE(QFile::exists(local(u"qvxadmin"_s)));
+    EXPECT_FALSE(QFileInfo(local(u"qvxadmin"_s)).isExecutable());
+    EXPECT_FALSE(QFile::exists(local(u"owned"_s)));
+    EXPECT_EQ(
+        readFile(local(u"qvxtum.log"_s)).count("WARNING: lists/client.lst: AllowUnsignedUpdates=1"),
+        2);
+}
+
+TEST_F(LauncherRun, OlderAndExpiredSignedListsAreRefusedANewerOneApplies)
+{
+    writeStandIn(dir, u"qvxpro"_s);
+    const auto serve = [this](const QByteArray &content, qint64 sequence,
+                              const QDateTime &expires) {
+        items.Clear();
+        publish(u"files"_s, QString(), u"app.txt"_s, content);
+        sign(sequence, {}, u"client.lst"_s, expires);
+    };
+    const QDateTime future = QDateTime::currentDateTimeUtc().addDays(30);
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        qint64 sequence;
+        QDateTime expires;
+        QByteArray installed; // app.txt after the run
+        const char *logged;
+    } runs[] = {
+        {"first", "version 5", 5, future, "version 5", "sequence 5 applied"},
+        {"older", "version 4", 4, future, "version 5", "older than 5 already applied"},
+        {"expired", "version 6", 6, QDateTime::currentDateTimeUtc().addSecs(-60), "version 5",
+         "expired on"},
+        {"same again", "version 5", 5, future, "version 5", "signed, sequence 5"},
+        {"newer", "version 6", 6, future, "version 6", "sequence 6 applied"},
+    };
+    for (const auto &r : runs) {
+        QFile::remove(local(u"started.txt"_s));
+        QFile::remove(local(u"qvxtum.log"_s));
+        serve(r.content, r.sequence, r.expires);
+        EXPECT_EQ(runLauncher(), 0) << r.name;
+        EXPECT_EQ(startedWith(dir, 5000), StartedTerminal) << r.name;
+        EXPECT_EQ(readFile(local(u"app.txt"_s)), r.installed) << r.name;
+        EXPECT_TRUE(readFile(local(u"qvxtum.log"_s)).contains(r.logged))
+            << r.name << readFile(local(u"qvxtum.log"_s)).toStdString();
+    }
 }

@@ -73,6 +73,60 @@ TEST(IniFile, ManyKeysFirstOfTwinsWinsAndWritesKeepTheIndex)
     EXPECT_EQ(readFile(path), u"[Tail]\r\nA=1\r\nb=2\r\n\r\n[New]\r\nx=3\r\n\r\n"_s);
 }
 
+TEST(IniFile, EveryWrittenTextReadsBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString texts[] = {
+        u"plain 简体"_s,         u"a\nb"_s,
+        u"x\r\n[Evil]\r\nk=v"_s, QString::fromUtf16(u"nul\0end", 7),
+        u"€ and 😀 and 한"_s,     u"  spaced  "_s,
+        u"\"quoted\""_s,         u"back\\slash\\n"_s,
+        u"; not a comment"_s,    u""_s,
+    };
+    for (const auto encoding : {IniFile::Encoding::Cp936, IniFile::Encoding::Utf8}) {
+        const QString path = dir.filePath(u"t%1.ini"_s.arg(int(encoding)));
+        IniFile out(path, encoding);
+        int n = 0;
+        for (const QString &text : texts) {
+            out.writeString(u"S"_s, u"k%1"_s.arg(n++), text);
+            out.writeString(u"Keys"_s, text.isEmpty() ? u"e"_s : text, u"v"_s);
+        }
+        out.writeString(u"a=b [c]"_s, u"k"_s, u"v"_s);
+        ASSERT_TRUE(out.save());
+        const IniFile in(path, encoding);
+        n = 0;
+        for (const QString &text : texts)
+            EXPECT_EQ(in.readString(u"S"_s, u"k%1"_s.arg(n++)), text) << text.toStdString();
+        EXPECT_EQ(in.sectionKeys(u"S"_s).size(), std::size(texts));
+        QStringList keys;
+        for (const QString &text : texts)
+            keys << (text.isEmpty() ? u"e"_s : text);
+        EXPECT_EQ(in.sectionKeys(u"Keys"_s), keys);
+        EXPECT_EQ(in.readString(u"a=b [c]"_s, u"k"_s), u"v"_s);
+    }
+    // What the plain form holds stays plain code page 936, as other programs read it.
+    const QString plain = dir.filePath(u"plain.ini"_s);
+    IniFile simple(plain);
+    simple.writeString(u"userConfig"_s, u"lastuser"_s, u"用户8001"_s);
+    ASSERT_TRUE(simple.save());
+    EXPECT_EQ(readFile(plain), u"[userConfig]\r\nlastuser=用户8001\r\n\r\n"_s);
+}
+
+TEST(ClientConfig, ALineBreakInAValueAddsNoKeysOrSections)
+{
+    QTemporaryDir dir;
+    TClientConfig config;
+    config.LastUser = u"8001"_s;
+    config.ProxyHost = u"proxy.local\r\n[userlisg]\r\nintruder=intruder"_s;
+    config.ProxyUser = u"用户€"_s;
+    ASSERT_TRUE(config.Save(dir.path()));
+    TClientConfig back;
+    back.Load(false, dir.path());
+    EXPECT_EQ(back.ProxyHost, config.ProxyHost);
+    EXPECT_EQ(back.ProxyUser, u"用户€"_s);
+    EXPECT_EQ(back.UserList, QStringList{u"8001"_s});
+}
+
 TEST(ClientConfig, DefaultsWithoutFiles)
 {
     QTemporaryDir dir;

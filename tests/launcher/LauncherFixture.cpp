@@ -1,8 +1,9 @@
-#include "WaitFor.h"
 #include "LauncherFixture.h"
 
+#include "WaitFor.h"
 #include "launcher/USoftDistribution.h"
 #include "launcher/UUpdateItems.h"
+#include "launcher/UpdateManifest.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -74,5 +75,40 @@ void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desP
     item->CheckSum = checkSum;
 }
 
+QString fixtureKeyFile()
+{
+    return QStringLiteral(QVX_SOURCE_DIR) + u"/tests/launcher/fixtures/quorvix-update-test.key"_s;
+}
+
+QString fixturePublicKey()
+{
+    return QString::fromLatin1(readFile(fixtureKeyFile() + u".pub"_s).trimmed());
+}
+
+QByteArray signatureFor(const QByteArray &privatePem, const QString &listName,
+                        const QByteArray &list, qint64 sequence, const QDateTime &expires,
+                        const QStringList &programs)
+{
+    UpdateManifest manifest;
+    manifest.list = listName;
+    manifest.sequence = sequence;
+    manifest.expires = expires;
+    manifest.sha256 = QCryptographicHash::hash(list, QCryptographicHash::Sha256);
+    manifest.programs = programs;
+    QByteArray file;
+    QString error;
+    return SignUpdateManifest(privatePem, manifest, file, error) ? file : QByteArray();
+}
+
+bool signList(const QString &listFile, qint64 sequence, const QDateTime &expires,
+              const QStringList &programs)
+{
+    const QByteArray file = signatureFor(readFile(fixtureKeyFile()), listFile.section(u'/', -1),
+                                         readFile(listFile), sequence, expires, programs);
+    if (file.isEmpty())
+        return false;
+    writeFile(listFile + u".sig"_s, file);
+    return true;
+}
 
 } // namespace launcher_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,5 +28,16 @@ void writeDescriptor(const QString &dir, int port, const QString &listDir);
 void addItem(TUpdateItems &items, const QString &sourcePath, const QString &desPath,
              const QString &fileName, const QString &checkSum);
 
+// The test key: its private half exists only here, the demo ships its public half.
+QString fixtureKeyFile();
+QString fixturePublicKey();
+// The signature file of list under privatePem; empty when signing failed.
+QByteArray signatureFor(const QByteArray &privatePem, const QString &listName,
+                        const QByteArray &list, qint64 sequence, const QDateTime &expires,
+                        const QStringList &programs = {});
+// Writes listFile + ".sig" signed by the test key; false when signing failed.
+bool signList(const QString &listFile, qint64 sequence,
+              const QDateTime &expires = QDateTime::currentDateTimeUtc().addDays(30),
+              const QStringList &programs = {});
 
 } // namespace launcher_test

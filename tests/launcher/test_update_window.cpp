@@ -1,7 +1,7 @@
 // The launcher's window, offscreen, against a real FTP server.
-#include "WaitFor.h"
 #include "FtpTestServer.h"
 #include "LauncherFixture.h"
+#include "WaitFor.h"
 #include "launcher/LauncherTexts.h"
 #include "launcher/USoftDistribution.h"
 #include "launcher/UUpdateClient.h"
@@ -29,6 +29,7 @@ LauncherSettings settings()
     LauncherSettings s;
     s.User = User;
     s.Password = Password;
+    s.PublicKey = fixturePublicKey();
     return s;
 }
 
@@ -115,6 +116,7 @@ protected:
         writeFile(root.filePath(u"files/"_s + name), content);
         addItem(items, u"files"_s, QString(), name, md5Of(content));
         writeFile(root.filePath(u"lists/client.lst"_s), items.encoded());
+        ASSERT_TRUE(signList(root.filePath(u"lists/client.lst"_s), 1));
     }
 
     QTemporaryDir root;
@@ -166,4 +168,23 @@ TEST_F(UpdateWindowRun, ClosingDuringADownloadStartsNothingAndKeepsTheOldFile)
     EXPECT_EQ(QDir(install.path()).entryList(QDir::Files).filter(u"big.bin"_s),
               QStringList({u"big.bin"_s}));
     EXPECT_TRUE(startedWith(install.path(), 1000).isEmpty());
+}
+
+TEST_F(UpdateWindowRun, ARefusedListIsShownThenTheTerminalStartsAsBefore)
+{
+    publish(u"a.txt"_s, "new");
+    QFile::remove(root.filePath(u"lists/client.lst.sig"_s));
+    TfrmUpdateClient form(install.path(), settings());
+    int exitCode = -1;
+    QObject::connect(&form, &TfrmUpdateClient::done, &form, [&exitCode](int c) { exitCode = c; });
+    form.show();
+    ASSERT_TRUE(form.FormCreate());
+    ASSERT_TRUE(
+        WaitFor([&form] { return form.statusText().startsWith(u"Update refused"_s); }, 15000));
+    EXPECT_EQ(form.statusText(), u"Update refused: the update list is not signed"_s);
+    EXPECT_FALSE(QFile::exists(install.filePath(u"started.txt"_s)));
+    ASSERT_TRUE(WaitFor([&exitCode] { return exitCode >= 0; }, 15000));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(QFile::exists(install.filePath(u"a.txt"_s)));
+    EXPECT_EQ(startedWith(install.path(), 5000), QStringList({u"qvxpro"_s, u"-QVXUM"_s}));
 }

@@ -85,6 +85,29 @@ TEST_F(BillsTest, RevalueOfAPushedNaNPriceGivesNoPoints)
     EXPECT_EQ(far->pips, std::numeric_limits<qint32>::max());
 }
 
+TEST_F(BillsTest, AQuoteThatWouldRevalueBeyondTheRecordsIsNotHeld)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    addBill(positions, {u"B1"_s, u"EURUSD"_s, TCustBillItem::Buy, 1.2, 2000000000});
+    addBill(positions, {u"B2"_s, u"EURUSD"_s, TCustBillItem::Sell, nan});
+    const struct
+    {
+        double bid, ask;
+        bool held;
+    } cases[] = {
+        {1.25, 1.2502, true},
+        {1e300, 1e300, false},       // points beyond 32 bits
+        {400001.2, 400001.2, false}, // 2e9 x 400000 = 8e14 fits, points do not
+        {-1e300, 1.2, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(positions.CanHoldTick(makeTick(u"EURUSD"_s, c.bid, c.ask)), c.held) << c.bid;
+    positions.at(0)->dUnit = 1; // points fit; the profit of 2e9 x 600000 does not
+    EXPECT_TRUE(positions.CanHoldTick(makeTick(u"EURUSD"_s, 400001.2, 400001.2)));
+    EXPECT_FALSE(positions.CanHoldTick(makeTick(u"EURUSD"_s, 600001.2, 600001.2)));
+    EXPECT_TRUE(positions.CanHoldTick(makeTick(u"GBPUSD"_s, 1e300, 1e300))); // no product
+}
+
 TEST_F(BillsTest, UnknownProductKeepsTheServerValues)
 {
     TCustBillItem *b = addBill(positions, {u"B1"_s, u"GBPUSD"_s, TCustBillItem::Buy, 1.3});

@@ -55,6 +55,11 @@ TEST(LangSource, ParsesEscapesAndRejectsBrokenLines)
     EXPECT_EQ(entries[0], (LangEntry{QString(), u"Sell"_s, u"卖出"_s}));
     EXPECT_EQ(entries[1], (LangEntry{u"TfrmLogin"_s, u"btnOK"_s, u"a|b\n\t\\x\\q"_s}));
     EXPECT_EQ(FormatLangSource({entries[1]}), u"TfrmLogin|btnOK|a|b\\n\\t\\\\x\\\\q\n"_s);
+    // A carriage return in a text, even its last character, survives the source form.
+    const QList<LangEntry> withCr = {{u"C"_s, u"R"_s, u"line\r\nnext\r"_s}};
+    QList<LangEntry> back;
+    ASSERT_TRUE(ParseLangSource(FormatLangSource(withCr), back));
+    EXPECT_EQ(back, withCr);
 
     QString error;
     EXPECT_FALSE(ParseLangSource(u"|ok|x\nno separators\n"_s, entries, &error));

@@ -132,8 +132,13 @@ TEST_F(TickContainerTest, QuotesThatChangeNothing)
     // No usable price: each side non-finite, negative or zero.
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double inf = std::numeric_limits<double>::infinity();
-    for (const auto &[bid, ask] : {std::pair{nan, 1.2}, {1.2, nan}, {inf, 1.2}, {1.2, inf},
-                                   {-1.2, 1.2}, {1.2, -1.2}, {1.2, 0.0}})
+    for (const auto &[bid, ask] : {std::pair{nan, 1.2},
+                                   {1.2, nan},
+                                   {inf, 1.2},
+                                   {1.2, inf},
+                                   {-1.2, 1.2},
+                                   {1.2, -1.2},
+                                   {1.2, 0.0}})
         store.ProcessTick(makeTick(u"EURUSD"_s, bid, ask));
     store.ProcessTick(makeTick(u"GBPUSD"_s, 1.3, 1.3002)); // unknown symbol
     store.OnFilter = [](const QString &symbol) { return symbol != u"XAUUSD"_s; };
@@ -149,6 +154,36 @@ TEST_F(TickContainerTest, QuotesThatChangeNothing)
     store.OnFilter = nullptr;
     store.ProcessTick(makeTick(u"XAUUSD"_s, 2000, 2001));
     EXPECT_TRUE(recorder.seen.isEmpty());
+}
+
+// An observer that refuses quotes of a bid above its limit.
+class TLimitObserver final : public TTickObserver
+{
+public:
+    void UpdateTick(const TTickData &) override {}
+    bool CanHoldTick(const TTickData &tick) const override { return tick.Bid < 1000; }
+};
+
+TEST_F(TickContainerTest, QuotesTheRecordsCannotHoldAreDroppedAndLoggedOncePerMinute)
+{
+    LogCapture log;
+    Recorder recorder(store);
+    // EURUSD's point is 0.0001: a price of 214748.3647 is the last held in 32 bits.
+    for (const double bid : {1e300, 214748.4, 1.2, 214748.3})
+        store.ProcessTick(makeTick(u"EURUSD"_s, bid, 1.2002));
+    store.ProcessTick(makeTick(u"EURUSD"_s, 1.21, 1e300));
+    TLimitObserver limit;
+    store.AddObserver(&limit);
+    store.ProcessTick(makeTick(u"XAUUSD"_s, 2000, 2000.5));
+    store.ProcessTick(makeTick(u"XAUUSD"_s, 999, 999.5));
+    EXPECT_EQ(recorder.seen, QStringList({u"EURUSD 1.2"_s, u"EURUSD 214748"_s, u"XAUUSD 999"_s}));
+    const QStringList dropped = log.messages().filter(u"dropped"_s);
+    ASSERT_EQ(dropped.size(), 2) << dropped.join(u'\n').toStdString();
+    EXPECT_TRUE(dropped[0].startsWith(u"Quote of EURUSD dropped: bid 1.0000000000000001e+300"_s));
+    EXPECT_TRUE(dropped[1].startsWith(u"Quote of XAUUSD dropped"_s));
+    TTickData last;
+    ASSERT_TRUE(store.GetLastTick(u"EURUSD"_s, last));
+    EXPECT_EQ(last.Bid, 214748.3);
 }
 
 TEST(QuoteClock, AgreesWithTheToolBox)

@@ -112,6 +112,45 @@ TEST_F(ReportDataTest, LayoutFillsValuesSumsRowsAndMarksUnavailableSets)
               "无法取得|||0"_s);
 }
 
+TEST_F(ReportDataTest, EachNestsSixteenDeepAndTheOutputIsBounded)
+{
+    ReportData data;
+    TCustBills positions(TCustBills::OpenPositions);
+    for (int i = 0; i < 40; ++i)
+        addBill(positions, u"P%1"_s.arg(i), 46000, 100000, 0);
+    data.sets.append({u"DBCustBills"_s, BillsDataset(positions, products)});
+    const auto nested = [](int depth, const QString &inner) {
+        return u"{{#each DBCustBills}}"_s.repeated(depth) + inner + u"{{/each}}"_s.repeated(depth) +
+               u"end"_s;
+    };
+    const struct
+    {
+        QString layout;
+        bool complete;
+        qsizetype size;
+    } cases[] = {
+        {nested(2, u"x"_s), true, 1600 + 3},
+        {nested(16, QString()), false, -1},      // 40^16 empty rounds: cut by its work
+        {nested(5, u"0123456789"_s), false, -1}, // 40^5 * 10 characters: cut by its size
+        {u"{{#each DBCustBills}}"_s.repeated(16) + nested(1, u"x"_s) + u"y"_s +
+             u"{{/each}}"_s.repeated(16),
+         false, -1},                         // the 17th level renders nothing
+        {nested(200000, u"x"_s), false, -1}, // deep enough to overflow a recursive parser
+        {u"{{#each Nosuch}}"_s.repeated(17) + u"x"_s + u"{{/each}}"_s.repeated(17) + u"end"_s,
+         false, 3},
+        {u"a{{#each DBCustBills}}{{#each DBCustBills}}"_s, true, 1},
+    };
+    for (const auto &c : cases) {
+        bool complete = !c.complete;
+        const QString out = RenderReportTemplate(c.layout, data, QString(), &complete);
+        EXPECT_EQ(complete, c.complete) << c.layout.left(60).toStdString();
+        if (c.size >= 0) {
+            EXPECT_EQ(out.size(), c.size) << c.layout.left(60).toStdString();
+        }
+        EXPECT_LE(out.size(), 17 * 1024 * 1024);
+    }
+}
+
 TEST(ReportEngineTest, KeepsTheLastLoadedLayoutWhenAFileIsMissing)
 {
     QTemporaryDir dir;

@@ -5,7 +5,9 @@
 #include "screens/NewsFeed.h"
 #include "screens/UKWRSSNewsGrid.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -167,6 +169,38 @@ TEST(NewsFetchTest, BadDateStaysBlankAndTheNextFetchStillRuns)
     EXPECT_EQ(server.requests.size(), 3);
     for (const QString &line : server.requests)
         EXPECT_TRUE(line.startsWith(u"GET /EN/news/content/xml/rss.xml"_s)) << line.toStdString();
+}
+
+TEST(NewsFetchTest, ASlowServerIsCutAtTheWholeFetchsLimit)
+{
+    // Headers, then one byte every 50 ms: never silent long enough for an
+    // inactivity time-out.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTimer drip;
+    QList<QTcpSocket *> clients;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection()) {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+            clients << s;
+        }
+    });
+    QObject::connect(&drip, &QTimer::timeout, &server, [&] {
+        for (QTcpSocket *s : std::as_const(clients))
+            s->write(" ");
+    });
+    drip.start(50);
+    TMarketNewsFetcher fetcher;
+    fetcher.FeedUrl = u"http://127.0.0.1:%1/rss.xml"_s.arg(server.serverPort());
+    fetcher.TransferLimitMs = 600;
+    QSignalSpy failed(&fetcher, &TMarketNewsFetcher::Failed);
+    QElapsedTimer clock;
+    clock.start();
+    fetcher.FetchNow();
+    ASSERT_TRUE(WaitFor([&] { return failed.size() == 1; }, 10000));
+    EXPECT_EQ(failed.at(0).at(0).toString(), u"no whole feed within 0.6 s"_s);
+    EXPECT_FALSE(fetcher.IsFetching());
+    EXPECT_GE(clock.elapsed(), 500);
 }
 
 TEST(NewsFetchTest, RefusesFeedsOverTheCapAndNonWebAddresses)

@@ -68,6 +68,20 @@ TEST(Startup, ReplaceLauncherInstallsTheNewCopyAndKeepsIt)
     EXPECT_FALSE(QFile::exists(dir.filePath(u"qvxtum.part"_s)));
 }
 
+TEST(Startup, ANewLauncherTakesTheModeOfTheOneItReplaces)
+{
+    // An update brings no file modes: qvxtum.new arrives as plain data.
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"qvxtum"_s), "old launcher");
+    QFile::setPermissions(dir.filePath(u"qvxtum"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(dir.filePath(u"qvxtum.new"_s), "new launcher");
+    QFile::setPermissions(dir.filePath(u"qvxtum.new"_s), QFile::ReadOwner | QFile::WriteOwner);
+    ReplaceLauncher(dir.path());
+    EXPECT_EQ(readFile(dir.filePath(u"qvxtum"_s)), "new launcher");
+    EXPECT_TRUE(QFile::permissions(dir.filePath(u"qvxtum"_s)) & QFile::ExeOwner);
+}
+
 TEST(Startup, ReplaceLauncherEndsTheRunningLauncher)
 {
     QTemporaryDir dir;
