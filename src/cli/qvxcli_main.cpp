@@ -24,18 +24,21 @@ void quietRuntimeNote(QtMsgType type, const QMessageLogContext &context, const Q
 
 int main(int argc, char *argv[])
 {
-    // Only a PDF needs fonts and so Qt Gui (without a display); every other command
-    // runs under the core application.
+    // Only a report's pages (PDF, PNG pictures, the text laid out from them) need
+    // fonts and so Qt Gui (without a display); every other command runs under the
+    // core application.
     bool paged = false;
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
     for (int i = 1; i < argc; ++i)
-        paged = paged || qstrncmp(argv[i], "--pdf", 5) == 0;
+        for (const char *option : {"--pdf", "--png", "--text"})
+            paged = paged || (report && qstrncmp(argv[i], option, qstrlen(option)) == 0);
     if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (paged)
         defaultHandler = qInstallMessageHandler(quietRuntimeNote);
-    const std::unique_ptr<QCoreApplication> app = paged
-                                                      ? std::make_unique<QGuiApplication>(argc, argv)
-                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        paged ? std::make_unique<QGuiApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app->arguments().mid(1);

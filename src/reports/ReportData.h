@@ -2,6 +2,7 @@
 
 #include "foundation/MemTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,11 @@ struct ReportData
     double startDt = 0;   // "startdt"
     double endDt = 0;     // "enddt"
     double printTime = 0; // when the report was made, on the server's clock
+    // The report's own texts in the terminal's language, by key ({{Text.Key}}),
+    // and its date formats (QDateTime patterns).
+    QHash<QString, QString> texts;
+    QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
     // The dataset of that name (ignoring case); nullptr when there is none.
     const ReportDataset *find(QStringView name) const;

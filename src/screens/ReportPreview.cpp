@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMenu>
 #include <QPrinter>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -24,33 +26,56 @@ TfrmReportPreview::TfrmReportPreview(const QString &html, const ReportData &data
     resize(900, 1000);
 }
 
+QString TfrmReportPreview::text(const QString &key) const
+{
+    return m_data.texts.value(key);
+}
+
 void TfrmReportPreview::addExports()
 {
     QToolBar *bar = findChild<QToolBar *>();
     if (!bar)
         return;
-    bar->addSeparator();
-    const auto add = [this, bar](const QString &name, const QString &text, auto slot) {
-        QAction *a = bar->addAction(text);
+    // First on the bar: the preview's own buttons overflow at 900 px, this one not.
+    auto *button = new QToolButton(bar);
+    button->setObjectName(u"btnExport"_s);
+    button->setText(text(u"Export"_s));
+    button->setAccessibleName(text(u"Export"_s));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(button);
+    button->setMenu(menu);
+    QAction *first = bar->actions().value(0);
+    bar->insertSeparator(first);
+    bar->insertWidget(bar->actions().value(0), button);
+    const auto add = [this, menu](const QString &name, const QString &key, auto slot) {
+        QAction *a = menu->addAction(text(key));
         a->setObjectName(name);
         connect(a, &QAction::triggered, this, slot);
     };
-    add(u"actExportPdf"_s, u"导出 PDF"_s, [this] {
-        const QString file =
-            QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"PDF (*.pdf)"_s);
-        if (!file.isEmpty())
-            ExportPdf(file);
+    const auto askFile = [this](const QString &filter) {
+        return QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+    };
+    add(u"actExportPdf"_s, u"ExportPdf"_s, [=, this] {
+        if (const QString f = askFile(u"PDF (*.pdf)"_s); !f.isEmpty())
+            ExportPdf(f);
     });
-    add(u"actExportHtml"_s, u"导出 HTML"_s, [this] {
-        const QString file =
-            QFileDialog::getSaveFileName(this, windowTitle(), QString(), u"HTML (*.html)"_s);
-        if (!file.isEmpty())
-            ExportHtml(file);
+    add(u"actExportHtml"_s, u"ExportHtml"_s, [=, this] {
+        if (const QString f = askFile(u"HTML (*.html)"_s); !f.isEmpty())
+            ExportHtml(f);
     });
-    add(u"actExportCsv"_s, u"导出 CSV"_s, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, windowTitle());
-        if (!dir.isEmpty())
+    add(u"actExportCsv"_s, u"ExportCsv"_s, [this] {
+        if (const QString dir = QFileDialog::getExistingDirectory(this, windowTitle());
+            !dir.isEmpty())
             ExportCsv(dir);
+    });
+    add(u"actExportText"_s, u"ExportText"_s, [=, this] {
+        if (const QString f = askFile(u"Text (*.txt)"_s); !f.isEmpty())
+            ExportText(f);
+    });
+    add(u"actExportPng"_s, u"ExportPng"_s, [=, this] {
+        if (const QString f = askFile(u"PNG (*.png)"_s); !f.isEmpty())
+            ExportPng(f);
     });
 }
 
@@ -66,7 +91,7 @@ bool TfrmReportPreview::reportResult(bool ok, const QString &error)
 bool TfrmReportPreview::ExportPdf(const QString &fileName)
 {
     QString error;
-    return reportResult(WriteReportPdf(m_html, fileName, error), error);
+    return reportResult(WriteReportPdf(m_html, windowTitle(), fileName, error), error);
 }
 
 bool TfrmReportPreview::ExportHtml(const QString &fileName)
@@ -79,4 +104,17 @@ bool TfrmReportPreview::ExportCsv(const QString &dir)
 {
     QString error;
     return reportResult(WriteReportCsv(m_data, dir, error), error);
+}
+
+bool TfrmReportPreview::ExportText(const QString &fileName)
+{
+    QString error;
+    return reportResult(WriteReportText(m_html, fileName, error), error);
+}
+
+bool TfrmReportPreview::ExportPng(const QString &fileName)
+{
+    QString error;
+    QStringList written;
+    return reportResult(WriteReportPng(m_html, fileName, written, error), error);
 }
