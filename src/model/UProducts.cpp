@@ -1,8 +1,9 @@
 #include "model/UProducts.h"
 
+#include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
-#include "foundation/SameId.h"
+#include "model/USYSResources.h"
 #include "quotes/QuoteClock.h"
 #include "quotes/TTickData.h"
 
@@ -69,7 +70,13 @@ QString TProducts::DisplayName(const QString &symbol) const
 {
     QMutexLocker locker(&mutex());
     const TProductItem *p = FindProduct(symbol);
-    return p ? p->sName : symbol;
+    return p ? NameOf(*p) : symbol;
+}
+
+QString TProducts::NameOf(const TProductItem &product) const
+{
+    const bool english = Resources && Resources->LanguageCode() == TSYSResources::English;
+    return english || product.sName.isEmpty() ? product.Symbol : product.sName;
 }
 
 double TProducts::LotsFromAmount(const QString &symbol, double amount) const
