@@ -88,7 +88,10 @@ void TfrmExplorer::MailsChanged()
         QMutexLocker locker(&m_dm.Mails->mutex());
         if (m_dm.Mails->Count() == 0)
             return;
-        text = MailAlertText(*m_dm.Mails->at(m_dm.Mails->Count() - 1));
+        text = MailAlertText(
+            m_dm.Resources->GetText(u"TMailAlert"_s, u"Format"_s,
+                                    u"<P><b>系统消息</b><BR><br>%s<br><BR><b>时间:</b>%s"_s),
+            *m_dm.Mails->at(m_dm.Mails->Count() - 1));
     }
     m_alert->AddMessage(text);
 }
@@ -120,7 +123,8 @@ void TfrmExplorer::OpenChart(const QString &symbol)
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
     if (!product)
         return;
-    m_chart->OpenProduct({product->sName, product->Symbol, product->DSymbol, product->Digit},
-                         m_chart->Period(), product->Bid, product->Ask);
+    m_chart->OpenProduct(
+        {m_dm.Products->NameOf(*product), product->Symbol, product->DSymbol, product->Digit},
+        m_chart->Period(), product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
 }
