@@ -2,9 +2,11 @@
 
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
+#include "model/USYSResources.h"
 #include "session/UAppDM.h"
 #include "widgets/TitleDrag.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -30,7 +32,9 @@ QLabel *plainLabel(const QString &name, const QString &text)
 TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbout"_s, parent)
 {
     const TSoftDistribution &d = *dm.Distribution;
-    setWindowTitle(u"About Quorvix"_s);
+    setWindowTitle(dm.Resources->GetText(u"TfrmAbout"_s, u"Title"_s, u"关于 %1 %2"_s)
+                       .arg(d.SoftName, QCoreApplication::applicationVersion())
+                       .trimmed());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(522, 323);
     auto *strip = new QWidget;
@@ -48,7 +52,7 @@ TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbou
     close->setText(u"✕"_s);
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setAccessibleName(u"关闭"_s);
+    close->setAccessibleName(dm.Resources->GetText(u"TfrmAbout"_s, u"Close"_s, u"关闭"_s));
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     stripRow->addWidget(title);
     stripRow->addStretch();

@@ -67,8 +67,7 @@ QString MainCaption(const QString &softName, const QString &accountTypeText,
     return u"%1 (%2) %3"_s.arg(softName, accountTypeText, firstName);
 }
 
-QString MailAlertText(const TMailItem &mail)
+QString MailAlertText(const QString &format, const TMailItem &mail)
 {
-    return FillPlaceholders(u"<P><b>System Message</b><BR><br>%s<br><BR><b>Time:</b>%s"_s,
-                            {mail.subject.toHtmlEscaped(), DateTimeText(mail.dt)});
+    return FillPlaceholders(format, {mail.subject.toHtmlEscaped(), DateTimeText(mail.dt)});
 }

@@ -27,5 +27,5 @@ QString AccountLineText(const QString &format, const TCustomerItem &customer, in
 QString MainCaption(const QString &softName, const QString &accountTypeText,
                     const QString &firstName);
 
-// One entry of the mail alert, with the subject escaped.
-QString MailAlertText(const TMailItem &mail);
+// One entry of the mail alert in format ("%s" the subject, escaped, then the time).
+QString MailAlertText(const QString &format, const TMailItem &mail);

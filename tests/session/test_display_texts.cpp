@@ -61,7 +61,7 @@ TEST(DisplayTexts, CaptionAndMailAlert)
     mail.subject = u"<img src=x>Rates %s"_s;
     mail.dt = 46000.5;
     EXPECT_EQ(
-        MailAlertText(mail),
+        MailAlertText(u"<P><b>System Message</b><BR><br>%s<br><BR><b>Time:</b>%s"_s, mail),
         u"<P><b>System Message</b><BR><br>&lt;img src=x&gt;Rates %s<br><BR><b>Time:</b>2025-12-09 12:00:00"_s);
 }
 
