@@ -8,7 +8,11 @@
 #include "model/UCompanys.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "model/USYSParams.h"
 #include "model/USYSResources.h"
+#include "reports/AccountReports.h"
+#include "reports/ReportTemplate.h"
+#include "screens/ReportPreview.h"
 #include "screens/UAbout.h"
 #include "screens/UAccountDlgX.h"
 #include "screens/UAccountPwd.h"
@@ -27,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -136,6 +141,9 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
     dm->Resources->LoadFromFile();
     ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
     ASSERT_EQ(dm->Resources->LanguageCode() == TSYSResources::English, GetParam().english);
+    TReportEngine engine;
+    const ReportData report = BuildReportData(
+        *dm, ReportKind::Customer, dm->SysParams->ServerNow() - 1, dm->SysParams->ServerNow());
     const std::vector<std::function<std::unique_ptr<QWidget>()>> windows = {
         [&] { return std::make_unique<TfrmLoginX>(*dm); },
         [&] { return std::make_unique<TfrmExplorer>(*dm); },
@@ -150,6 +158,17 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
         [&] { return std::make_unique<TfrmBroadcastDlg>(*dm); },
         [&] { return std::make_unique<TfrmAbout>(*dm); },
         [&] { return std::make_unique<TfrmCustRegister>(*dm); },
+        [&] {
+            return std::make_unique<TfrmReportPreview>(
+                FillAccountReport(engine, dir.path(), ReportKind::Customer, report), report,
+                report.texts.value(u"Title"_s));
+        },
+        [&] {
+            auto files = std::make_unique<QFileDialog>();
+            files->setObjectName(u"QFileDialog"_s);
+            files->setOption(QFileDialog::DontUseNativeDialog);
+            return files;
+        },
     };
     QStringList found;
     for (const auto &make : windows) {
@@ -159,6 +178,12 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
         std::cout << "walked " << window->objectName().toStdString() << ": \""
                   << window->windowTitle().toStdString() << "\"\n";
         found += strays(window.get());
+        // Qt's own dialogs speak the terminal's language too.
+        if (auto *files = qobject_cast<QFileDialog *>(window.get()); files && !GetParam().english) {
+            static const QRegularExpression han(u"\\p{Han}"_s);
+            EXPECT_TRUE(visibleTexts(files).join(u' ').contains(han))
+                << visibleTexts(files).join(u'\n').toStdString();
+        }
     }
     EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
 }
