@@ -67,7 +67,8 @@ void TfrmExplorer::UpdateCaption()
     const QString type = c.itype == 0
                              ? m_dm.Resources->GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s)
                              : m_dm.Resources->GetText(QString(), u"LIVE"_s, u"真实账户"_s);
-    setWindowTitle(MainCaption(m_dm.Distribution->SoftName, type, c.FirstName));
+    setWindowTitle(
+        MainCaption(BrandName(*m_dm.Resources, m_dm.Distribution->SoftName), type, c.FirstName));
 }
 
 void TfrmExplorer::UpdateAccountLine()

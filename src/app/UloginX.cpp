@@ -11,6 +11,7 @@
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "session/DisplayTexts.h"
 #include "session/LoginChoices.h"
 #include "session/UAppDM.h"
 #include "widgets/Palettes.h"
@@ -278,6 +279,7 @@ void TfrmLoginX::cmblanguageChange()
     m_net->setItemText(1, r.GetText(objectName(), u"NetA"_s, u"电信线路"_s));
     m_net->setItemText(2, r.GetText(objectName(), u"NetB"_s, u"联通线路"_s));
     m_server->setItemText(0, automatic); // the descriptor's names follow
+    m_title->setText(BrandName(r, m_dm.Distribution->SoftName));
 }
 
 void TfrmLoginX::BitBtn1Click()

@@ -3,6 +3,7 @@
 #include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
+#include "model/TraditionalText.h"
 #include "model/USYSResources.h"
 #include "quotes/QuoteClock.h"
 #include "quotes/TTickData.h"
@@ -75,8 +76,10 @@ QString TProducts::DisplayName(const QString &symbol) const
 
 QString TProducts::NameOf(const TProductItem &product) const
 {
-    const bool english = Resources && Resources->LanguageCode() == TSYSResources::English;
-    return english || product.sName.isEmpty() ? product.Symbol : product.sName;
+    const int language = Resources ? Resources->LanguageCode() : TSYSResources::Simplified;
+    if (language == TSYSResources::English || product.sName.isEmpty())
+        return product.Symbol;
+    return language == TSYSResources::Traditional ? ToTraditional(product.sName) : product.sName;
 }
 
 double TProducts::LotsFromAmount(const QString &symbol, double amount) const

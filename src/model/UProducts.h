@@ -100,7 +100,8 @@ public:
     // First product whose Symbol equals symbol, ignoring case; nullptr when none.
     TProductItem *FindProduct(const QString &symbol) const;
     // The product's name a reader of the terminal's language can read: the symbol
-    // code in English, else sName (the code when it has none).
+    // code in English, else sName (the code when it has none), converted in a
+    // Traditional terminal.
     QString NameOf(const TProductItem &product) const;
     // NameOf the product, or the symbol itself when it is unknown.
     QString DisplayName(const QString &symbol) const;

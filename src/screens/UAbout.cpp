@@ -3,6 +3,7 @@
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
 #include "model/USYSResources.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
 #include "widgets/TitleDrag.h"
 
@@ -32,9 +33,10 @@ QLabel *plainLabel(const QString &name, const QString &text)
 TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbout"_s, parent)
 {
     const TSoftDistribution &d = *dm.Distribution;
-    setWindowTitle(dm.Resources->GetText(u"TfrmAbout"_s, u"Title"_s, u"关于 %1 %2"_s)
-                       .arg(d.SoftName, QCoreApplication::applicationVersion())
-                       .trimmed());
+    setWindowTitle(
+        dm.Resources->GetText(u"TfrmAbout"_s, u"Title"_s, u"关于 %1 %2"_s)
+            .arg(BrandName(*dm.Resources, d.SoftName), QCoreApplication::applicationVersion())
+            .trimmed());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(522, 323);
     auto *strip = new QWidget;
@@ -45,7 +47,7 @@ TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbou
     InstallTitleDrag(strip);
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(8, 0, 2, 0);
-    QLabel *title = plainLabel(u"Label14"_s, d.SoftName);
+    QLabel *title = plainLabel(u"Label14"_s, BrandName(*dm.Resources, d.SoftName));
     title->setStyleSheet(u"font-weight: bold; color: black;"_s);
     auto *close = new QToolButton;
     close->setObjectName(u"Image2"_s);

@@ -2,6 +2,7 @@
 
 #include "foundation/ToolsNumbers.h"
 #include "foundation/ToolsTime.h"
+#include "model/TraditionalText.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
 #include "model/USYSResources.h"
@@ -59,6 +60,12 @@ QString AccountLineText(const QString &format, const TCustomerItem &c, int force
     return AccountLineIsRed(risk, forceSellLevel)
                ? u"<font color=\"#FF0000\">"_s + line + u"</font>"_s
                : line;
+}
+
+QString BrandName(const TSYSResources &resources, const QString &softName)
+{
+    return resources.LanguageCode() == TSYSResources::Traditional ? ToTraditional(softName)
+                                                                  : softName;
 }
 
 QString MainCaption(const QString &softName, const QString &accountTypeText,

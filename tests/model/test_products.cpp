@@ -90,6 +90,12 @@ TEST(Products, DisplayNameFollowsTheLanguage)
         EXPECT_EQ(products.DisplayName(u"xauusd"_s), name) << file.toStdString();
         EXPECT_EQ(products.DisplayName(u"NONAME"_s), u"NONAME"_s);
     }
+    // Traditional readers get the name converted, with the term corrections.
+    addProduct(products, u"CHN"_s, 1)->sName = u"伦敦金 干氏账户"_s;
+    resources.FileName = u"/opt/qvx/Traditional.lng"_s;
+    EXPECT_EQ(products.DisplayName(u"CHN"_s), u"倫敦金 干氏帳戶"_s);
+    resources.FileName = u"/opt/qvx/Simplified.lng"_s;
+    EXPECT_EQ(products.DisplayName(u"CHN"_s), u"伦敦金 干氏账户"_s);
 }
 
 struct RateCase
