@@ -11,13 +11,6 @@ class TCustHistorys;
 class TProducts;
 class TReportEngine;
 
-// The two account reports: their names, layout files and datasets.
-enum class ReportKind
-{
-    Customer, // "客户报表": qvx_RptCustSingle
-    Activity, // "活动报表": qvx_RptCustTrade
-};
-
 QString ReportName(ReportKind kind);
 
 // The datasets of a report for [start, end] (day-count times on the server's clock):

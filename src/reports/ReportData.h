@@ -6,6 +6,13 @@
 #include <QList>
 #include <QString>
 
+// The two account reports.
+enum class ReportKind
+{
+    Customer, // "客户报表": qvx_RptCustSingle
+    Activity, // "活动报表": qvx_RptCustTrade
+};
+
 // The named datasets and date variables of one report run.
 struct ReportDataset
 {

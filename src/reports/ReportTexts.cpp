@@ -1,7 +1,6 @@
 #include "reports/ReportTexts.h"
 
 #include "model/USYSResources.h"
-#include "reports/AccountReports.h"
 #include "reports/ReportData.h"
 
 #include <utility>
