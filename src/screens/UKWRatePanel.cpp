@@ -43,8 +43,7 @@ void TKWTickControl::mouseMoveEvent(QMouseEvent *event)
 {
     using TileGeometry::Hit;
     const Hit hit = TileGeometry::HitTest(event->position().toPoint(), width());
-    const bool hand =
-        hit == Hit::Chart || ((hit == Hit::Bid || hit == Hit::Ask) && m_state.tradable);
+    const bool hand = hit == Hit::Chart || ((hit == Hit::Bid || hit == Hit::Ask) && m_state.tradable);
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -57,9 +56,7 @@ void TKWTickControl::mouseReleaseEvent(QMouseEvent *event)
     case Hit::Ask:
         if (m_state.tradable)
             Q_EMIT m_panel->OnSymbolTrade(
-                symbol, TileGeometry::HitTest(event->position().toPoint(), width()) == Hit::Bid
-                            ? ttSell
-                            : ttBuy);
+                symbol, TileGeometry::HitTest(event->position().toPoint(), width()) == Hit::Bid ? ttSell : ttBuy);
         break;
     case Hit::Chart:
         if (TileGeometry::ChartAllowed(symbol))
@@ -102,8 +99,7 @@ TKWRatePanel::TKWRatePanel(QWidget *parent) : QScrollArea(parent), m_canvas(new 
 
 QString TKWRatePanel::text(const QString &resId, const QString &defaultText) const
 {
-    return SYSResources ? SYSResources->GetText(u"TKWRatePanel"_s, resId, defaultText)
-                        : defaultText;
+    return SYSResources ? SYSResources->GetText(u"TKWRatePanel"_s, resId, defaultText) : defaultText;
 }
 
 void TKWRatePanel::SetProducts(TProducts *products)
@@ -126,8 +122,7 @@ void TKWRatePanel::Rebuild()
             const TProductItem &product = *m_products->at(i);
             if (FindTile(product.Symbol))
                 continue;
-            TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high,
-                        product.Digit,  product.State == 1,          {}};
+            TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high, product.Digit, product.State == 1, {}};
             s.last.Bid = product.Bid;
             s.last.Ask = product.Ask;
             s.last.High = s.last.Low = product.Bid;

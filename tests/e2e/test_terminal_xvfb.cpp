@@ -1,7 +1,7 @@
 // qvxpro under Xvfb, driven from outside with xdotool: log in with the keyboard,
 // watch prices change, and let qvxserver end the session.
-#include "QvxServerProcess.h"
 #include "WaitFor.h"
+#include "QvxServerProcess.h"
 #include "net/NetWait.h"
 
 #include <QDir>
@@ -57,8 +57,7 @@ protected:
     }
     void layOut()
     {
-        for (const QString &f :
-             {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
+        for (const QString &f : {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
             ASSERT_TRUE(QFile::copy(BinDir + u"/"_s + f, m_dir.filePath(f)));
         QProcess cli;
         cli.start(BinDir + u"/qvxcli"_s,
@@ -122,11 +121,8 @@ protected:
     }
     bool windowGone(const QString &pattern, int timeoutMs)
     {
-        return WaitFor(
-            [&] {
-                return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty();
-            },
-            timeoutMs);
+        return WaitFor([&] { return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty(); },
+                       timeoutMs);
     }
     int visibleWindows()
     {
@@ -146,15 +142,13 @@ protected:
     QString windowName(const QString &pattern, int timeoutMs = 20000)
     {
         QString name;
-        WaitFor(
-            [&] {
-                const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
-                if (ids.isEmpty())
-                    return false;
-                name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
-                return true;
-            },
-            timeoutMs);
+        WaitFor([&] {
+            const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
+            if (ids.isEmpty())
+                return false;
+            name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
+            return true;
+        }, timeoutMs);
         return name;
     }
     void startAndLogIn()
@@ -167,7 +161,7 @@ protected:
             << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
             << ": " << m_terminal.readAllStandardError().toStdString();
         WaitFor([] { return false; }, 500); // let the dialog take the focus
-        xdotool({u"key"_s, u"ctrl+a"_s});   // a remembered account is replaced
+        xdotool({u"key"_s, u"ctrl+a"_s}); // a remembered account is replaced
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
@@ -284,8 +278,7 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     xdotool({u"key"_s, u"Return"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() == windows; }, 10000));
     drag(at(0.45, 0.35), at(0.75, 0.18));
-    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000))
-        << log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
@@ -309,39 +302,29 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
     QString billId;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
-            billId = cells.first();
-            return billId.startsWith(u'P') && cells.contains(u"买入"_s);
-        },
-        10000));
+    ASSERT_TRUE(WaitFor([&] {
+        const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
+        billId = cells.first();
+        return billId.startsWith(u'P') && cells.contains(u"买入"_s);
+    }, 10000));
     // qvxcli sees it too; its login ends the terminal's (one session per account).
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"BillId="_s + billId));
     ASSERT_TRUE(m_terminal.waitForFinished(15000));
 
     startAndLogIn();
     ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
-        },
-        20000));
+    ASSERT_TRUE(WaitFor([&] { return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 20000));
     // Its side cell: a double-click on the order number does nothing.
     const QString at = atspi({u"cell"_s, u"持仓订单"_s, u"买入"_s});
     const QStringList xy = at.split(u' ');
     ASSERT_EQ(xy.size(), 2);
-    xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s, u"80"_s,
-             u"1"_s});
+    xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s,
+             u"80"_s, u"1"_s});
     ASSERT_EQ(windowName(u"^订单 # "_s + billId), u"订单 # "_s + billId);
     ASSERT_FALSE(atspi({u"press"_s, u"订单 # "_s, u"提交"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000));
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
-        },
-        10000));
+    EXPECT_TRUE(WaitFor([&] { return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 10000));
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"no open positions"_s));
     EXPECT_TRUE(m_terminal.waitForFinished(15000));
     EXPECT_FALSE(log().contains(u"Application Error"_s));
