@@ -48,35 +48,31 @@ void TfrmReportPreview::addExports()
     QAction *first = bar->actions().value(0);
     bar->insertSeparator(first);
     bar->insertWidget(bar->actions().value(0), button);
-    const auto add = [this, menu](const QString &name, const QString &key, auto slot) {
-        QAction *a = menu->addAction(text(key));
-        a->setObjectName(name);
-        connect(a, &QAction::triggered, this, slot);
+    struct Export
+    {
+        const char16_t *name, *key, *filter; // filter empty: asks for a directory
+        bool (TfrmReportPreview::*run)(const QString &);
     };
-    const auto askFile = [this](const QString &filter) {
-        return QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+    static constexpr Export exports[] = {
+        {u"actExportPdf", u"ExportPdf", u"PDF (*.pdf)", &TfrmReportPreview::ExportPdf},
+        {u"actExportHtml", u"ExportHtml", u"HTML (*.html)", &TfrmReportPreview::ExportHtml},
+        {u"actExportCsv", u"ExportCsv", u"", &TfrmReportPreview::ExportCsv},
+        {u"actExportText", u"ExportText", u"Text (*.txt)", &TfrmReportPreview::ExportText},
+        {u"actExportPng", u"ExportPng", u"PNG (*.png)", &TfrmReportPreview::ExportPng},
     };
-    add(u"actExportPdf"_s, u"ExportPdf"_s, [=, this] {
-        if (const QString f = askFile(u"PDF (*.pdf)"_s); !f.isEmpty())
-            ExportPdf(f);
-    });
-    add(u"actExportHtml"_s, u"ExportHtml"_s, [=, this] {
-        if (const QString f = askFile(u"HTML (*.html)"_s); !f.isEmpty())
-            ExportHtml(f);
-    });
-    add(u"actExportCsv"_s, u"ExportCsv"_s, [this] {
-        if (const QString dir = QFileDialog::getExistingDirectory(this, windowTitle());
-            !dir.isEmpty())
-            ExportCsv(dir);
-    });
-    add(u"actExportText"_s, u"ExportText"_s, [=, this] {
-        if (const QString f = askFile(u"Text (*.txt)"_s); !f.isEmpty())
-            ExportText(f);
-    });
-    add(u"actExportPng"_s, u"ExportPng"_s, [=, this] {
-        if (const QString f = askFile(u"PNG (*.png)"_s); !f.isEmpty())
-            ExportPng(f);
-    });
+    for (const Export &e : exports) {
+        QAction *a = menu->addAction(text(QString::fromUtf16(e.key)));
+        a->setObjectName(QString::fromUtf16(e.name));
+        connect(a, &QAction::triggered, this, [this, e] {
+            const QString filter = QString::fromUtf16(e.filter);
+            const QString target =
+                filter.isEmpty()
+                    ? QFileDialog::getExistingDirectory(this, windowTitle())
+                    : QFileDialog::getSaveFileName(this, windowTitle(), QString(), filter);
+            if (!target.isEmpty())
+                (this->*e.run)(target);
+        });
+    }
 }
 
 bool TfrmReportPreview::reportResult(bool ok, const QString &error)
