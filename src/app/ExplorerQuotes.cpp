@@ -67,7 +67,8 @@ void TfrmExplorer::UpdateCaption()
     const QString type = c.itype == 0
                              ? m_dm.Resources->GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s)
                              : m_dm.Resources->GetText(QString(), u"LIVE"_s, u"真实账户"_s);
-    setWindowTitle(MainCaption(m_dm.Distribution->SoftName, type, c.FirstName));
+    setWindowTitle(
+        MainCaption(BrandName(*m_dm.Resources, m_dm.Distribution->SoftName), type, c.FirstName));
 }
 
 void TfrmExplorer::UpdateAccountLine()
@@ -88,7 +89,10 @@ void TfrmExplorer::MailsChanged()
         QMutexLocker locker(&m_dm.Mails->mutex());
         if (m_dm.Mails->Count() == 0)
             return;
-        text = MailAlertText(*m_dm.Mails->at(m_dm.Mails->Count() - 1));
+        text = MailAlertText(
+            m_dm.Resources->GetText(u"TMailAlert"_s, u"Format"_s,
+                                    u"<P><b>系统消息</b><BR><br>%s<br><BR><b>时间:</b>%s"_s),
+            *m_dm.Mails->at(m_dm.Mails->Count() - 1));
     }
     m_alert->AddMessage(text);
 }
@@ -120,7 +124,8 @@ void TfrmExplorer::OpenChart(const QString &symbol)
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
     if (!product)
         return;
-    m_chart->OpenProduct({product->sName, product->Symbol, product->DSymbol, product->Digit},
-                         m_chart->Period(), product->Bid, product->Ask);
+    m_chart->OpenProduct(
+        {m_dm.Products->NameOf(*product), product->Symbol, product->DSymbol, product->Digit},
+        m_chart->Period(), product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
 }

@@ -21,7 +21,7 @@ TMailAlert::TMailAlert(QWidget *parent)
       m_fade(new QPropertyAnimation(this, "windowOpacity", this))
 {
     setObjectName(u"AdvAlertWindow1"_s);
-    setAccessibleName(u"System Message"_s);
+    setAccessibleName(u"系统消息"_s);
     setFrameShape(QFrame::Box);
     setFixedSize(280, 150);
     m_body->setObjectName(u"lblAlertText"_s);
@@ -59,9 +59,15 @@ TMailAlert::TMailAlert(QWidget *parent)
     });
 }
 
+void TMailAlert::SetTexts(const QString &name, const QString &positionFormat)
+{
+    setAccessibleName(name);
+    m_positionFormat = positionFormat;
+}
+
 QString TMailAlert::PositionText() const
 {
-    return FillPlaceholders(u"Messages %s of %s"_s,
+    return FillPlaceholders(m_positionFormat,
                             {QString::number(m_index + 1), QString::number(m_messages.size())});
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr int FadeMs = 300;
 
     explicit TMailAlert(QWidget *parent = nullptr);
+    // Its name and "Messages %s of %s" in the terminal's language.
+    void SetTexts(const QString &name, const QString &positionFormat);
 
     // Adds one message (HTML, its values already escaped) and shows the alert;
     // messages of an alert that has hidden are dropped first.
@@ -43,6 +45,7 @@ private:
     void placeOnScreen();
 
     QStringList m_messages;
+    QString m_positionFormat = QStringLiteral("消息 %s / %s");
     int m_index = 0;
     QLabel *m_body;
     QLabel *m_position;

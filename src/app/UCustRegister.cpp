@@ -1,7 +1,9 @@
 #include "app/UCustRegister.h"
 
 #include "foundation/ToolsText.h"
+#include "model/USYSResources.h"
 #include "session/Registration.h"
+#include "session/UAppDM.h"
 #include "widgets/UiTools.h"
 
 #include <QApplication>
@@ -42,7 +44,7 @@ constexpr FieldSpec Fields[] = {
 TfrmCustRegister::TfrmCustRegister(TAppDM &dm, QWidget *parent)
     : TfrmBaseDlgEx(dm, u"TfrmCustRegister"_s, parent)
 {
-    setWindowTitle(u"Customer Register"_s);
+    setWindowTitle(u"客户注册"_s);
     auto *layout = new QVBoxLayout(this);
     auto *header = new QLabel(u"个人资料"_s);
     header->setObjectName(u"lblHeader"_s);
@@ -59,8 +61,11 @@ TfrmCustRegister::TfrmCustRegister(TAppDM &dm, QWidget *parent)
                      QString::fromUtf16(f.text), f.maxLength);
         m_edits.insert(QString::fromUtf16(f.key), edit);
     }
-    m_edits[u"idcard"_s]->setPlaceholderText(u"18位身份证号码"_s);
-    m_edits[u"tel"_s]->setPlaceholderText(u"电话号码"_s);
+    TSYSResources &r = *dm.Resources;
+    m_edits[u"idcard"_s]->setPlaceholderText(
+        r.GetText(u"TfrmCustRegister"_s, u"HintIdCard"_s, u"18位身份证号码"_s));
+    m_edits[u"tel"_s]->setPlaceholderText(
+        r.GetText(u"TfrmCustRegister"_s, u"HintTel"_s, u"电话号码"_s));
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -129,6 +129,8 @@ void TfrmExplorer::FormCreate()
     attachNotifications();
 
     m_alert = new TMailAlert(this);
+    m_alert->SetTexts(m_dm.Resources->GetText(u"TMailAlert"_s, u"Caption"_s, u"系统消息"_s),
+                      m_dm.Resources->GetText(u"TMailAlert"_s, u"Position"_s, u"消息 %s / %s"_s));
     connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });
     m_broadcast = new TfrmBroadcastDlg(m_dm, this);
     m_broadcast->Mails = m_dm.Mails.get();

@@ -11,9 +11,11 @@
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
+#include "session/DisplayTexts.h"
 #include "session/LoginChoices.h"
 #include "session/UAppDM.h"
 #include "widgets/Palettes.h"
+#include "widgets/QtTranslations.h"
 #include "widgets/TitleDrag.h"
 #include "widgets/UiTools.h"
 #include "widgets/WidgetTranslation.h"
@@ -268,9 +270,16 @@ void TfrmLoginX::cmblanguageChange()
     r.FileName =
         LanguageFileName(m_dm.AppDir, LoginChoices::LanguageWord(m_language->currentIndex()));
     r.LoadFromFile();
+    LoadQtTranslations(r);
     TranslateWidgets(r, this);
     m_type->setItemText(0, r.GetText(QString(), u"PRACTICE"_s, u"模拟账户"_s));
     m_type->setItemText(1, r.GetText(QString(), u"LIVE"_s, u"真实账户"_s));
+    const QString automatic = r.GetText(objectName(), u"NetAuto"_s, u"自动选择"_s);
+    m_net->setItemText(0, automatic);
+    m_net->setItemText(1, r.GetText(objectName(), u"NetA"_s, u"电信线路"_s));
+    m_net->setItemText(2, r.GetText(objectName(), u"NetB"_s, u"联通线路"_s));
+    m_server->setItemText(0, automatic); // the descriptor's names follow
+    m_title->setText(BrandName(r, m_dm.Distribution->SoftName));
 }
 
 void TfrmLoginX::BitBtn1Click()

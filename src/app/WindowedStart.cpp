@@ -4,6 +4,7 @@
 #include "app/UloginX.h"
 #include "foundation/USysDebugLog.h"
 #include "session/UAppDM.h"
+#include "widgets/QtTranslations.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -11,6 +12,7 @@
 
 int RunWindowed(TAppDM &dm)
 {
+    LoadQtTranslations(*dm.Resources);
     bool loggedIn = false;
     {
         TfrmLoginX login(dm);

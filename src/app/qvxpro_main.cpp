@@ -46,6 +46,7 @@ int main(int argc, char *argv[])
     if (QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
     QApplication::setApplicationName(u"Quorvix"_s);
+    QApplication::setApplicationVersion(QStringLiteral(QVX_VERSION));
 
     LaunchMode mode;
     mode.DebugMode = HasSwitch(args, u"DEBUG"_s);

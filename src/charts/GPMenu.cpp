@@ -166,7 +166,9 @@ void TGP::buildIndicatorMenus()
         menu->setTitle(text(QString::fromUtf16(GroupIds[g]), groups[g].caption));
         for (int index : groups[g].indicators) {
             const TIndicator *ind = m_indicators->at(index);
-            QAction *a = menu->addAction(ind->SName + u' ' + ind->STitle);
+            // The library's name as written, its caption in the terminal's language.
+            QAction *a = menu->addAction(ind->SName + u' ' +
+                                         text(u"Indicator(%1)"_s.arg(ind->STitle), ind->STitle));
             a->setProperty("tag", 8000 + index);
             // The name, not the index: the library may change while the menu lives.
             connect(a, &QAction::triggered, this,

@@ -19,6 +19,7 @@
 #include "session/UAppDM.h"
 
 #include <QDate>
+#include <QJsonArray>
 #include <QMutexLocker>
 #include <QTimeZone>
 
@@ -174,11 +175,11 @@ int cmdFunds(CommandContext &c)
 
 namespace {
 
-// Exactly one of --csv DIR, --html FILE and --pdf FILE: its name, or empty.
+// Exactly one of --csv DIR, --html, --pdf, --text and --png FILE: its name, or empty.
 QString reportOutput(const CliArgs &args)
 {
     QString chosen;
-    for (const QString &name : {u"csv"_s, u"html"_s, u"pdf"_s}) {
+    for (const QString &name : {u"csv"_s, u"html"_s, u"pdf"_s, u"text"_s, u"png"_s}) {
         if (!args.has(name))
             continue;
         if (!chosen.isEmpty() || args.value(name).isEmpty())
@@ -189,22 +190,23 @@ QString reportOutput(const CliArgs &args)
 }
 
 bool writeReport(const QString &output, const QString &target, const ReportData &data, TAppDM &dm,
-                 ReportKind kind, QString &error)
+                 ReportKind kind, QStringList &written, QString &error)
 {
     if (output == u"csv"_s)
         return WriteReportCsv(data, target, error);
     TReportEngine engine;
-    engine.LoadFromFile(TReportEngine::FileName(dm.AppDir, ReportName(kind)));
-    const QString unavailable =
-        dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
     bool complete = false;
-    const QString html = RenderReportTemplate(engine.Layout(), data, unavailable, &complete);
+    const QString html = FillAccountReport(engine, dm.AppDir, kind, data, &complete);
     if (!complete) {
         error = u"the report layout nests {{#each}} deeper than 16 or makes too much output"_s;
         return false;
     }
+    if (output == u"png"_s)
+        return WriteReportPng(html, target, written, error);
+    if (output == u"text"_s)
+        return WriteReportText(html, target, error);
     return output == u"html"_s ? WriteReportHtml(html, target, error)
-                               : WriteReportPdf(html, target, error);
+                               : WriteReportPdf(html, data.texts.value(u"Title"_s), target, error);
 }
 
 } // namespace
@@ -222,11 +224,13 @@ int cmdReport(CommandContext &c)
     const QString output = reportOutput(c.args);
     if (output.isEmpty())
         return c.fail(ClientSession::Usage,
-                      u"report takes one of --csv DIR, --html FILE, --pdf FILE"_s);
+                      u"report takes one of --csv DIR, --html FILE, --pdf FILE, --text FILE, "
+                      "--png FILE"_s);
     TAppDM &dm = c.session.dm();
     const ReportData data = BuildReportData(dm, kind, start, end);
     const QString target = c.args.value(output);
-    if (!writeReport(output, target, data, dm, kind, error))
+    QStringList written;
+    if (!writeReport(output, target, data, dm, kind, written, error))
         return c.fail(ClientSession::Usage, error);
     QStringList unavailable;
     QJsonObject rows;
@@ -235,7 +239,10 @@ int cmdReport(CommandContext &c)
         if (!set.available)
             unavailable.append(set.name);
     }
-    c.print(QJsonObject{{u"Report"_s, word}, {u"File"_s, target}, {u"Rows"_s, rows}});
+    QJsonObject result{{u"Report"_s, word}, {u"File"_s, target}, {u"Rows"_s, rows}};
+    if (!written.isEmpty())
+        result.insert(u"Pages"_s, QJsonArray::fromStringList(written));
+    c.print(result);
     // The file is written with those sections marked; the script still learns of it.
     if (!unavailable.isEmpty())
         return c.fail(ClientSession::Refused,

@@ -107,11 +107,12 @@ const Command Commands[] = {
     {u"report",
      cmdReport,
      true,
-     {u"from"_s, u"to"_s, u"csv"_s, u"html"_s, u"pdf"_s},
+     {u"from"_s, u"to"_s, u"csv"_s, u"html"_s, u"pdf"_s, u"text"_s, u"png"_s},
      {},
-     u"customer|activity --from YYYY-MM-DD --to YYYY-MM-DD (--csv DIR | --html FILE | --pdf FILE)",
+     u"customer|activity --from YYYY-MM-DD --to YYYY-MM-DD (--csv DIR | --html FILE | --pdf FILE "
+     "| --text FILE | --png FILE)",
      u"writes the customer or activity report of a span: its datasets as CSV files, or the "
-     "statement as HTML or PDF",
+     "statement as HTML, PDF, plain text or PNG pages (FILE-1.png, ...)",
      2},
     {u"bars",
      cmdBars,

@@ -24,13 +24,17 @@ void quietRuntimeNote(QtMsgType type, const QMessageLogContext &context, const Q
 
 int main(int argc, char *argv[])
 {
-    // Only a PDF or a picture needs fonts and so Qt Gui (without a display); every other command
-    // runs under the core application.
+    // Only a report's pages (PDF, PNG pictures, the text laid out from them) and a
+    // backtest's report (its equity curve is drawn, in HTML too) need fonts and so
+    // Qt Gui (without a display); every other command runs under the core application.
     bool paged = false;
-    // A backtest report draws its equity curve, in HTML too.
-    for (int i = 1; i < argc; ++i)
-        paged =
-            paged || qstrncmp(argv[i], "--pdf", 5) == 0 || qstrncmp(argv[i], "--report", 8) == 0;
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    const bool backtest = argc > 1 && qstrcmp(argv[1], "backtest") == 0;
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"--pdf", "--png", "--text"})
+            paged = paged || (report && qstrncmp(argv[i], option, qstrlen(option)) == 0);
+        paged = paged || (backtest && qstrncmp(argv[i], "--report", 8) == 0);
+    }
     if (paged && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (paged)

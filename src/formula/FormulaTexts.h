@@ -18,11 +18,11 @@ inline QString functionExists(const QString &name)
 }
 inline QString bracketsMismatch(int line)
 {
-    return u"第 %1 行:括号不配匹"_s.arg(line);
+    return u"第 %1 行:括号不匹配"_s.arg(line);
 }
 inline QString operatorsMismatch(int line)
 {
-    return u"第 %1 行:运算符不配匹!"_s.arg(line);
+    return u"第 %1 行:运算符不匹配!"_s.arg(line);
 }
 inline QString unsupportedFunction(int line, const QString &name)
 {

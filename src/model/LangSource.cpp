@@ -69,3 +69,28 @@ const QList<LangEntry> &BuiltinTexts()
     }();
     return texts;
 }
+
+bool ParseTermCorrections(const QString &source, QList<TermCorrection> &corrections, QString *error)
+{
+    const QStringList lines = source.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList parts = line.split(u'|');
+        if (parts.size() < 2 || parts[0].isEmpty() || parts[1].isEmpty()) {
+            if (error)
+                *error = u"line %1: expected converted|corrected|why"_s.arg(i + 1);
+            return false;
+        }
+        corrections.append({parts[0], parts[1]});
+    }
+    return true;
+}
+
+QString ApplyTermCorrections(QString text, const QList<TermCorrection> &corrections)
+{
+    for (const TermCorrection &c : corrections)
+        text.replace(c.converted, c.corrected);
+    return text;
+}

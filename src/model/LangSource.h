@@ -25,3 +25,19 @@ QString FormatLangSource(const QList<LangEntry> &entries);
 // The built-in texts of the language table, in creation order: the global entries
 // (empty class id) of the Simplified Chinese source compiled into the program.
 const QList<LangEntry> &BuiltinTexts();
+
+// One correction of the converted Traditional Chinese texts: every occurrence of
+// converted becomes corrected.
+struct TermCorrection
+{
+    QString converted;
+    QString corrected;
+};
+
+// The corrections table (UTF-8): "converted|corrected|why" a line, "#" comments and
+// blank lines skipped. False with a message naming the line for a line without
+// both terms.
+bool ParseTermCorrections(const QString &source, QList<TermCorrection> &corrections,
+                          QString *error = nullptr);
+// text with every correction applied, in the table's order.
+QString ApplyTermCorrections(QString text, const QList<TermCorrection> &corrections);

@@ -1,8 +1,10 @@
 #include "model/UProducts.h"
 
+#include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
 #include "model/ModelMath.h"
-#include "foundation/SameId.h"
+#include "model/TraditionalText.h"
+#include "model/USYSResources.h"
 #include "quotes/QuoteClock.h"
 #include "quotes/TTickData.h"
 
@@ -69,7 +71,15 @@ QString TProducts::DisplayName(const QString &symbol) const
 {
     QMutexLocker locker(&mutex());
     const TProductItem *p = FindProduct(symbol);
-    return p ? p->sName : symbol;
+    return p ? NameOf(*p) : symbol;
+}
+
+QString TProducts::NameOf(const TProductItem &product) const
+{
+    const int language = Resources ? Resources->LanguageCode() : TSYSResources::Simplified;
+    if (language == TSYSResources::English || product.sName.isEmpty())
+        return product.Symbol;
+    return language == TSYSResources::Traditional ? ToTraditional(product.sName) : product.sName;
 }
 
 double TProducts::LotsFromAmount(const QString &symbol, double amount) const

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TSYSResources;
+
 // A tradable product with its live prices and its conversion factors to US dollars.
 class TProductItem final : public TCollectionDBItem
 {
@@ -90,12 +92,18 @@ class TProducts final : public TCollectionOf<TProductItem, TCollectionDBEx>, pub
 {
 public:
     TCompParams *CompParams = nullptr; // not owned
+    // The language table, not owned: in English, names are the symbol codes.
+    const TSYSResources *Resources = nullptr;
     // When the last quote of any product arrived (Unix seconds).
     qint64 LastTickTime = 0;
 
     // First product whose Symbol equals symbol, ignoring case; nullptr when none.
     TProductItem *FindProduct(const QString &symbol) const;
-    // The product's name, or the symbol itself when it is unknown.
+    // The product's name a reader of the terminal's language can read: the symbol
+    // code in English, else sName (the code when it has none), converted in a
+    // Traditional terminal.
+    QString NameOf(const TProductItem &product) const;
+    // NameOf the product, or the symbol itself when it is unknown.
     QString DisplayName(const QString &symbol) const;
     // amount / DAmount; 0 for an unknown product or a DAmount of 0.
     double LotsFromAmount(const QString &symbol, double amount) const;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -65,6 +66,39 @@ bool build(const QString &sourceName, const QString &outName, QString &error)
     return true;
 }
 
+QString readText(const QString &fileName, QString &error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = u"cannot read %1"_s.arg(fileName);
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// The converted Traditional source with the term corrections applied.
+bool correct(const QString &sourceName, const QString &tableName, const QString &outName,
+             QString &error)
+{
+    const QString source = readText(sourceName, error);
+    const QString table = error.isEmpty() ? readText(tableName, error) : QString();
+    QList<TermCorrection> corrections;
+    QString parseError;
+    if (!error.isEmpty())
+        return false;
+    if (!ParseTermCorrections(table, corrections, &parseError)) {
+        error = tableName + u": "_s + parseError;
+        return false;
+    }
+    QSaveFile out(outName);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(ApplyTermCorrections(source, corrections).toUtf8()) < 0 || !out.commit()) {
+        error = u"cannot write %1"_s.arg(outName);
+        return false;
+    }
+    return true;
+}
+
 bool dump(const QString &fileName, QTextStream &out, QString &error)
 {
     TResItems items;
@@ -87,7 +121,9 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QString usage = u"usage: qvxlng build SOURCE.txt OUT.lng | qvxlng dump FILE.lng\n"_s;
+    const QString usage =
+        u"usage: qvxlng build SOURCE.txt OUT.lng | qvxlng dump FILE.lng | qvxlng correct "
+        "CONVERTED.txt TERMS.txt OUT.txt\n"_s;
     const QString info =
         ProgramSwitches::InfoText(args, u"qvxlng"_s, QStringLiteral(QVX_VERSION), usage);
     if (!info.isEmpty()) {
@@ -98,6 +134,8 @@ int main(int argc, char *argv[])
     bool ok = false;
     if (args.size() == 3 && args[0] == u"build"_s) {
         ok = build(args[1], args[2], error);
+    } else if (args.size() == 4 && args[0] == u"correct"_s) {
+        ok = correct(args[1], args[2], args[3], error);
     } else if (args.size() == 2 && args[0] == u"dump"_s) {
         ok = dump(args[1], out, error);
     } else {

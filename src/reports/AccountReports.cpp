@@ -9,6 +9,9 @@
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
 #include "net/UClientTrading.h"
+#include "reports/ReportStatement.h"
+#include "reports/ReportTemplate.h"
+#include "reports/ReportTexts.h"
 #include "session/UAppDM.h"
 
 #include <QMutexLocker>
@@ -147,12 +150,18 @@ MemTable HistoryDataset(const TCustHistorys &history, const TProducts &products)
         });
 }
 
-MemTable FundListDataset(const TCustFunds &funds, const TProducts &products)
+MemTable FundListDataset(const TCustFunds &funds, const TProducts &products,
+                         const QHash<QString, QString> &typeNames)
 {
+    const auto fields = [](MemTable &t) {
+        TCustFunds::CreateFields(t);
+        t.addField(u"FundName"_s, MemTable::FieldType::String);
+    };
     return sortedSet(
-        funds, &TCustFunds::CreateFields, [](const TCustFundItem &f) { return f.DTLOG; },
+        funds, +fields, [](const TCustFundItem &f) { return f.DTLOG; },
         [&](const TCustFundItem &f, MemTable &t, qsizetype row, qsizetype, qsizetype symbol) {
             t.setValue(row, symbol, products.DisplayName(f.SYMBOL));
+            t.setValue(row, t.fieldCount() - 1, typeNames.value(f.FUNDTYPE.toUpper(), f.FUNDTYPE));
         });
 }
 
@@ -162,6 +171,9 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     data.startDt = start;
     data.endDt = end;
     data.printTime = dm.SysParams->ServerNow();
+    FillReportTexts(*dm.Resources, kind, data);
+    // The account row shows the figures of the positions as they stand now.
+    dm.Customer->Recalc();
     const TCustomerItem &customer = *dm.Customer;
     data.sets.append(
         {u"DBCompany"_s, singleRecord(*dm.Company, &TCompanys::CreateFields, u"Password"_s)});
@@ -178,12 +190,12 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     const bool summsOk = dm.Trading->QueryFundSumms(fundQuery, summs);
     data.sets.append(
         queried(u"DBFundSummary"_s, summsOk, asReceived(summs, &TCustFundSumms::CreateFields)));
-    if (kind == ReportKind::Activity) {
-        TCustFunds funds;
-        const bool ok = dm.Trading->QueryFunds(fundQuery, funds);
-        data.sets.append(queried(u"DBFundList"_s, ok, FundListDataset(funds, *dm.Products)));
-        return data;
-    }
+    // Both statements reconcile the span, so both take the bookings and the
+    // closed trades: each section reads its own set.
+    TCustFunds funds;
+    const bool fundsOk = dm.Trading->QueryFunds(fundQuery, funds);
+    data.sets.append(queried(u"DBFundList"_s, fundsOk,
+                             FundListDataset(funds, *dm.Products, FundTypeNames(*dm.Resources))));
     TCustBill_Query billQuery;
     billQuery.CustId = customer.CustId;
     billQuery.CompId = customer.CompId;
@@ -197,5 +209,16 @@ ReportData BuildReportData(TAppDM &dm, ReportKind kind, double start, double end
     data.sets.append(queried(u"DBHistoryList"_s, historyOk, HistoryDataset(history, *dm.Products)));
     data.sets.append({u"DBCustBills"_s, BillsDataset(*dm.Positions, *dm.Products)});
     data.sets.append({u"DBCustPendBills"_s, BillsDataset(*dm.PendingOrders, *dm.Products)});
+    data.sets.append(StatementDataset(*data.find(u"DBFundSummary"), *data.find(u"DBFundList"),
+                                      *data.find(u"DBHistoryList"),
+                                      data.texts.value(u"Mismatch"_s)));
     return data;
+}
+
+QString FillAccountReport(TReportEngine &engine, const QString &appDir, ReportKind kind,
+                          const ReportData &data, bool *complete)
+{
+    engine.LoadFromFile(TReportEngine::FileName(appDir, ReportName(kind)));
+    return RenderReportTemplate(engine.Layout(), data, data.texts.value(u"Unavailable"_s),
+                                complete);
 }

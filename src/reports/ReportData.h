@@ -2,8 +2,16 @@
 
 #include "foundation/MemTable.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+// The two account reports.
+enum class ReportKind
+{
+    Customer, // "客户报表": qvx_RptCustSingle
+    Activity, // "活动报表": qvx_RptCustTrade
+};
 
 // The named datasets and date variables of one report run.
 struct ReportDataset
@@ -19,6 +27,11 @@ struct ReportData
     double startDt = 0;   // "startdt"
     double endDt = 0;     // "enddt"
     double printTime = 0; // when the report was made, on the server's clock
+    // The report's own texts in the terminal's language, by key ({{Text.Key}}),
+    // and its date formats (QDateTime patterns).
+    QHash<QString, QString> texts;
+    QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    QString dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
     // The dataset of that name (ignoring case); nullptr when there is none.
     const ReportDataset *find(QStringView name) const;

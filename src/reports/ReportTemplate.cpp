@@ -144,7 +144,7 @@ Value evaluate(const MemTable &table, qsizetype row, const QString &expr)
     return {total, allIntegers ? MemTable::FieldType::Integer : MemTable::FieldType::Float};
 }
 
-QString formatted(const Value &v, QString format)
+QString formatted(const Value &v, QString format, const ReportData &data)
 {
     if (!v.value.isValid())
         return QString();
@@ -161,10 +161,10 @@ QString formatted(const Value &v, QString format)
         return FormatAmount(0, false, QString(), number);
     if (format == u"price"_s)
         return QString::number(number, 'f', 4);
-    if (format == u"date"_s)
-        return FormatDateTimeSep(u"mm/dd/yyyy"_s, u'/', number);
-    if (format == u"datetime"_s)
-        return number == 0 ? QString() : qtFromDateTime(number).toString(u"MM/dd/yyyy hh:mm AP"_s);
+    if (format == u"date"_s || format == u"datetime"_s)
+        return number == 0 ? QString()
+                           : qtFromDateTime(number).toString(
+                                 format == u"date"_s ? data.dateFormat : data.dateTimeFormat);
     if (format == u"side"_s)
         return number == 0 ? u"S"_s : u"B"_s;
     return v.value.toString();
@@ -192,10 +192,10 @@ public:
                 out += node.text;
                 break;
             case Node::Value:
-                out += formatted(value(node.text, at), node.format).toHtmlEscaped();
+                out += formatted(value(node.text, at), node.format, m_data).toHtmlEscaped();
                 break;
             case Node::Sum:
-                out += formatted(sum(node.text), node.format).toHtmlEscaped();
+                out += formatted(sum(node.text), node.format, m_data).toHtmlEscaped();
                 break;
             case Node::Unavailable: {
                 const ReportDataset *set = m_data.find(node.text);
@@ -224,6 +224,8 @@ private:
         if (expr.compare(u"PrintTime"_s, Qt::CaseInsensitive) == 0)
             return {m_data.printTime, MemTable::FieldType::DateTime};
         const qsizetype dot = expr.indexOf(u'.');
+        if (dot == 4 && expr.startsWith(u"Text."_s, Qt::CaseInsensitive))
+            return {m_data.texts.value(expr.mid(dot + 1)), MemTable::FieldType::String};
         if (dot < 0)
             return at.set ? evaluate(at.set->table, at.row, expr) : Value();
         const ReportDataset *set = m_data.find(QStringView(expr).left(dot));

@@ -11,8 +11,10 @@ struct ReportData;
 //   {{sum Set.Expr}}           the sum over the set's records
 //   {{StartDt}} {{EndDt}} {{PrintTime}}   the report's dates
 //   {{unavailable Set}}        the text for a set whose query failed, else nothing
+//   {{Text.Key}}               the report's text of that key, in its language
 // Each value may end in a format: |money (2 decimals, separators), |int, |price
-// (4 decimals), |date (mm/dd/yyyy), |datetime, |side (S for 0, else B), |text.
+// (4 decimals), |date and |datetime (the report's formats), |side (S for 0, else
+// B), |text.
 // Without one, floats are money, dates are dates. Every value is HTML-escaped.
 // An unknown set, field or tag renders as nothing; the text around it stays.
 // {{#each}} nests at most 16 deep and the output is bounded; a layout beyond

@@ -72,6 +72,7 @@ TNewsPage::TNewsPage(TAppDM &dm, QWidget *parent)
 {
     setObjectName(u"pnNews"_s);
     m_grid->Resources = dm.Resources.get();
+    m_grid->SetupTitles();
     m_view->setObjectName(u"TKWRSSNewsGrid"_s);
     m_view->setAccessibleName(u"市场新闻"_s);
     m_view->SetGrid(m_grid);

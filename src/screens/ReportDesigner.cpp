@@ -1,6 +1,7 @@
 #include "screens/ReportDesigner.h"
 
 #include "foundation/USysDebugLog.h"
+#include "reports/ReportData.h"
 #include "reports/ReportTemplate.h"
 #include "screens/ReportPreview.h"
 #include "widgets/UiTools.h"
@@ -22,18 +23,21 @@ TfrmReportDesigner::TfrmReportDesigner(const QString &layout, const QString &fil
       m_unavailable(unavailableText)
 {
     setObjectName(u"TfrmReportDesigner"_s);
-    setWindowTitle(u"报表设计 - %1"_s.arg(fileName));
+    setWindowTitle(data.texts.value(u"DesignerTitle"_s, u"%1"_s).arg(fileName));
     m_editor->setObjectName(u"edtLayout"_s);
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *file = new QLabel(fileName);
     file->setTextFormat(Qt::PlainText);
     auto *buttons = new QDialogButtonBox;
-    QPushButton *preview = buttons->addButton(u"预览"_s, QDialogButtonBox::ActionRole);
+    QPushButton *preview =
+        buttons->addButton(data.texts.value(u"Preview"_s), QDialogButtonBox::ActionRole);
     preview->setObjectName(u"btnPreview"_s);
-    QPushButton *save = buttons->addButton(u"保存"_s, QDialogButtonBox::ActionRole);
+    QPushButton *save =
+        buttons->addButton(data.texts.value(u"Save"_s), QDialogButtonBox::ActionRole);
     save->setObjectName(u"btnSave"_s);
-    QPushButton *close = buttons->addButton(u"关闭"_s, QDialogButtonBox::RejectRole);
+    QPushButton *close =
+        buttons->addButton(data.texts.value(u"Close"_s), QDialogButtonBox::RejectRole);
     close->setObjectName(u"btnClose"_s);
     connect(preview, &QPushButton::clicked, this, &TfrmReportDesigner::preview);
     connect(save, &QPushButton::clicked, this, &TfrmReportDesigner::Save);

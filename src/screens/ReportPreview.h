@@ -4,8 +4,9 @@
 
 struct ReportData;
 
-// The report's print preview, with exports beside printing: PDF, HTML and one
-// CSV file per dataset.
+// The report's print preview, with exports beside printing: PDF, HTML, one CSV
+// file per dataset, plain text and one PNG picture a page, all under one tool
+// button so they stay reachable however narrow the window.
 class TfrmReportPreview final : public QPrintPreviewDialog
 {
     Q_OBJECT
@@ -18,9 +19,12 @@ public:
     bool ExportPdf(const QString &fileName);
     bool ExportHtml(const QString &fileName);
     bool ExportCsv(const QString &dir);
+    bool ExportText(const QString &fileName);
+    bool ExportPng(const QString &fileName);
 
 private:
     void addExports();
+    QString text(const QString &key) const;
     bool reportResult(bool ok, const QString &error);
 
     QString m_html;

@@ -1,6 +1,5 @@
 #include "screens/ReportRun.h"
 
-#include "model/USYSResources.h"
 #include "reports/AccountReports.h"
 #include "reports/ReportTemplate.h"
 #include "screens/ReportDesigner.h"
@@ -32,20 +31,15 @@ void ShowAccountReport(TAppDM &dm, TReportEngine &engine, ReportKind kind, doubl
     const ReportData data = BuildReportData(dm, kind, start, end);
     if (parent && !owner)
         return; // the window went while the queries waited
-    const QString fileName = TReportEngine::FileName(dm.AppDir, ReportName(kind));
-    engine.LoadFromFile(fileName);
-    const QString unavailable =
-        dm.Resources->GetText(u"TfrmAccountRpt"_s, u"Unavailable"_s, u"（数据暂不可用）"_s);
-    const QString title =
-        kind == ReportKind::Customer
-            ? dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt1"_s, u"客户报表"_s)
-            : dm.Resources->GetText(u"TfrmExplorer"_s, u"actAccountRpt2"_s, u"活动报表"_s);
     if (dm.Mode.DesignMode) {
-        TfrmReportDesigner designer(engine.Layout(), fileName, data, unavailable, parent);
+        const QString fileName = TReportEngine::FileName(dm.AppDir, ReportName(kind));
+        engine.LoadFromFile(fileName);
+        TfrmReportDesigner designer(engine.Layout(), fileName, data,
+                                    data.texts.value(u"Unavailable"_s), parent);
         designer.exec();
         return;
     }
-    TfrmReportPreview preview(RenderReportTemplate(engine.Layout(), data, unavailable), data, title,
-                              parent);
+    TfrmReportPreview preview(FillAccountReport(engine, dm.AppDir, kind, data), data,
+                              data.texts.value(u"Title"_s), parent);
     preview.exec();
 }

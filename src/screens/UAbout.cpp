@@ -2,9 +2,12 @@
 
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
+#include "model/USYSResources.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
 #include "widgets/TitleDrag.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -30,7 +33,10 @@ QLabel *plainLabel(const QString &name, const QString &text)
 TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbout"_s, parent)
 {
     const TSoftDistribution &d = *dm.Distribution;
-    setWindowTitle(u"About Quorvix"_s);
+    setWindowTitle(
+        dm.Resources->GetText(u"TfrmAbout"_s, u"Title"_s, u"关于 %1 %2"_s)
+            .arg(BrandName(*dm.Resources, d.SoftName), QCoreApplication::applicationVersion())
+            .trimmed());
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(522, 323);
     auto *strip = new QWidget;
@@ -41,14 +47,14 @@ TfrmAbout::TfrmAbout(TAppDM &dm, QWidget *parent) : TfrmBaseDlgEx(dm, u"TfrmAbou
     InstallTitleDrag(strip);
     auto *stripRow = new QHBoxLayout(strip);
     stripRow->setContentsMargins(8, 0, 2, 0);
-    QLabel *title = plainLabel(u"Label14"_s, d.SoftName);
+    QLabel *title = plainLabel(u"Label14"_s, BrandName(*dm.Resources, d.SoftName));
     title->setStyleSheet(u"font-weight: bold; color: black;"_s);
     auto *close = new QToolButton;
     close->setObjectName(u"Image2"_s);
     close->setText(u"✕"_s);
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setAccessibleName(u"关闭"_s);
+    close->setAccessibleName(dm.Resources->GetText(u"TfrmAbout"_s, u"Close"_s, u"关闭"_s));
     connect(close, &QToolButton::clicked, this, &QDialog::accept);
     stripRow->addWidget(title);
     stripRow->addStretch();

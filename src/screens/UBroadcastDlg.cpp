@@ -60,6 +60,12 @@ TfrmBroadcastDlg::TfrmBroadcastDlg(TAppDM &dm, QWidget *parent)
     connect(m_next, &QPushButton::clicked, this, [this] { Display(m_index + 1); });
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
     FinishCreate();
+    // The hints say what the translated labels say.
+    for (const auto &[edit, label] :
+         {std::pair{m_subject, subjectLabel}, std::pair{m_from, fromLabel}}) {
+        edit->setPlaceholderText(label->text());
+        edit->setAccessibleName(label->text());
+    }
 }
 
 void TfrmBroadcastDlg::ShowNewest()

@@ -1,7 +1,9 @@
 #include "screens/UCalcCFDDlg.h"
 
 #include "foundation/USysDebugLog.h"
+#include "model/USYSResources.h"
 #include "screens/AccountTools.h"
+#include "session/UAppDM.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -19,14 +21,24 @@ struct RowSpec
     const char16_t *input, *inputUnit, *button, *result, *resultUnit;
 };
 
+// The units by their language-table key.
 constexpr RowSpec Rows[] = {
-    {u"AdvSpinEdit1", u"美元/盎司", u"btnSubmit2", u"AdvSpinEdit2", u"人民币/盎司"},
-    {u"AdvSpinEdit3", u"人民币/盎司", u"Button1", u"AdvSpinEdit4", u"美元/盎司"},
-    {u"AdvSpinEdit5", u"美元/盎司", u"Button3", u"AdvSpinEdit7", u"人民币/千克"},
-    {u"AdvSpinEdit6", u"人民币/千克", u"Button4", u"AdvSpinEdit8", u"美元/盎司"},
+    {u"AdvSpinEdit1", u"UnitUsdOz", u"btnSubmit2", u"AdvSpinEdit2", u"UnitCnyOz"},
+    {u"AdvSpinEdit3", u"UnitCnyOz", u"Button1", u"AdvSpinEdit4", u"UnitUsdOz"},
+    {u"AdvSpinEdit5", u"UnitUsdOz", u"Button3", u"AdvSpinEdit7", u"UnitCnyKg"},
+    {u"AdvSpinEdit6", u"UnitCnyKg", u"Button4", u"AdvSpinEdit8", u"UnitUsdOz"},
 };
 
-QDoubleSpinBox *spinBox(const char16_t *name, const char16_t *unit, bool readOnly)
+QString unitText(TSYSResources &resources, const char16_t *key)
+{
+    const QString k = QString::fromUtf16(key);
+    const QString fallback = k == u"UnitUsdOz"_s   ? u"美元/盎司"_s
+                             : k == u"UnitCnyOz"_s ? u"人民币/盎司"_s
+                                                   : u"人民币/千克"_s;
+    return resources.GetText(u"TfrmCalcCFDDlg"_s, k, fallback);
+}
+
+QDoubleSpinBox *spinBox(const char16_t *name, const QString &unit, bool readOnly)
 {
     auto *box = new QDoubleSpinBox;
     box->setObjectName(QString::fromUtf16(name));
@@ -35,14 +47,14 @@ QDoubleSpinBox *spinBox(const char16_t *name, const char16_t *unit, bool readOnl
     box->setRange(0, 1e12);
     box->setReadOnly(readOnly);
     box->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
-    box->setAccessibleName(QString::fromUtf16(unit));
+    box->setAccessibleName(unit);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return box;
 }
 
-QLabel *unitLabel(const char16_t *unit)
+QLabel *unitLabel(const QString &unit)
 {
-    auto *label = new QLabel(QString::fromUtf16(unit));
+    auto *label = new QLabel(unit);
     label->setProperty("tag", 99); // units are not translated per box
     return label;
 }
@@ -63,17 +75,19 @@ TfrmCalcCFDDlg::TfrmCalcCFDDlg(TAppDM &dm, QWidget *parent)
     grid->addWidget(m_rate, 0, 1);
     for (int i = 0; i < 4; ++i) {
         const RowSpec &line = Rows[i];
-        m_inputs[i] = spinBox(line.input, line.inputUnit, false);
-        m_results[i] = spinBox(line.result, line.resultUnit, true);
+        const QString inputUnit = unitText(*dm.Resources, line.inputUnit);
+        const QString resultUnit = unitText(*dm.Resources, line.resultUnit);
+        m_inputs[i] = spinBox(line.input, inputUnit, false);
+        m_results[i] = spinBox(line.result, resultUnit, true);
         auto *button = new QPushButton(u"计算 >>"_s);
         button->setObjectName(QString::fromUtf16(line.button));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { CalculateRow(i + 1); });
         grid->addWidget(m_inputs[i], i + 1, 0);
-        grid->addWidget(unitLabel(line.inputUnit), i + 1, 1);
+        grid->addWidget(unitLabel(inputUnit), i + 1, 1);
         grid->addWidget(button, i + 1, 2);
         grid->addWidget(m_results[i], i + 1, 3);
-        grid->addWidget(unitLabel(line.resultUnit), i + 1, 4);
+        grid->addWidget(unitLabel(resultUnit), i + 1, 4);
     }
     auto *exit = new QPushButton(u"退出"_s);
     exit->setObjectName(u"btnExit"_s);

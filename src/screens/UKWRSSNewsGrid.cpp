@@ -5,7 +5,11 @@ using namespace Qt::StringLiterals;
 TKWRSSNewsGrid::TKWRSSNewsGrid(QObject *parent) : TKWColGrid(parent)
 {
     SetDataColCount(2);
-    // Looked up before the owner attaches the language table: always the defaults.
+    SetupTitles();
+}
+
+void TKWRSSNewsGrid::SetupTitles()
+{
     SetColumnTitle(ColTime, GetText(u"TKWRSSNewsGrid_GridTitle(0)"_s, u"时间"_s));
     SetColumnTitle(ColTitle, GetText(u"TKWRSSNewsGrid_GridTitle(1)"_s, u"标题"_s));
 }

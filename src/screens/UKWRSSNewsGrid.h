@@ -28,6 +28,8 @@ public:
     // The detail window's caption for a data row: time and title, two blanks apart.
     QString DetailCaption(int row) const;
     QString className() const override { return QStringLiteral("TKWRSSNewsGrid"); }
+    // The column titles from the language table, once the owner attached it.
+    void SetupTitles() override;
 
 protected:
     QVariant cellData(int row, int column, int role) const override;

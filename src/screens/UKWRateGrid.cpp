@@ -86,8 +86,8 @@ void TKWRateGrid::Refresh()
             QMutexLocker productsLock(&m_products->mutex());
             for (qsizetype i = 0; i < m_products->Count(); ++i) {
                 const TProductItem &p = *m_products->at(i);
-                m_rows.append({p.Symbol, p.sName, 0, p.State, p.Digit, 0, priceText(p.Digit, p.Bid),
-                               priceText(p.Digit, p.Ask)});
+                m_rows.append({p.Symbol, m_products->NameOf(p), 0, p.State, p.Digit, 0,
+                               priceText(p.Digit, p.Bid), priceText(p.Digit, p.Ask)});
             }
         }
         setDataRowCount(int(m_rows.size()));

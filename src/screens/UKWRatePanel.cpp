@@ -122,7 +122,7 @@ void TKWRatePanel::Rebuild()
             const TProductItem &product = *m_products->at(i);
             if (FindTile(product.Symbol))
                 continue;
-            TileState s{product.Symbol, product.sName, bid, ask, low, high, product.Digit, product.State == 1, {}};
+            TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high, product.Digit, product.State == 1, {}};
             s.last.Bid = product.Bid;
             s.last.Ask = product.Ask;
             s.last.High = s.last.Low = product.Bid;

@@ -140,7 +140,9 @@ bool TfrmOrderSellDlg::Fill(const QString &billId, int page)
     if (!CopyBill(*DataModule().Positions, billId, position))
         return false;
     m_billId = position.BillId;
-    setWindowTitle(u"Order # %1"_s.arg(m_billId));
+    setWindowTitle(DataModule()
+                       .Resources->GetText(objectName(), u"TitleBill"_s, u"订单 # %1"_s)
+                       .arg(m_billId));
     m_hasStop = position.Stop != 0;
     m_hasLimit = position.Limit != 0;
     SelectSymbol(position.Symbol);

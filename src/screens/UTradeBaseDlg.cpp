@@ -88,7 +88,9 @@ TfrmTradeBaseDlg::TfrmTradeBaseDlg(TAppDM &dm, const QString &name, QWidget *par
             const TProductItem &p = *Products().at(i);
             if (p.State != 1)
                 continue;
-            cmbPro->addItem(p.sName);
+            // The code beside the name, unless the name is the code.
+            const QString name = Products().NameOf(p);
+            cmbPro->addItem(name == p.Symbol ? name : u"%1 (%2)"_s.arg(name, p.Symbol));
             m_symbols << p.Symbol;
         }
     }

@@ -97,7 +97,9 @@ bool TfrmTradePendDlg::Open(const QString &billId)
         return false;
     }
     m_billId = order.BillId;
-    setWindowTitle(u"Pending Order # %1"_s.arg(m_billId));
+    setWindowTitle(DataModule()
+                       .Resources->GetText(objectName(), u"TitleBill"_s, u"委托单 # %1"_s)
+                       .arg(m_billId));
     SelectSymbol(order.Symbol);
     cmbBS2->setCurrentIndex(int(OrderRules::KindOf(order.itype, order.stype)));
     const int open = order.Qty - order.CloseQty;

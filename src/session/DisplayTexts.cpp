@@ -2,6 +2,7 @@
 
 #include "foundation/ToolsNumbers.h"
 #include "foundation/ToolsTime.h"
+#include "model/TraditionalText.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
 #include "model/USYSResources.h"
@@ -61,14 +62,19 @@ QString AccountLineText(const QString &format, const TCustomerItem &c, int force
                : line;
 }
 
+QString BrandName(const TSYSResources &resources, const QString &softName)
+{
+    return resources.LanguageCode() == TSYSResources::Traditional ? ToTraditional(softName)
+                                                                  : softName;
+}
+
 QString MainCaption(const QString &softName, const QString &accountTypeText,
                     const QString &firstName)
 {
     return u"%1 (%2) %3"_s.arg(softName, accountTypeText, firstName);
 }
 
-QString MailAlertText(const TMailItem &mail)
+QString MailAlertText(const QString &format, const TMailItem &mail)
 {
-    return FillPlaceholders(u"<P><b>System Message</b><BR><br>%s<br><BR><b>Time:</b>%s"_s,
-                            {mail.subject.toHtmlEscaped(), DateTimeText(mail.dt)});
+    return FillPlaceholders(format, {mail.subject.toHtmlEscaped(), DateTimeText(mail.dt)});
 }

@@ -23,9 +23,13 @@ bool AccountLineIsRed(double riskRatio, int forceSellLevel);
 // usable margin and the risk ratio with "%", red near forced liquidation.
 QString AccountLineText(const QString &format, const TCustomerItem &customer, int forceSellLevel);
 
+// The brand (the descriptor's SoftName) in the table's language: converted in a
+// Traditional terminal, as the descriptor holds it otherwise.
+QString BrandName(const TSYSResources &resources, const QString &softName);
+
 // "<SoftName> (<practice or live text>) <FirstName>".
 QString MainCaption(const QString &softName, const QString &accountTypeText,
                     const QString &firstName);
 
-// One entry of the mail alert, with the subject escaped.
-QString MailAlertText(const TMailItem &mail);
+// One entry of the mail alert in format ("%s" the subject, escaped, then the time).
+QString MailAlertText(const QString &format, const TMailItem &mail);

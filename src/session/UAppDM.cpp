@@ -75,6 +75,7 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     CompParams = std::make_unique<TCompParams>();
     Products = std::make_unique<TProducts>();
     Products->CompParams = CompParams.get();
+    Products->Resources = Resources.get();
     Positions = std::make_unique<TCustBills>(TCustBills::OpenPositions);
     PendingOrders = std::make_unique<TCustBills>(TCustBills::PendingOrders);
     for (TCustBills *bills : {Positions.get(), PendingOrders.get()}) {

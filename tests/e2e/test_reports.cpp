@@ -1,14 +1,19 @@
 // qvxcli report against qvxserver: the statement as PDF and HTML, the datasets as
 // CSV, and a section whose query fails.
 #include "CliServerFixture.h"
+#include "WaitFor.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QJsonArray>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <iostream>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,10 @@ protected:
     void SetUp() override
     {
         CliServerFixture::SetUp();
+        // The installation's language files, and Simplified Chinese unless a test says.
+        for (const QString &language : {u"Simplified"_s, u"English"_s, u"Traditional"_s})
+            QFile::copy(BinDir + u'/' + language + u".lng"_s, m_dir.filePath(language + u".lng"_s));
+        m_common << u"--lang"_s << u"Simplified"_s;
         for (const QString &side : {u"buy"_s, u"sell"_s, u"buy"_s}) {
             const CliRun order = cli(
                 u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, side, u"--qty"_s, u"1"_s});
@@ -124,6 +133,179 @@ TEST_F(ReportRun, AFailedQueryMarksItsSectionAndTheExitCode)
     // The language the run chose says it: Chinese or English.
     EXPECT_TRUE(text.contains(u"（数据暂不可用）"_s) || text.contains(u"(data unavailable)"_s))
         << text.toStdString();
+}
+
+namespace {
+
+double amountIn(const QString &text)
+{
+    QString digits = text;
+    return digits.remove(u',').toDouble();
+}
+
+// The statement's reconciliation line: its closing balance and whether the
+// terms, as printed, add up to it.
+struct Reconciliation
+{
+    bool found = false;
+    double closing = 0;
+    double termsTotal = 0;
+};
+
+Reconciliation reconciliationOf(const QString &text, const QString &label)
+{
+    static const QRegularExpression term(u"([+=-]) [^\\d+=-]*?(-?[\\d,]+\\.\\d\\d)"_s);
+    Reconciliation r;
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return r;
+    // The line may wrap on the page.
+    const QString line = text.mid(at, 800).replace(u'\n', u' ');
+    static const QRegularExpression first(u"(-?[\\d,]+\\.\\d\\d)"_s);
+    const QRegularExpressionMatch opening = first.match(line);
+    if (!opening.hasMatch())
+        return r;
+    r.termsTotal = amountIn(opening.captured(1));
+    for (auto it = term.globalMatch(line, opening.capturedEnd()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double v = amountIn(m.captured(2));
+        if (m.captured(1) == u"="_s) {
+            r.found = true;
+            r.closing = v;
+            break;
+        }
+        r.termsTotal += m.captured(1) == u"+"_s ? v : -v;
+    }
+    return r;
+}
+
+} // namespace
+
+// A day of trading (the fixture's trades, a deposit, a partial close, a stop-loss,
+// a withdrawal that stops the account out): both statements list the closed
+// trades with side, prices and commission, the deposits only among the bookings,
+// and reconcile to the account's balance.
+TEST_F(ReportRun, ScriptedDayReconcilesToTheBalance)
+{
+    ASSERT_TRUE(admin(u"deposit demo01 2500"_s).startsWith(u"ok"_s));
+    const auto order = [&](const QStringList &extra) {
+        const CliRun run = cli(u"order"_s, QStringList{u"--symbol"_s, u"XAUUSD"_s} + extra);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.objects.value(0)[u"BillId"_s].toString();
+    };
+    const QString partial = order({u"--side"_s, u"buy"_s, u"--qty"_s, u"2"_s});
+    ASSERT_EQ(cli(u"close"_s, {u"--bill"_s, partial, u"--qty"_s, u"1"_s}).exitCode, 0);
+    ASSERT_EQ(admin(u"pause"_s), u"ok"_s);
+    const double bid = quote(u"XAUUSD"_s)[u"Bid"_s].toDouble();
+    const QString stopped = order({u"--side"_s, u"buy"_s, u"--qty"_s, u"1"_s, u"--stop"_s,
+                                   QString::number(bid - 10, 'f', 2)});
+    ASSERT_EQ(admin(u"price XAUUSD "_s + QString::number(bid - 15, 'f', 2)), u"ok"_s);
+    ASSERT_TRUE(WaitFor(
+        [&] { return findBill(cli(u"positions"_s, {}).objects, stopped).isEmpty(); }, 20000));
+    // Take out all but a third of the margin: the next quote stops the account out.
+    double margin = 0, equity = cli(u"login"_s, {}).objects.value(0)[u"Balance"_s].toDouble();
+    for (const QJsonObject &p : cli(u"positions"_s, {}).objects) {
+        margin += p[u"usedMrg"_s].toDouble();
+        equity += p[u"MTMpl"_s].toDouble();
+    }
+    ASSERT_GT(margin, 0);
+    const QString withdrawn =
+        admin(u"deposit demo01 %1 --force"_s.arg(-(equity - margin / 3), 0, 'f', 2));
+    ASSERT_TRUE(withdrawn.startsWith(u"ok"_s)) << withdrawn.toStdString();
+    ASSERT_EQ(admin(u"price XAUUSD "_s + QString::number(bid - 14, 'f', 2)), u"ok"_s);
+    // The worst position goes, until the risk ratio is above the level again.
+    const auto stopOut = [&] {
+        for (const QJsonObject &h : cli(u"history"_s, span()).objects)
+            if (h[u"reserved_3"_s].toString() == u"强制平仓"_s)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(stopOut, 20000));
+
+    const CliRun history = cli(u"history"_s, span());
+    ASSERT_GE(history.objects.size(), 5); // 2 closes, the partial, the stop, the stop-out
+    const double balance = cli(u"login"_s, {}).objects.value(0)[u"Balance"_s].toDouble();
+    for (const QString &kind : {u"customer"_s, u"activity"_s}) {
+        const QString pdf = m_dir.filePath(kind + u".pdf"_s);
+        const CliRun report = cli(u"report"_s, QStringList{kind, u"--pdf"_s, pdf} + span());
+        ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+        const QString text = pdfText(pdf);
+        std::cout << "---- pdftotext " << kind.toStdString() << " ----\n"
+                  << text.toStdString() << std::endl;
+        EXPECT_TRUE(text.contains(kind == u"customer"_s ? u"客户报表"_s : u"活动报表"_s));
+        const qsizetype trades = text.indexOf(u"已平仓单"_s);
+        const qsizetype funds = text.indexOf(u"资金明细"_s);
+        ASSERT_GT(trades, 0);
+        ASSERT_GT(funds, trades);
+        const QString tradeSection = text.mid(trades, funds - trades);
+        for (const QJsonObject &h : history.objects) {
+            const QString close = h[u"CLOSEBILLID"_s].toString();
+            const qsizetype row = tradeSection.indexOf(close);
+            ASSERT_GE(row, 0) << close.toStdString();
+            const QString line = tradeSection.mid(row).section(u'\n', 0, 0);
+            EXPECT_TRUE(line.contains(u" B "_s) || line.contains(u" S "_s)) << line.toStdString();
+            EXPECT_TRUE(line.contains(QString::number(h[u"OPENPRICE"_s].toDouble(), 'f', 4)))
+                << line.toStdString();
+            EXPECT_TRUE(line.contains(QString::number(h[u"CLOSEPRICE"_s].toDouble(), 'f', 4)))
+                << line.toStdString();
+            EXPECT_TRUE(
+                line.contains(QLocale(QLocale::English).toString(h[u"Comm"_s].toDouble(), 'f', 2)))
+                << line.toStdString();
+        }
+        // Deposits are bookings, never trades.
+        EXPECT_FALSE(tradeSection.contains(u"存款"_s)) << tradeSection.toStdString();
+        EXPECT_TRUE(text.mid(funds).contains(u"存款"_s));
+        EXPECT_TRUE(text.mid(funds).contains(u"取款"_s));
+        const Reconciliation r = reconciliationOf(text, u"对账:"_s);
+        ASSERT_TRUE(r.found) << text.toStdString();
+        EXPECT_NEAR(r.closing, balance, 0.005);
+        EXPECT_NEAR(r.termsTotal, r.closing, 0.005);
+        EXPECT_FALSE(text.contains(u"不符"_s));
+    }
+}
+
+// In English the statement speaks English (the server's and the user's own texts
+// aside), shows symbol codes, and its text export reconciles as the PDF does.
+TEST_F(ReportRun, EnglishTextStatement)
+{
+    m_common[m_common.indexOf(u"--lang"_s) + 1] = u"English"_s;
+    const QString file = m_dir.filePath(u"activity.txt"_s);
+    const CliRun report = cli(u"report"_s, QStringList{u"activity"_s, u"--text"_s, file} + span());
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    std::cout << "---- activity.txt (English) ----\n" << text.toStdString() << std::endl;
+    for (const QString &heading : {u"Account Activity Statement"_s, u"Closed Trades"_s,
+                                   u"Bookings"_s, u"Open Positions"_s, u"Opening Balance"_s})
+        EXPECT_TRUE(text.contains(heading)) << heading.toStdString();
+    for (const QString &chinese : {u"客户"_s, u"已平仓单"_s, u"资金明细"_s, u"起始余额"_s,
+                                   u"对账"_s, u"伦敦金"_s, u"合计"_s, u"本报表"_s})
+        EXPECT_FALSE(text.contains(chinese)) << chinese.toStdString();
+    EXPECT_TRUE(text.contains(u"\tXAUUSD\t"_s));
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(
+        text.contains(QLocale(QLocale::English).toString(today, u"dd MMM yyyy"_s)) ||
+        text.contains(QLocale(QLocale::English).toString(today.addDays(-1), u"dd MMM yyyy"_s)))
+        << text.toStdString();
+    const Reconciliation r = reconciliationOf(text, u"Reconciliation:"_s);
+    ASSERT_TRUE(r.found);
+    EXPECT_NEAR(r.termsTotal, r.closing, 0.005);
+    EXPECT_NEAR(r.closing, cli(u"login"_s, {}).objects.value(0)[u"Balance"_s].toDouble(), 0.005);
+}
+
+// Plain text and one PNG picture a page.
+TEST_F(ReportRun, PngPagesAreWritten)
+{
+    const QString base = m_dir.filePath(u"customer.png"_s);
+    const CliRun report = cli(u"report"_s, QStringList{u"customer"_s, u"--png"_s, base} + span());
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const QJsonArray pages = report.objects.value(0)[u"Pages"_s].toArray();
+    ASSERT_GE(pages.size(), 1);
+    const QImage first(pages[0].toString());
+    EXPECT_NEAR(first.width(), 190 / 25.4 * 150, 1); // 190 mm at 150 dots per inch
+    EXPECT_GT(first.height(), first.width());
+    EXPECT_TRUE(pages[0].toString().endsWith(u"customer-1.png"_s));
 }
 
 TEST_F(ReportRun, RefusesBadUsageBeforeAnythingIsWritten)

@@ -320,8 +320,8 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     ASSERT_EQ(xy.size(), 2);
     xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s,
              u"80"_s, u"1"_s});
-    ASSERT_EQ(windowName(u"^Order # "_s + billId), u"Order # "_s + billId);
-    ASSERT_FALSE(atspi({u"press"_s, u"Order # "_s, u"提交"_s}).isNull());
+    ASSERT_EQ(windowName(u"^订单 # "_s + billId), u"订单 # "_s + billId);
+    ASSERT_FALSE(atspi({u"press"_s, u"订单 # "_s, u"提交"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000));
     EXPECT_TRUE(WaitFor([&] { return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 10000));

@@ -112,7 +112,7 @@ TEST_F(FormulaCommand, ErrorsExitWithTheEngineText)
         int exitCode;
         QString err;
     } cases[] = {
-        {{u"--text"_s, u"X:=MA(C,5;"_s}, 1, u"第 1 行:括号不配匹\n"_s},
+        {{u"--text"_s, u"X:=MA(C,5;"_s}, 1, u"第 1 行:括号不匹配\n"_s},
         // A multi-line engine text is printed on one line.
         {{u"--text"_s, u"X:C+NOPE;"_s}, 1, u": 第1行发现错误:X:C+NOPE\n"_s},
         {{u"--text"_s, u"X:MA(C,0);"_s}, 1, u"MA(X,N) N不能小于1!\n"_s},

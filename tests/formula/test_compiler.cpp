@@ -106,10 +106,10 @@ TEST_P(CompileErrors, FailWithTheTextAndKeepTheOldProgram)
 INSTANTIATE_TEST_SUITE_P(
     Formula, CompileErrors,
     testing::Values(
-        CompileError{"UnbalancedBracket", u"X:=MA(C,5;"_s, u"第 1 行:括号不配匹"_s, false},
-        CompileError{"CloseBeforeOpen", u"A:=1;\r\nX:=C)+(O;"_s, u"第 2 行:括号不配匹"_s, false},
-        CompileError{"DanglingOperator", u"\r\n\r\nX:=C+O-;"_s, u"第 3 行:运算符不配匹!"_s, false},
-        CompileError{"OperatorsInARow", u"X:=C*/+O;"_s, u"第 1 行:运算符不配匹!"_s, false},
+        CompileError{"UnbalancedBracket", u"X:=MA(C,5;"_s, u"第 1 行:括号不匹配"_s, false},
+        CompileError{"CloseBeforeOpen", u"A:=1;\r\nX:=C)+(O;"_s, u"第 2 行:括号不匹配"_s, false},
+        CompileError{"DanglingOperator", u"\r\n\r\nX:=C+O-;"_s, u"第 3 行:运算符不匹配!"_s, false},
+        CompileError{"OperatorsInARow", u"X:=C*/+O;"_s, u"第 1 行:运算符不匹配!"_s, false},
         CompileError{"UnknownFunction", u"A:=1;\r\nX:=FOO(C,5)+1;"_s, u"第2行 函数:FOO 尚不支持!"_s,
                      true},
         CompileError{"ReservedWordCalled", u"X:=CLOSE(1)+1;"_s, u"第1行 函数:CLOSE 尚不支持!"_s,

@@ -3,6 +3,7 @@
 #include "model/ModelMath.h"
 #include "model/ProductPriceBounds.h"
 #include "model/USYSParams.h"
+#include "model/USYSResources.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,29 @@ TEST(Products, LookupsIgnoreCaseAndGuardTheirDivisions)
     EXPECT_DOUBLE_EQ(products.LotsFromAmount(u"XAUUSD"_s, 150), 1.5);
     EXPECT_EQ(products.LotsFromAmount(u"ZERO"_s, 150), 0);
     EXPECT_EQ(products.LotsFromAmount(u"OTHER"_s, 150), 0);
+}
+
+// A reader of English gets the symbol code; Chinese readers the server's name.
+TEST(Products, DisplayNameFollowsTheLanguage)
+{
+    TProducts products;
+    addProduct(products, u"XAUUSD"_s, 1);
+    addProduct(products, u"NONAME"_s, 1)->sName.clear();
+    TSYSResources resources;
+    products.Resources = &resources;
+    for (const auto &[file, name] : {std::pair{u"/opt/qvx/English.lng"_s, u"XAUUSD"_s},
+                                     std::pair{u"/opt/qvx/Simplified.lng"_s, u"XAUUSD name"_s},
+                                     std::pair{u"/opt/qvx/Traditional.lng"_s, u"XAUUSD name"_s}}) {
+        resources.FileName = file;
+        EXPECT_EQ(products.DisplayName(u"xauusd"_s), name) << file.toStdString();
+        EXPECT_EQ(products.DisplayName(u"NONAME"_s), u"NONAME"_s);
+    }
+    // Traditional readers get the name converted, with the term corrections.
+    addProduct(products, u"CHN"_s, 1)->sName = u"伦敦金 干氏账户"_s;
+    resources.FileName = u"/opt/qvx/Traditional.lng"_s;
+    EXPECT_EQ(products.DisplayName(u"CHN"_s), u"倫敦金 干氏帳戶"_s);
+    resources.FileName = u"/opt/qvx/Simplified.lng"_s;
+    EXPECT_EQ(products.DisplayName(u"CHN"_s), u"伦敦金 干氏账户"_s);
 }
 
 struct RateCase

@@ -310,7 +310,38 @@ TEST(LanguageFiles, AllThreeLoadAndHoldEveryBuiltInText)
     traditional.FileName = LanguageFileName(bin, u"Traditional"_s);
     traditional.LoadFromFile();
     EXPECT_EQ(traditional.GetText(QString(), u"Sell"_s, QString()), u"賣出"_s);
-    EXPECT_EQ(traditional.GetText(QString(), u"AccInfo"_s, QString()), u"賬戶信息"_s);
+    // Taiwan phrases, with our term corrections after the conversion.
+    EXPECT_EQ(traditional.GetText(QString(), u"AccInfo"_s, QString()), u"帳戶資訊"_s);
+    EXPECT_EQ(traditional.GetText(u"TfrmExplorer"_s, u"actChart_GannFan"_s, QString()),
+              u"干氏扇型"_s);
+    EXPECT_EQ(traditional.GetText(u"TfrmOrderNewDlg"_s, u"lblType"_s, QString()), u"類型："_s);
+    EXPECT_EQ(traditional.GetText(u"TKWChartXMng"_s, u"MaxPages"_s, QString()),
+              u"最多只能同時開啟 5 個圖表."_s);
+}
+
+// Each correction of the table is applied, and none of the converted terms is left
+// in the Traditional file.
+TEST(LanguageFiles, TraditionalTermCorrections)
+{
+    QFile table(QStringLiteral(QVX_SOURCE_DIR "/resources/lang/TraditionalTerms.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    QList<TermCorrection> corrections;
+    QString error;
+    ASSERT_TRUE(ParseTermCorrections(QString::fromUtf8(table.readAll()), corrections, &error))
+        << error.toStdString();
+    ASSERT_GE(corrections.size(), 2);
+    EXPECT_EQ(ApplyTermCorrections(u"幹氏扇型 模擬賬戶 對賬: 交易型別"_s, corrections),
+              u"干氏扇型 模擬帳戶 對帳: 交易類型"_s);
+    EXPECT_FALSE(ParseTermCorrections(u"# c\n幹氏|\n"_s, corrections, &error));
+    EXPECT_TRUE(error.contains(u"line 2"_s)) << error.toStdString();
+
+    TResItems items;
+    items.FileName = LanguageFileName(QStringLiteral(QVX_BIN_DIR), u"Traditional"_s);
+    ASSERT_TRUE(items.LoadFromFile());
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        for (const TermCorrection &c : corrections)
+            EXPECT_FALSE(items.at(i)->Resource.contains(c.converted))
+                << items.at(i)->ResID.toStdString();
 }
 
 // Every Simplified Chinese entry has a real English text, with the same placeholders.

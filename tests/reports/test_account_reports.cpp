@@ -3,8 +3,11 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustFunds.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "reports/AccountReports.h"
+#include "reports/ReportStatement.h"
 #include "reports/ReportTemplate.h"
+#include "reports/ReportTexts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -101,14 +104,17 @@ TEST_F(ReportDataTest, LayoutFillsValuesSumsRowsAndMarksUnavailableSets)
     addBill(positions, u"P<2>"_s, 46000.2, 150000, 50000);
     data.sets.append({u"DBCustBills"_s, BillsDataset(positions, products)});
     data.sets.append({u"DBFundList"_s, FundListDataset(TCustFunds(), products), false});
-    data.startDt = 46000; // 12/09/2025
+    data.startDt = 46000.5; // 9 Dec 2025, noon
+    data.texts.insert(u"Title"_s, u"<客户报表>"_s);
     const QString layout =
-        u"{{StartDt}}|{{startdt|date}}|{{#each DBCustBills}}[{{BillId}} {{Amount-CloseAmount|int}} "
+        u"{{StartDt}}|{{startdt|datetime}}|{{Text.Title}}{{Text.Missing}}|{{#each "
+        u"DBCustBills}}[{{BillId}} {{Amount-CloseAmount|int}} "
         "{{TradeNum|text}}]{{/each}}|{{sum DBCustBills.Amount-CloseAmount|int}}|"
         "{{DBCustBills.LIMIT_}}|{{unavailable DBFundList}}|{{unavailable DBCustBills}}|"
         "{{nosuch.Field}}{{DBCustBills.nosuch}}|{{sum DBFundList.Amount}}"_s;
     EXPECT_EQ(RenderReportTemplate(layout, data, u"无法取得"_s),
-              u"12/09/2025|12/09/2025|[P1 100,000 1][P&lt;2&gt; 100,000 1]|200,000|1,990.50|"
+              u"2025-12-09|2025-12-09 12:00|&lt;客户报表&gt;|[P1 100,000 1][P&lt;2&gt; 100,000 "
+              u"1]|200,000|1,990.50|"
               "无法取得|||0"_s);
 }
 
@@ -155,11 +161,11 @@ TEST(ReportEngineTest, KeepsTheLastLoadedLayoutWhenAFileIsMissing)
 {
     QTemporaryDir dir;
     TReportEngine engine;
-    EXPECT_TRUE(engine.Layout().contains(u"客户报表"_s));
+    EXPECT_EQ(engine.Layout(), BuiltInStatementLayout());
     const QString single = TReportEngine::FileName(dir.path(), u"qvx_RptCustSingle"_s);
     EXPECT_TRUE(single.endsWith(u"/qvx_RptCustSingle_cs.dat"_s));
     EXPECT_FALSE(engine.LoadFromFile(single));
-    EXPECT_TRUE(engine.Layout().contains(u"客户报表"_s));
+    EXPECT_EQ(engine.Layout(), BuiltInStatementLayout());
     QFile file(single);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<p>mine {{EndDt}}</p>");
@@ -185,4 +191,118 @@ TEST(ReportCsvTest, WritesOneFilePerSetWithQuotedCells)
     QFile file(dir.filePath(u"DBX.csv"_s));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "Name,When\r\n\"a,\"\"b\"\"\",2025-12-09 12:00:00\r\n");
+}
+
+namespace {
+
+// A fund list and a history as the sets of a report.
+struct Day
+{
+    ReportDataset summary{u"DBFundSummary"_s, {}};
+    ReportDataset funds{u"DBFundList"_s, {}};
+    ReportDataset history{u"DBHistoryList"_s, {}};
+
+    Day(double opening, double closing)
+    {
+        TCustFundSumms::CreateFields(summary.table);
+        summary.table.open();
+        const qsizetype row = summary.table.appendRow();
+        summary.table.setValue(row, summary.table.fieldIndex(u"Balance_Start"), opening);
+        summary.table.setValue(row, summary.table.fieldIndex(u"Balance_End"), closing);
+        TCustFunds::CreateFields(funds.table);
+        funds.table.open();
+        TCustHistorys::CreateFields(history.table);
+        history.table.open();
+    }
+    void book(const QString &type, double amount)
+    {
+        const qsizetype row = funds.table.appendRow();
+        funds.table.setValue(row, funds.table.fieldIndex(u"Fundtype"), type);
+        funds.table.setValue(row, funds.table.fieldIndex(u"Amount"), amount);
+    }
+    // A closed trade and its booking: net = profit + commission + premium.
+    void close(double profit, double commission, double premium)
+    {
+        const qsizetype row = history.table.appendRow();
+        history.table.setValue(row, history.table.fieldIndex(u"MTMpl"), profit);
+        history.table.setValue(row, history.table.fieldIndex(u"Comm"), commission);
+        history.table.setValue(row, history.table.fieldIndex(u"Prms"), premium);
+        book(u"PL"_s, profit + commission + premium);
+    }
+    double value(const ReportDataset &s, const char *field) const
+    {
+        return s.table.value(0, QLatin1StringView(field)).toDouble();
+    }
+};
+
+} // namespace
+
+// Opening + deposits - withdrawals + realised - commission + swap + adjustments:
+// from the records, checked against the server's closing balance.
+TEST(ReportStatementTest, ReconcilesTheSpanFromTheRecords)
+{
+    // 10000 + 2500 - 800 + (120.5 - 40.25 - 300) - 15 + (-3.2) + 12 = 11474.05
+    Day day(10000, 11474.05);
+    day.book(u"DP"_s, 2500);
+    day.book(u"wh"_s, -800);
+    day.close(120.5, -5, 0);
+    day.close(-40.25, -5, -3.2);
+    day.close(-300, -5, 0); // a stop-out
+    day.book(u"AD"_s, 12);
+    ReportDataset s = StatementDataset(day.summary, day.funds, day.history, u"不符"_s);
+    ASSERT_TRUE(s.available);
+    ASSERT_EQ(s.table.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(day.value(s, "Deposits"), 2500);
+    EXPECT_DOUBLE_EQ(day.value(s, "Withdrawals"), 800);
+    EXPECT_DOUBLE_EQ(day.value(s, "RealisedPL"), -219.75);
+    EXPECT_DOUBLE_EQ(day.value(s, "Commission"), 15);
+    EXPECT_DOUBLE_EQ(day.value(s, "Swap"), -3.2);
+    EXPECT_DOUBLE_EQ(day.value(s, "Adjustments"), 12);
+    EXPECT_DOUBLE_EQ(day.value(s, "Balance_End"), 11474.05);
+    EXPECT_EQ(s.table.value(0, u"Mismatch").toString(), QString());
+
+    // A closing balance the records do not reach says so, with the server's figure.
+    Day off(10000, 10100);
+    off.book(u"DP"_s, 50);
+    s = StatementDataset(off.summary, off.funds, off.history, u"不符:"_s);
+    EXPECT_DOUBLE_EQ(off.value(s, "Difference"), -50);
+    EXPECT_EQ(s.table.value(0, u"Mismatch").toString(), u"不符: 10,100.00"_s);
+
+    // Without the history no line can be drawn.
+    off.history.available = false;
+    s = StatementDataset(off.summary, off.funds, off.history, u"不符:"_s);
+    EXPECT_FALSE(s.available);
+    EXPECT_EQ(s.table.rowCount(), 0);
+}
+
+// The built-in statement: each section from its own set, every caption a text.
+TEST(ReportStatementTest, BuiltInLayoutFillsEverySectionFromItsSet)
+{
+    ReportData data;
+    TSYSResources resources;
+    FillReportTexts(resources, ReportKind::Activity, data);
+    Day day(1000, 1000);
+    day.book(u"DP"_s, 100);
+    const qsizetype fund = day.funds.table.rowCount() - 1;
+    day.funds.table.setValue(fund, day.funds.table.fieldIndex(u"des"), u"deposit-row"_s);
+    day.close(-90, -10, 0);
+    day.history.table.setValue(0, day.history.table.fieldIndex(u"CLOSEBILLID"), u"C1"_s);
+    day.history.table.setValue(0, day.history.table.fieldIndex(u"itype"), 1);
+    day.history.table.setValue(0, day.history.table.fieldIndex(u"OpenPrice"), 1950.5);
+    data.sets = {day.summary, day.funds, day.history};
+    data.sets.append(StatementDataset(day.summary, day.funds, day.history, u"x"_s));
+    const QString html = RenderReportTemplate(BuiltInStatementLayout(), data, QString());
+    EXPECT_TRUE(html.contains(u"活动报表"_s));
+    const qsizetype trades = html.indexOf(u"已平仓单"_s);
+    const qsizetype funds = html.indexOf(u"资金明细"_s);
+    ASSERT_GT(trades, 0);
+    ASSERT_GT(funds, trades);
+    const QString tradeSection = html.mid(trades, funds - trades);
+    EXPECT_TRUE(tradeSection.contains(u"<td>C1</td>"_s));
+    EXPECT_TRUE(tradeSection.contains(u"<td>B</td>"_s));
+    EXPECT_TRUE(tradeSection.contains(u"1950.5000"_s));
+    EXPECT_TRUE(tradeSection.contains(u"-10.00"_s));
+    EXPECT_FALSE(tradeSection.contains(u"deposit-row"_s));
+    EXPECT_TRUE(html.mid(funds).contains(u"deposit-row"_s));
+    EXPECT_FALSE(html.contains(u"<th></th>"_s)); // every column titled
 }

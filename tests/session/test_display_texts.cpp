@@ -3,6 +3,7 @@
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
+#include "model/USYSResources.h"
 #include "session/DisplayTexts.h"
 #include "session/LoginChoices.h"
 
@@ -61,8 +62,17 @@ TEST(DisplayTexts, CaptionAndMailAlert)
     mail.subject = u"<img src=x>Rates %s"_s;
     mail.dt = 46000.5;
     EXPECT_EQ(
-        MailAlertText(mail),
+        MailAlertText(u"<P><b>System Message</b><BR><br>%s<br><BR><b>Time:</b>%s"_s, mail),
         u"<P><b>System Message</b><BR><br>&lt;img src=x&gt;Rates %s<br><BR><b>Time:</b>2025-12-09 12:00:00"_s);
+}
+
+TEST(DisplayTexts, BrandInTheTablesLanguage)
+{
+    TSYSResources resources;
+    resources.FileName = u"/opt/qvx/Traditional.lng"_s;
+    EXPECT_EQ(BrandName(resources, u"Quorvix 贵金属交易终端"_s), u"Quorvix 貴金屬交易終端"_s);
+    resources.FileName = u"/opt/qvx/Simplified.lng"_s;
+    EXPECT_EQ(BrandName(resources, u"Quorvix 贵金属交易终端"_s), u"Quorvix 贵金属交易终端"_s);
 }
 
 TEST(LoginChoices, StartingState)

@@ -243,7 +243,7 @@ TEST_F(OrderDialogs, DoubleClickOnAPositionClosesItWithTheExactQuantity)
     const QPoint at = view->visualRect(cell).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(caption, u"Order # "_s + billId);
+    EXPECT_EQ(caption, u"订单 # "_s + billId);
     ASSERT_TRUE(WaitFor([&] { return dm->Positions->IndexOfBill(billId) < 0; }));
     ASSERT_TRUE(WaitFor([&] { return dm->Histories->Count() > histories; }));
     QMutexLocker locker(&dm->Histories->mutex());
@@ -369,10 +369,10 @@ TEST_F(OrderDialogs, CloseAndChangeActionsTakeTheChosenBillElseTheFirst)
     ASSERT_TRUE(WaitFor([&] { return trading.OrderGrid()->FindRow(second) >= 0; }));
     // Nothing chosen by hand: the grid offered the first bill.
     close->trigger();
-    EXPECT_EQ(opened, u"Order # "_s + first);
+    EXPECT_EQ(opened, u"订单 # "_s + first);
     trading.OrderGrid()->RowSelected(trading.OrderGrid()->FindRow(second));
     window.findChild<QAction *>(u"actTrade_StopLimitDel"_s)->trigger();
-    EXPECT_EQ(opened, u"Order # "_s + second);
+    EXPECT_EQ(opened, u"订单 # "_s + second);
     // The chosen bill is closed elsewhere: the actions do nothing rather than
     // offer another bill.
     TCustBillItem position, record;
