@@ -99,6 +99,6 @@ bool WriteBacktestReport(const BacktestResult &result, const BacktestFigures &fi
 {
     const QString html = RenderReportTemplate(
         BacktestReportLayout(text), BacktestReportData(result, figures, title), QString());
-    return path.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? WriteReportPdf(html, path, error)
+    return path.endsWith(u".pdf"_s, Qt::CaseInsensitive) ? WriteReportPdf(html, title, path, error)
                                                          : WriteReportHtml(html, path, error);
 }
