@@ -234,6 +234,10 @@ bool AccountBook::createPractice(const QString &custId, const QString &name, QSt
     c.FirstName = name;
     c.CompId = QString::fromLatin1(PracticeCompany);
     c.iCustId = int(m_store.nextNumber(u"customer"_s));
+    if (c.iCustId == 0) {
+        error = u"cannot number the account %1"_s.arg(custId);
+        return false;
+    }
     c.State = 1;
     c.Currency = u"USD"_s;
     c.UnitSize = 10000;

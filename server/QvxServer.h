@@ -13,6 +13,7 @@ class QuoteService;
 class ServerStore;
 class TradeService;
 class TradingEngine;
+class WriteGroup;
 
 // The practice server: the market, the storage, the trading port, the quote port
 // and the chart data port in one process.
@@ -65,4 +66,5 @@ private:
     QuoteService *m_quotes = nullptr;
     ChartService *m_charts = nullptr;
     LiveBars *m_live = nullptr;
+    WriteGroup *m_writes = nullptr;
 };

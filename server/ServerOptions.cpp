@@ -50,6 +50,8 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
         value(u"random-start"_s, u"Start value of the market's random source."_s),
         value(u"quotes-per-second"_s, u"Quotes produced per second (default 20)."_s),
         value(u"demo-account"_s, u"Create this practice account at start."_s),
+        value(u"durability"_s, u"full (default): a confirmed change survives a power cut; "
+                               "normal: only a crash of the server (for measurements)."_s),
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -76,6 +78,13 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
     productsFile = parser.value(u"products"_s);
     dbFile = parser.value(u"db"_s);
     demoAccount = parser.value(u"demo-account"_s);
+    const QString durable = parser.value(u"durability"_s);
+    if (!durable.isEmpty() && durable != "full"_L1 && durable != "normal"_L1) {
+        error = u"--durability: full or normal"_s;
+        return false;
+    }
+    if (durable == "normal"_L1)
+        durability = ServerStore::Durability::Normal;
     bool ok = true;
     if (parser.isSet(u"random-start"_s))
         randomStart = parser.value(u"random-start"_s).toULongLong(&ok);

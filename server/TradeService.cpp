@@ -4,23 +4,25 @@
 #include "DecodeRecord.h"
 #include "FramedListener.h"
 #include "Market.h"
+#include "ServerErrorIds.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "TradingEngine.h"
+#include "WriteGroup.h"
 #include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
 #include "net/ErrorIds.h"
 #include "net/MessageCodes.h"
 #include "net/TradingPayload.h"
 
-#include <QTimer>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
 TradeService::TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine,
-                           Market &market, QObject *parent)
-    : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market)
+                           Market &market, WriteGroup &writes, QObject *parent)
+    : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market),
+      m_writes(writes)
 {
     m_listener = new FramedListener(this);
     connect(m_listener, &FramedListener::sessionOpened, this, &TradeService::onSession);
@@ -48,11 +50,13 @@ void TradeService::onSession(ServerSession *session)
         const QString custId = IdKey(m_clients.take(session).custId);
         if (!custId.isEmpty() && m_online.value(custId) == session) {
             m_online.remove(custId);
-            if (TCustomerItem *c = m_book.customer(custId)) {
-                c->bOnline = 0;
-                c->dtLogout = m_book.serverNow();
-                m_book.saveCustomer(*c);
-            }
+            m_writes.run([this, &custId] {
+                if (TCustomerItem *c = m_book.customer(custId)) {
+                    c->bOnline = 0;
+                    c->dtLogout = m_book.serverNow();
+                    m_book.saveCustomer(*c);
+                }
+            });
         }
     });
 }
@@ -150,12 +154,21 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, cons
     }
     m_online.insert(key, session);
     m_clients[session].custId = c->CustId;
-    c->bOnline = 1;
-    c->dtLogin = m_book.serverNow();
-    c->IPLogin = session->peerText().section(u':', 0, -2);
-    c->Recalc();
-    m_book.saveCustomer(*c);
-    answer(session, correlation, MessageCodes::AnswerLogin, c->encoded());
+    // The login stands even when its note of the time cannot be stored.
+    m_writes.run([this, session, &key] {
+        TCustomerItem *c = m_book.customer(key);
+        if (!c)
+            return;
+        c->bOnline = 1;
+        c->dtLogin = m_book.serverNow();
+        c->IPLogin = session->peerText().section(u':', 0, -2);
+        c->Recalc();
+        m_book.saveCustomer(*c);
+    });
+    if (const TCustomerItem *c = m_book.customer(key))
+        answer(session, correlation, MessageCodes::AnswerLogin, c->encoded());
+    else
+        refuse(session, correlation, ServerErrorIds::CannotStore);
 }
 
 void TradeService::handleRegister(ServerSession *session, quint32 correlation,
@@ -166,34 +179,50 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
         refuse(session, correlation, ErrorIds::NewAccountFailed);
         return;
     }
-    const quint16 error = m_book.registerPractice(request);
+    quint16 error = ErrorIds::None;
+    if (!m_writes.run([this, &request, &error] { error = m_book.registerPractice(request); }))
+        error = ServerErrorIds::CannotStore;
     if (error != ErrorIds::None) {
         refuse(session, correlation, error);
         return;
     }
-    answer(session, correlation, MessageCodes::AnswerOk, request.encoded());
+    answerStored(session, correlation, MessageCodes::AnswerOk, request.encoded());
 }
 
 void TradeService::answer(ServerSession *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
-    const QByteArray payload = TradingPayload::build(correlation, code, body);
-    if (m_answerDelayMs <= 0) {
-        session->sendPayload(payload);
-        return;
-    }
-    const QPointer<ServerSession> guard(session);
-    QTimer::singleShot(m_answerDelayMs, this, [guard, payload] {
-        if (guard && guard->isOpen())
-            guard->sendPayload(payload);
-    });
+    m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs);
+}
+
+void TradeService::answerStored(ServerSession *session, quint32 correlation, quint16 code,
+                                const QByteArray &body)
+{
+    m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs,
+                    refusal(correlation, ServerErrorIds::CannotStore));
+}
+
+void TradeService::answerTrade(ServerSession *session, quint32 correlation,
+                               const TradeResult &result)
+{
+    const auto build = [correlation](const TradeResult &r) {
+        return TradingPayload::build(correlation, MessageCodes::AnswerOk, r.encoded());
+    };
+    m_writes.answer(session, build(result), m_answerDelayMs,
+                    result.ok() ? build(TradeResult::refused(ServerErrorIds::CannotStore))
+                                : build(result));
+}
+
+QByteArray TradeService::refusal(quint32 correlation, quint16 errorId)
+{
+    QByteArray body(4, '\0');
+    qToLittleEndian<qint32>(errorId, body.data());
+    return TradingPayload::build(correlation, MessageCodes::AnswerError, body);
 }
 
 void TradeService::refuse(ServerSession *session, quint32 correlation, quint16 errorId)
 {
-    QByteArray body(4, '\0');
-    qToLittleEndian<qint32>(errorId, body.data());
-    answer(session, correlation, MessageCodes::AnswerError, body);
+    m_writes.answer(session, refusal(correlation, errorId), m_answerDelayMs);
 }
 
 ServerSession *TradeService::sessionOf(const QString &custId) const
@@ -208,7 +237,7 @@ void TradeService::onEnginePush(const QString &custId, quint16 code, const QByte
         return;
     }
     if (ServerSession *session = sessionOf(custId))
-        session->sendPayload(TradingPayload::build(0, code, body));
+        m_writes.push(session, TradingPayload::build(0, code, body));
 }
 
 bool TradeService::kick(const QString &custId)

@@ -4,12 +4,15 @@
 #include <QObject>
 #include <QPointer>
 
+struct TradeResult;
+
 class AccountBook;
 class FramedListener;
 class Market;
 class ServerSession;
 class ServerStore;
 class TradingEngine;
+class WriteGroup;
 
 // The trading port: correlation value, message code and body in every frame;
 // answers carry the request's correlation value, pushes carry 0. One session
@@ -22,7 +25,7 @@ class TradeService final : public QObject
 
 public:
     TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
-                 QObject *parent = nullptr);
+                 WriteGroup &writes, QObject *parent = nullptr);
     ~TradeService() override;
 
     bool listen(const QString &address, int port, QString &error);
@@ -61,6 +64,11 @@ private:
     void pushAccount(ServerSession *session, const QString &custId);
     void onEnginePush(const QString &custId, quint16 code, const QByteArray &body);
     void answer(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
+    // The answer of a write: a refusal goes instead when the write cannot be stored.
+    void answerStored(ServerSession *session, quint32 correlation, quint16 code,
+                      const QByteArray &body);
+    void answerTrade(ServerSession *session, quint32 correlation, const TradeResult &result);
+    static QByteArray refusal(quint32 correlation, quint16 errorId);
     void refuse(ServerSession *session, quint32 correlation, quint16 errorId);
     ServerSession *sessionOf(const QString &custId) const;
 
@@ -68,6 +76,7 @@ private:
     AccountBook &m_book;
     TradingEngine &m_engine;
     Market &m_market;
+    WriteGroup &m_writes;
     FramedListener *m_listener = nullptr;
     QHash<ServerSession *, Client> m_clients;
     QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
