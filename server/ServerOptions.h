@@ -19,7 +19,9 @@ struct ServerOptions
     double quotesPerSecond = 20;
     QString demoAccount; // created at start when given (password = the id)
     ServerStore::Durability durability = ServerStore::Durability::Full;
-    QString helpText; // set when --help was given: print it and stop
+    int registrationsPerHour = 20; // practice accounts one source address may open
+    int maxConnections = 4096;     // on the three ports together
+    QString helpText;              // set when --help was given: print it and stop
 
     // False with the reason in error on a bad option or value.
     bool parse(const QStringList &arguments, QString &error);
