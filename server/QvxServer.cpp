@@ -3,6 +3,7 @@
 #include "AccountBook.h"
 #include "ChartPath.h"
 #include "ChartService.h"
+#include "FramedListener.h"
 #include "LiveBars.h"
 #include "Market.h"
 #include "QuoteService.h"
@@ -67,6 +68,7 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     connect(m_market, &Market::quotes, m_engine, [this](const QList<TTickData> &ticks) {
         m_writes->run([this, &ticks] { m_engine->applyQuotes(ticks); });
     });
+    FramedListener::setConnectionLimit(options.maxConnections);
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes, this);
     m_quotes = new QuoteService(*m_market, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);

@@ -44,6 +44,7 @@ int TradeService::port() const
 void TradeService::onSession(ServerSession *session)
 {
     m_clients.insert(session, Client());
+    session->setDeadline(LoginDeadlineMs);
     connect(session, &ServerSession::payloadReceived, this,
             [this, session](const QByteArray &payload) { onPayload(session, payload); });
     connect(session, &ServerSession::closed, this, [this, session] {
@@ -90,9 +91,11 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
         return;
     case MessageCodes::Login:
     case MessageCodes::ReLogin:
+        session->setDeadline(0);
         handleLogin(session, correlation, body);
         return;
     case MessageCodes::NewAccount:
+        session->setDeadline(0);
         handleRegister(session, correlation, body);
         return;
     default:
@@ -154,6 +157,7 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, cons
     }
     m_online.insert(key, session);
     m_clients[session].custId = c->CustId;
+    session->setTrusted(true);
     // The login stands even when its note of the time cannot be stored.
     m_writes.run([this, session, &key] {
         TCustomerItem *c = m_book.customer(key);

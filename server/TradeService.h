@@ -17,13 +17,16 @@ class WriteGroup;
 // The trading port: correlation value, message code and body in every frame;
 // answers carry the request's correlation value, pushes carry 0. One session
 // per account; until a session has logged in only login, registration and ping
-// are served.
+// are served, in small frames, for a short while.
 class TradeService final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TradeService)
 
 public:
+    // A connection that sent neither a login nor a registration by then is closed.
+    static constexpr int LoginDeadlineMs = 30000;
+
     TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
                  WriteGroup &writes, QObject *parent = nullptr);
     ~TradeService() override;

@@ -113,10 +113,10 @@ void FailingVfs::install()
     layer.szOsFile = int(sizeof(File)) + real->szOsFile;
     layer.xOpen = layerOpen;
     layer.xDelete = layerDelete;
-    methods = {2,         fileClose,     fileRead,       fileWrite,      fileTruncate,
-               fileSync,  fileSize,      fileLock,       fileUnlock,     fileCheckLock,
-               fileControl, fileSectorSize, fileDevice, fileShmMap,   fileShmLock,
-               fileShmBarrier, fileShmUnmap, nullptr,   nullptr};
+    methods = {2,          fileClose,  fileRead,    fileWrite,      fileTruncate, fileSync,
+               fileSize,   fileLock,   fileUnlock,  fileCheckLock,  fileControl,  fileSectorSize,
+               fileDevice, fileShmMap, fileShmLock, fileShmBarrier, fileShmUnmap, nullptr,
+               nullptr};
     sqlite3_vfs_register(&layer, 1);
 }
 

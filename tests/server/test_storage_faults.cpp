@@ -1,11 +1,11 @@
 // A database that stops taking writes while orders come in, and comes back:
 // nothing refused is kept, nothing confirmed is lost, the money adds up.
+#include "AccountBook.h"
 #include "FailingVfs.h"
 #include "PortClients.h"
 #include "QvxServer.h"
 #include "ServerErrorIds.h"
 #include "WaitFor.h"
-#include "AccountBook.h"
 #include "foundation/TextCodec.h"
 #include "model/ModelMath.h"
 #include "model/TCustHistorys.h"
