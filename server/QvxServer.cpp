@@ -5,6 +5,7 @@
 #include "ChartService.h"
 #include "FramedListener.h"
 #include "LiveBars.h"
+#include "LoginGuard.h"
 #include "Market.h"
 #include "QuoteService.h"
 #include "ServerClock.h"
@@ -69,7 +70,8 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
         m_writes->run([this, &ticks] { m_engine->applyQuotes(ticks); });
     });
     FramedListener::setConnectionLimit(options.maxConnections);
-    m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes, this);
+    m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes,
+                               options.registrationsPerHour, this);
     m_quotes = new QuoteService(*m_market, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
@@ -261,6 +263,10 @@ QString QvxServer::command(const QString &line)
         return u"ok "_s + m_quotes->changesText();
     if (verb == "account"_L1 && words.size() == 2)
         return account(words.at(1));
+    if (verb == "blocks"_L1 && words.size() == 1)
+        return u"ok "_s + m_trade->guard().listText();
+    if (verb == "unblock"_L1 && words.size() == 2)
+        return u"ok %1 cleared"_s.arg(m_trade->guard().clear(words.at(1)));
     if (verb == "deposit"_L1)
         return deposit(words);
     if (verb == "mail"_L1)

@@ -30,7 +30,8 @@ public:
     static constexpr double MaxDeposit = 1e12;
     static constexpr const char16_t *OperatorCommands =
         u"mail <custid|*> <subject>, kick <custid>, deposit <custid> <amount> [--force], "
-        "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, quit";
+        "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, "
+        "blocks, unblock <address|custid|*>, quit";
 
     explicit QvxServer(QObject *parent = nullptr);
     ~QvxServer() override;

@@ -15,21 +15,36 @@
 #include "net/MessageCodes.h"
 #include "net/TradingPayload.h"
 
+#include <QThreadPool>
+#include <QTimer>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int HashingThreads = 2;
+
+} // namespace
+
 TradeService::TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine,
-                           Market &market, WriteGroup &writes, QObject *parent)
+                           Market &market, WriteGroup &writes, int registrationsPerHour,
+                           QObject *parent)
     : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market),
-      m_writes(writes)
+      m_writes(writes), m_guard(registrationsPerHour)
 {
+    m_hashing = new QThreadPool(this);
+    m_hashing->setMaxThreadCount(HashingThreads);
     m_listener = new FramedListener(this);
     connect(m_listener, &FramedListener::sessionOpened, this, &TradeService::onSession);
     connect(&m_engine, &TradingEngine::push, this, &TradeService::onEnginePush);
 }
 
-TradeService::~TradeService() = default;
+TradeService::~TradeService()
+{
+    // A hash under way reports back to this object.
+    m_hashing->waitForDone();
+}
 
 bool TradeService::listen(const QString &address, int port, QString &error)
 {
@@ -92,7 +107,7 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
     case MessageCodes::Login:
     case MessageCodes::ReLogin:
         session->setDeadline(0);
-        handleLogin(session, correlation, body);
+        handleLogin(session, correlation, code, body);
         return;
     case MessageCodes::NewAccount:
         session->setDeadline(0);
@@ -135,19 +150,82 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
     }
 }
 
-void TradeService::handleLogin(ServerSession *session, quint32 correlation, const QByteArray &body)
+void TradeService::handleLogin(ServerSession *session, quint32 correlation, quint16 code,
+                               const QByteArray &body)
 {
     TCustomerItem request;
     if (!decodeRecord(request, body)) {
         refuse(session, correlation, ErrorIds::AccountEmpty);
         return;
     }
-    const quint16 error = m_book.checkLogin(request.CustId, request.password);
-    if (error != ErrorIds::None) {
-        refuse(session, correlation, error);
+    Client &client = m_clients[session];
+    if (client.loginPending) {
+        refuse(session, correlation, ErrorIds::OperationRefused);
         return;
     }
-    TCustomerItem *c = m_book.customer(request.CustId);
+    client.loginPending = true;
+    const LoginAttempt attempt{correlation, code, request.CustId, request.password,
+                               addressOf(session)};
+    const QPointer<ServerSession> guard(session);
+    // Waits without holding anyone else up; the connection may go meanwhile.
+    QTimer::singleShot(m_guard.delayMs(attempt.address, attempt.custId), this,
+                       [this, guard, attempt] {
+                           if (guard)
+                               checkLogin(guard, attempt);
+                       });
+}
+
+void TradeService::checkLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt)
+{
+    const AccountBook::LoginCheck check = m_book.loginCheck(attempt.custId);
+    if (check.error != ErrorIds::None) {
+        finishLogin(session, attempt, check.error, false);
+        return;
+    }
+    m_hashing->start([this, session, attempt, check] {
+        const bool matches = check.matches(attempt.digest);
+        QMetaObject::invokeMethod(
+            this,
+            [this, session, attempt, matches] {
+                finishLogin(session, attempt, ErrorIds::None, matches);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TradeService::finishLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt,
+                               quint16 error, bool matches)
+{
+    const bool known = error != ErrorIds::AccountUnknown && error != ErrorIds::AccountEmpty;
+    if (matches)
+        m_guard.succeeded(attempt.custId);
+    else
+        m_guard.failed(attempt.address, known ? attempt.custId : QString());
+    const auto client = m_clients.find(session.data());
+    if (!session || client == m_clients.end())
+        return;
+    client->loginPending = false;
+    m_answerDelayMs = m_stalls.value(attempt.code);
+    if (!matches)
+        refuse(session, attempt.correlation, error ? error : ErrorIds::WrongPassword);
+    else
+        logIn(session, attempt.correlation, attempt.custId);
+    m_answerDelayMs = 0;
+}
+
+QString TradeService::addressOf(const ServerSession *session)
+{
+    return session->peerText().section(u':', 0, -2);
+}
+
+void TradeService::logIn(ServerSession *session, quint32 correlation, const QString &custId)
+{
+    // The account may have gone while the hash was checked.
+    TCustomerItem *c = m_book.customer(custId);
+    if (!c) {
+        refuse(session, correlation, ErrorIds::AccountUnknown);
+        return;
+    }
     const QString key = IdKey(c->CustId);
     // One session per account: the older one is told and ends.
     if (ServerSession *previous = m_online.value(key); previous && previous != session) {
@@ -160,17 +238,17 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, cons
     session->setTrusted(true);
     // The login stands even when its note of the time cannot be stored.
     m_writes.run([this, session, &key] {
-        TCustomerItem *c = m_book.customer(key);
-        if (!c)
+        TCustomerItem *account = m_book.customer(key);
+        if (!account)
             return;
-        c->bOnline = 1;
-        c->dtLogin = m_book.serverNow();
-        c->IPLogin = session->peerText().section(u':', 0, -2);
-        c->Recalc();
-        m_book.saveCustomer(*c);
+        account->bOnline = 1;
+        account->dtLogin = m_book.serverNow();
+        account->IPLogin = addressOf(session);
+        account->Recalc();
+        m_book.saveCustomer(*account);
     });
-    if (const TCustomerItem *c = m_book.customer(key))
-        answer(session, correlation, MessageCodes::AnswerLogin, c->encoded());
+    if (const TCustomerItem *account = m_book.customer(key))
+        answer(session, correlation, MessageCodes::AnswerLogin, account->encoded());
     else
         refuse(session, correlation, ServerErrorIds::CannotStore);
 }
@@ -179,7 +257,8 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
                                   const QByteArray &body)
 {
     TCustomerItem request;
-    if (!decodeRecord(request, body)) {
+    const QString address = addressOf(session);
+    if (!decodeRecord(request, body) || !m_guard.mayRegister(address)) {
         refuse(session, correlation, ErrorIds::NewAccountFailed);
         return;
     }
@@ -190,6 +269,7 @@ void TradeService::handleRegister(ServerSession *session, quint32 correlation,
         refuse(session, correlation, error);
         return;
     }
+    m_guard.registered(address);
     answerStored(session, correlation, MessageCodes::AnswerOk, request.encoded());
 }
 

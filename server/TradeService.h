@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoginGuard.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -9,6 +11,7 @@ struct TradeResult;
 class AccountBook;
 class FramedListener;
 class Market;
+class QThreadPool;
 class ServerSession;
 class ServerStore;
 class TradingEngine;
@@ -28,7 +31,7 @@ public:
     static constexpr int LoginDeadlineMs = 30000;
 
     TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
-                 WriteGroup &writes, QObject *parent = nullptr);
+                 WriteGroup &writes, int registrationsPerHour, QObject *parent = nullptr);
     ~TradeService() override;
 
     bool listen(const QString &address, int port, QString &error);
@@ -43,18 +46,34 @@ public:
     // Pushes custId's undelivered mails when it is online.
     void deliverMails(const QString &custId);
     qsizetype sessionCount() const { return m_clients.size(); }
+    LoginGuard &guard() { return m_guard; }
 
 private:
     struct Client
     {
         QString custId; // empty until logged in
         bool pushStarted = false;
+        bool loginPending = false; // one at a time: a flood queues nothing
+    };
+    struct LoginAttempt
+    {
+        quint32 correlation = 0;
+        quint16 code = 0;
+        QString custId;
+        QString digest;
+        QString address;
     };
 
     void onSession(ServerSession *session);
     void onPayload(ServerSession *session, const QByteArray &payload);
     void handle(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
-    void handleLogin(ServerSession *session, quint32 correlation, const QByteArray &body);
+    void handleLogin(ServerSession *session, quint32 correlation, quint16 code,
+                     const QByteArray &body);
+    void checkLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt);
+    void finishLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt,
+                     quint16 error, bool matches);
+    void logIn(ServerSession *session, quint32 correlation, const QString &custId);
+    static QString addressOf(const ServerSession *session);
     void handleRegister(ServerSession *session, quint32 correlation, const QByteArray &body);
     void handleAccount(ServerSession *session, quint32 correlation, quint16 code,
                        const QByteArray &body, const QString &custId);
@@ -84,5 +103,7 @@ private:
     QHash<ServerSession *, Client> m_clients;
     QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
     QHash<quint16, int> m_stalls;
-    int m_answerDelayMs = 0; // of the request being handled
+    LoginGuard m_guard;
+    QThreadPool *m_hashing = nullptr; // password hashes, off the event loop
+    int m_answerDelayMs = 0;          // of the request being handled
 };
