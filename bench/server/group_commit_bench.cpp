@@ -5,6 +5,7 @@
 // order round trip (median and 99th percentile); the ratio compares time per
 // order, full over normal.
 #include "BenchRatio.h"
+#include "BenchServer.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
 #include "model/UCustBillItem.h"
@@ -13,13 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -130,40 +125,20 @@ struct Orderer
 
 struct DurableWorld
 {
-    QTemporaryDir dir{QStringLiteral(QVX_BENCH_DIR) + u"/orders-XXXXXX"_s};
-    QProcess server;
-    int trade = 0;
+    BenchServer server;
     std::vector<std::unique_ptr<Orderer>> clients;
 
     bool start(int count, const char *durability)
     {
-        const QString ports = dir.filePath(u"ports.json"_s);
-        server.start(QStringLiteral(QVX_BIN_DIR) + u"/qvxserver"_s,
-                     {u"--trade-port"_s, u"0"_s, u"--tick-port"_s, u"0"_s, u"--data-port"_s, u"0"_s,
-                      u"--ports-file"_s, ports, u"--db"_s, dir.filePath(u"s.db"_s),
-                      u"--durability"_s, QString::fromLatin1(durability),
-                      u"--registrations-per-hour"_s, u"100000"_s});
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(ports) && t.elapsed() < 10000)
-            QThread::msleep(10);
-        QFile file(ports);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!server.start({u"--durability"_s, QString::fromLatin1(durability),
+                           u"--registrations-per-hour"_s, u"100000"_s}))
             return false;
-        trade = QJsonDocument::fromJson(file.readAll()).object().value(u"trade"_s).toInt();
         for (int i = 0; i < count; ++i) {
             clients.push_back(std::make_unique<Orderer>());
-            if (!clients.back()->open(trade))
+            if (!clients.back()->open(server.trade))
                 return false;
         }
         return true;
-    }
-
-    ~DurableWorld()
-    {
-        clients.clear();
-        server.kill();
-        server.waitForFinished(5000);
     }
 };
 
