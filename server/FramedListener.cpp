@@ -29,6 +29,9 @@ int FramedListener::openConnections()
 FramedListener::FramedListener(QObject *parent) : QObject(parent)
 {
     m_server = new QTcpServer(this);
+    // Every terminal reconnects at once after a restart; the default queue of 50
+    // would make most of them wait out the SYN retries.
+    m_server->setListenBacklogSize(1024);
     connect(m_server, &QTcpServer::newConnection, this, &FramedListener::onNewConnection);
 }
 

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +76,20 @@ bool ServerSession::sendFrame(const QByteArray &frame)
         close();
         return false;
     }
-    return m_socket->write(frame) == frame.size();
+    // Straight to the kernel while nothing waits: the socket's own buffer keeps a
+    // block for every connection once it has held anything.
+    qsizetype sent = 0;
+    if (m_socket->bytesToWrite() == 0) {
+        const ssize_t n = ::send(int(m_socket->socketDescriptor()), frame.constData(),
+                                 size_t(frame.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            close();
+            return false;
+        }
+        sent = std::max<qsizetype>(0, n);
+    }
+    return sent == frame.size() ||
+           m_socket->write(frame.constData() + sent, frame.size() - sent) == frame.size() - sent;
 }
 
 void ServerSession::close()

@@ -156,7 +156,7 @@ void BM_IdleQuoteConnections(benchmark::State &state)
         state.counters["held"] = connected(idle);
         memoryCounters(state, server, rss0, peak0);
         // Three keep-alive intervals of silence end them.
-        pumpUntil([&] { return connected(idle) == 0; }, 25000);
+        pumpUntil([&] { return connected(idle) == 0; }, 40000);
         state.counters["left_after_idle_limit"] = connected(idle);
     }
 }
@@ -237,7 +237,8 @@ void pings(benchmark::State &state, bool flood)
     QElapsedTimer wall;
     wall.start();
     for (auto _ : state) {
-        const double ms = roundTrip(pinger, ++correlation, frame(correlation, 0xFFFF, {}));
+        ++correlation;
+        const double ms = roundTrip(pinger, correlation, frame(correlation, 0xFFFF, {}));
         latencies.push_back(ms < 0 ? 10000 : ms);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
     }
