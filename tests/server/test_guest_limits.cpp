@@ -4,12 +4,14 @@
 #include "PortClients.h"
 #include "QvxServer.h"
 #include "ServerSession.h"
+#include "TradeService.h"
 #include "WaitFor.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
 #include "net/MessageCodes.h"
 #include "net/UIPTrading.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -107,5 +109,29 @@ TEST(GuestLimits, ConnectionsBeyondTheCapAreRefusedNewestFirst)
     ASSERT_TRUE(WaitFor([] { return FramedListener::openConnections() == 2; }));
     TIPClientTrading client;
     connectTrading(client, server);
+    EXPECT_EQ(request(client, MessageCodes::Ping, {}).code, MessageCodes::Ping);
+}
+
+TEST(GuestLimits, TradingConnectionWithoutLoginIsClosedAfterThirtySeconds)
+{
+    QvxServer server;
+    QString error;
+    ASSERT_TRUE(server.start(limited(), error)) << error.toStdString();
+    QTcpSocket silent;
+    silent.connectToHost(u"127.0.0.1"_s, quint16(server.tradePort()));
+    ASSERT_TRUE(silent.waitForConnected(2000));
+    // Keep-alives do not count as a login; a client that logged in stays.
+    TIPClientTrading client;
+    connectTrading(client, server);
+    ASSERT_EQ(login(client, u"8001"_s, u"8001"_s).code, 103);
+    QElapsedTimer open;
+    open.start();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            silent.write("\rSendOK");
+            return silent.state() == QAbstractSocket::UnconnectedState;
+        },
+        TradeService::LoginDeadlineMs + 5000));
+    EXPECT_GE(open.elapsed(), TradeService::LoginDeadlineMs - 1000);
     EXPECT_EQ(request(client, MessageCodes::Ping, {}).code, MessageCodes::Ping);
 }
