@@ -44,6 +44,7 @@ void QuoteService::onSession(ServerSession *session)
     // The quote stream only pushes; the terminal's keep-alives are all it sends.
     session->setIdleLimit(3 * TIPClientBase::KeepAliveMs);
     session->setMaxQueuedBytes(MaxQueuedBytes);
+    session->setDirect(true);
     m_sessions.append(session);
     connect(session, &ServerSession::closed, this, [this, session] {
         m_sessions.removeAll(session);

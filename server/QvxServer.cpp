@@ -33,11 +33,11 @@ QvxServer::~QvxServer()
 {
     if (m_live && m_writes)
         m_writes->run([this] { m_live->flush(); });
-    if (m_writes)
-        m_writes->flush();
-    // The services refer to the book and the store: they go first.
+    // The services refer to the writes, the book and the store: they go first,
+    // then the writes commit what is still open.
     delete m_trade;
     delete m_engine;
+    delete m_writes;
     m_book.reset();
 }
 

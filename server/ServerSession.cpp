@@ -79,7 +79,7 @@ bool ServerSession::sendFrame(const QByteArray &frame)
     // Straight to the kernel while nothing waits: the socket's own buffer keeps a
     // block for every connection once it has held anything.
     qsizetype sent = 0;
-    if (m_socket->bytesToWrite() == 0) {
+    if (m_direct && m_socket->bytesToWrite() == 0) {
         const ssize_t n = ::send(int(m_socket->socketDescriptor()), frame.constData(),
                                  size_t(frame.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {

@@ -45,6 +45,7 @@ public:
     void setDeadline(int ms);
     void setTrusted(bool trusted) { m_trusted = trusted; }
     void setMaxQueuedBytes(qint64 bytes) { m_maxQueued = bytes; }
+    void setDirect(bool direct) { m_direct = direct; }
     qint64 queuedBytes() const;
 
 Q_SIGNALS:
@@ -69,5 +70,6 @@ private:
     qint64 m_maxQueued = MaxQueuedBytes;
     bool m_compress = false;
     bool m_trusted = false;
+    bool m_direct = false;
     bool m_closing = false;
 };
