@@ -45,6 +45,9 @@ void QuoteService::onSession(ServerSession *session)
     session->setIdleLimit(3 * TIPClientBase::KeepAliveMs);
     session->setMaxQueuedBytes(MaxQueuedBytes);
     session->setDirect(true);
+    // Left to itself the kernel would queue megabytes for a client that does not
+    // read; held back here, only the newest quote of each symbol waits.
+    session->setSendBuffer(SendBufferBytes);
     m_sessions.append(session);
     connect(session, &ServerSession::closed, this, [this, session] {
         m_sessions.removeAll(session);

@@ -27,6 +27,7 @@ public:
     // Queued beyond this, quotes wait per symbol (the newest only) until it drains.
     static constexpr qint64 HoldAboveBytes = 64 * 1024;
     static constexpr qint64 MaxQueuedBytes = 1024 * 1024;
+    static constexpr int SendBufferBytes = 64 * 1024;
 
     QuoteService(Market &market, QObject *parent = nullptr);
     ~QuoteService() override;

@@ -57,6 +57,11 @@ void ServerSession::setDeadline(int ms)
         m_deadline->stop();
 }
 
+void ServerSession::setSendBuffer(int bytes)
+{
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, bytes);
+}
+
 qint64 ServerSession::queuedBytes() const
 {
     return m_socket->bytesToWrite();

@@ -46,6 +46,8 @@ public:
     void setTrusted(bool trusted) { m_trusted = trusted; }
     void setMaxQueuedBytes(qint64 bytes) { m_maxQueued = bytes; }
     void setDirect(bool direct) { m_direct = direct; }
+    // The kernel's send buffer of this connection, in bytes.
+    void setSendBuffer(int bytes);
     qint64 queuedBytes() const;
 
 Q_SIGNALS:

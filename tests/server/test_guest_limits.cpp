@@ -1,6 +1,7 @@
 // What a peer that has not logged in can make the server hold: small frames
 // only, and no more connections than the cap.
 #include "FramedListener.h"
+#include "Market.h"
 #include "PortClients.h"
 #include "QvxServer.h"
 #include "ServerSession.h"
@@ -8,14 +9,20 @@
 #include "WaitFor.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
+#include "net/FrameSplitter.h"
 #include "net/MessageCodes.h"
 #include "net/UIPTrading.h"
+#include "quotes/TTickData.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -134,4 +141,64 @@ TEST(GuestLimits, TradingConnectionWithoutLoginIsClosedAfterThirtySeconds)
         TradeService::LoginDeadlineMs + 5000));
     EXPECT_GE(open.elapsed(), TradeService::LoginDeadlineMs - 1000);
     EXPECT_EQ(request(client, MessageCodes::Ping, {}).code, MessageCodes::Ping);
+}
+
+TEST(GuestLimits, QuoteClientThatFallsBehindGetsTheNewestQuoteOfEachSymbol)
+{
+    ServerOptions options = limited();
+    options.quotesPerSecond = 50000;
+    QvxServer server;
+    QString error;
+    ASSERT_TRUE(server.start(options, error)) << error.toStdString();
+    // A small receive buffer from the first packet on, so that the kernels do
+    // not take in what the client leaves unread.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(server.tickPort()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to), 0);
+    QTcpSocket slow;
+    slow.setReadBufferSize(1);
+    ASSERT_TRUE(slow.setSocketDescriptor(fd));
+    // Far more than the 1 MiB a connection may have queued goes by unread:
+    // 60,000 quotes of 45 bytes.
+    const auto quotesSent = [&server] {
+        const QStringList words = server.command(u"sent"_s).split(u' ');
+        qint64 n = 0;
+        for (qsizetype i = 2; i < words.size(); i += 2)
+            n += words.at(i).toLongLong();
+        return n;
+    };
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            slow.write("\rSendOK");
+            return quotesSent() > 60000;
+        },
+        30000));
+    EXPECT_EQ(slow.state(), QAbstractSocket::ConnectedState);
+    server.command(u"pause"_s);
+    QHash<QString, double> newest;
+    for (const TTickData &tick : server.market().snapshot())
+        newest.insert(tick.symbolText(), tick.Bid);
+    slow.setReadBufferSize(0);
+    FrameSplitter splitter;
+    QHash<QString, double> received;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            splitter.append(slow.readAll());
+            QByteArray body;
+            while (splitter.next(body))
+                if (DecompressStream(body))
+                    for (qsizetype at = 5; at + TTickData::RecordSize <= body.size();
+                         at += TTickData::RecordSize) {
+                        const TTickData tick = TTickData::decode(body.constData() + at);
+                        received.insert(tick.symbolText(), tick.Bid);
+                    }
+            return received == newest;
+        },
+        20000))
+        << received.size() << " of " << newest.size() << " symbols current";
 }
