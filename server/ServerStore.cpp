@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -166,15 +169,17 @@ ServerStore::ServerStore() = default;
 ServerStore::~ServerStore()
 {
     sqlite3_close(m_db);
+    if (m_logFd >= 0)
+        ::close(m_logFd);
 }
 
 bool ServerStore::open(const QString &fileName, QString &error, Durability durability)
 {
-    const char *sync = durability == Durability::Full ? "PRAGMA synchronous = FULL"
-                                                      : "PRAGMA synchronous = NORMAL";
+    // A commit does not sync by itself: the group commit syncs the log off the
+    // event loop and answers once that is done, which is what a full sync gives.
     if (sqlite3_open_v2(fileName.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        !exec(Pragmas) || !exec(sync) || !exec(Schema)) {
+        !exec(Pragmas) || !exec("PRAGMA synchronous = NORMAL") || !exec(Schema)) {
         error = u"%1: %2"_s.arg(fileName, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
@@ -184,8 +189,35 @@ bool ServerStore::open(const QString &fileName, QString &error, Durability durab
             u"%1: cannot be written (%2)"_s.arg(fileName, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
+    if (durability == Durability::Full && !openLog()) {
+        error = u"%1: its log cannot be opened for syncing"_s.arg(fileName);
+        return false;
+    }
     sqlite3_busy_timeout(m_db, 2000);
     return true;
+}
+
+bool ServerStore::openLog()
+{
+    const char *name = sqlite3_db_filename(m_db, "main");
+    if (!name || !*name)
+        return true; // in memory
+    const QByteArray log = QByteArray(name) + "-wal";
+    m_logFd = ::open(log.constData(), O_RDONLY | O_CLOEXEC);
+    if (m_logFd < 0)
+        return false;
+    // The log's name in its directory must last as well.
+    const QByteArray dir = QFileInfo(QString::fromUtf8(log)).absolutePath().toUtf8();
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_CLOEXEC);
+    const bool ok = dirFd >= 0 && ::fsync(dirFd) == 0;
+    if (dirFd >= 0)
+        ::close(dirFd);
+    return ok;
+}
+
+bool ServerStore::syncLog() const
+{
+    return m_logFd < 0 || ::fdatasync(m_logFd) == 0;
 }
 
 bool ServerStore::provesWritable()

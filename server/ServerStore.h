@@ -45,7 +45,7 @@ public:
 
     enum class Durability
     {
-        Full,   // a confirmed write survives a power cut
+        Full,   // a confirmed write survives a power cut (once syncLog() is done)
         Normal, // survives a crash of the process only
     };
 
@@ -61,6 +61,11 @@ public:
     bool savepoint();
     bool release();
     void rollbackToSavepoint();
+    // Makes every commit so far durable: syncs the write-ahead log, which is
+    // all a commit writes. Safe from any thread while the store goes on; true
+    // at once when nothing needs it (Normal, a memory database).
+    bool syncLog() const;
+    bool needsSync() const { return m_logFd >= 0; }
     bool failed() const { return m_failed; }
     void clearFailure() { m_failed = false; }
 
@@ -95,10 +100,12 @@ private:
     class Statement;
     bool exec(const char *sql);
     bool provesWritable();
+    bool openLog();
     void noteError(const char *message) const;
 
     sqlite3 *m_db = nullptr;
     mutable bool m_failed = false;
     mutable qint64 m_lastLogMs = -1;
     mutable int m_unlogged = 0;
+    int m_logFd = -1; // the write-ahead log, for its syncs
 };

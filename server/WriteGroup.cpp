@@ -4,17 +4,29 @@
 #include "ServerStore.h"
 #include "foundation/USysDebugLog.h"
 
+#include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
 
 WriteGroup::WriteGroup(ServerStore &store, Reload reload, QObject *parent)
     : QObject(parent), m_store(store), m_reload(std::move(reload))
 {
+    m_syncer = new QThreadPool(this);
+    m_syncer->setMaxThreadCount(1);
 }
 
 WriteGroup::~WriteGroup()
 {
-    if (m_open)
-        finish(m_store.commit());
+    // A sync under way reports back to this object.
+    m_syncer->waitForDone();
+    if (m_open) {
+        m_open = false;
+        settle(m_store.commit());
+    }
+    const bool stored = m_store.syncLog();
+    for (const QList<Outgoing> *list : {&m_inSync, &m_waiting})
+        for (const Outgoing &o : *list)
+            deliver(o, stored);
 }
 
 bool WriteGroup::open()
@@ -60,7 +72,7 @@ bool WriteGroup::run(const std::function<void()> &operation)
         // The engine gave up the whole transaction: the group fails with it.
         m_open = false;
         restore();
-        finish(false);
+        settle(false);
     }
     noteOutcome(false);
     return false;
@@ -86,12 +98,17 @@ void WriteGroup::push(ServerSession *session, const QByteArray &payload)
 
 void WriteGroup::queue(Outgoing out)
 {
-    if (m_inOperation)
+    if (m_inOperation) {
         m_operation.append(std::move(out));
-    else if (m_open)
+    } else if (m_open) {
         m_group.append(std::move(out));
-    else
+    } else if (m_syncing || !m_waiting.isEmpty()) {
+        // Behind what waits for the disk, so a session's frames keep their order.
+        out.settled = true;
+        m_waiting.append(std::move(out));
+    } else {
         deliver(out, true);
+    }
 }
 
 void WriteGroup::flush()
@@ -104,18 +121,62 @@ void WriteGroup::flush()
     if (!stored) {
         m_store.rollback();
         restore();
+        noteOutcome(false);
     }
-    noteOutcome(stored);
-    finish(stored);
+    settle(stored);
 }
 
-void WriteGroup::finish(bool stored)
+void WriteGroup::settle(bool stored)
 {
-    // Sending may close a session, whose close runs a new operation.
-    const QList<Outgoing> out = std::move(m_group);
+    QList<Outgoing> out = std::move(m_group);
     m_group.clear();
+    for (Outgoing &o : out) {
+        if (!stored) {
+            if (o.push)
+                continue;
+            o.payload = o.ifFailed.value_or(o.payload);
+            o.settled = true;
+        }
+        m_waiting.append(std::move(o));
+    }
+    startSync();
+}
+
+void WriteGroup::startSync()
+{
+    if (m_syncing)
+        return;
+    const bool committed = std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                                       [](const Outgoing &o) { return !o.settled; });
+    if (!committed || !m_store.needsSync()) {
+        if (committed)
+            noteOutcome(true);
+        // Sending may close a session, whose close runs a new operation.
+        const QList<Outgoing> out = std::move(m_waiting);
+        m_waiting.clear();
+        for (const Outgoing &o : out)
+            deliver(o, true);
+        return;
+    }
+    m_inSync = std::move(m_waiting);
+    m_waiting.clear();
+    m_syncing = true;
+    m_syncer->start([this] {
+        const bool ok = m_store.syncLog();
+        QMetaObject::invokeMethod(
+            this, [this, ok] { synced(ok); }, Qt::QueuedConnection);
+    });
+}
+
+void WriteGroup::synced(bool ok)
+{
+    m_syncing = false;
+    noteOutcome(ok);
+    const QList<Outgoing> out = std::move(m_inSync);
+    m_inSync.clear();
     for (const Outgoing &o : out)
-        deliver(o, stored);
+        deliver(o, ok || o.settled);
+    startSync();
 }
 
 void WriteGroup::deliver(const Outgoing &out, bool stored)

@@ -7,16 +7,18 @@
 #include <functional>
 #include <optional>
 
+class QThreadPool;
 class ServerSession;
 class ServerStore;
 
 // Group commit of the server's writes. The first operation of an event-loop
 // turn opens a transaction and every operation runs as a savepoint inside it;
-// the commit runs once the loop has handled what had arrived, so requests that
-// came in while the previous commit was on its way to the disk share the next
-// one. What the trading port sends meanwhile waits for the commit: a failed
-// write is never confirmed and its pushes never go. When writes fail, the
-// store is rolled back and the memory is read again from it.
+// the commit runs once the loop has handled what had arrived. The sync that
+// makes commits durable runs on a worker thread while the loop goes on, so the
+// requests that come in meanwhile share the next sync. What the trading port
+// sends waits, in order, until what it confirms is on the disk: a failed write
+// is never confirmed and its pushes never go. When writes fail, the store is
+// rolled back and the memory is read again from it.
 class WriteGroup final : public QObject
 {
     Q_OBJECT
@@ -51,10 +53,14 @@ private:
         std::optional<QByteArray> ifFailed;
         int delayMs = 0;
         bool push = false;
+        bool settled = false; // no sync decides it any more
     };
     bool open();
     void queue(Outgoing out);
-    void finish(bool stored);
+    // Moves the group's output behind what waits for a sync.
+    void settle(bool stored);
+    void startSync();
+    void synced(bool ok);
     void restore();
     static void deliver(const Outgoing &out, bool stored);
     void noteOutcome(bool stored);
@@ -66,6 +72,10 @@ private:
     bool m_flushQueued = false;
     bool m_stale = false; // the memory could not be read again after a failure
     bool m_failing = false;
+    bool m_syncing = false;
     QList<Outgoing> m_group;     // of the operations run so far in the group
     QList<Outgoing> m_operation; // of the operation running
+    QList<Outgoing> m_waiting;   // committed, for the next sync
+    QList<Outgoing> m_inSync;    // committed, for the sync under way
+    QThreadPool *m_syncer = nullptr;
 };
