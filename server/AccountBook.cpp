@@ -157,19 +157,26 @@ TCustomerItem *AccountBook::customer(const QString &custId) const
     return nullptr;
 }
 
-quint16 AccountBook::checkLogin(const QString &custId, const QString &digest) const
+AccountBook::LoginCheck AccountBook::loginCheck(const QString &custId) const
 {
+    LoginCheck check;
+    const TCustomerItem *c = TrimText(custId).isEmpty() ? nullptr : customer(custId);
     if (TrimText(custId).isEmpty())
-        return ErrorIds::AccountEmpty;
-    const TCustomerItem *c = customer(custId);
-    if (!c)
-        return ErrorIds::AccountUnknown;
-    if (c->State != 1)
-        return ErrorIds::AccountDisabled;
+        check.error = ErrorIds::AccountEmpty;
+    else if (!c)
+        check.error = ErrorIds::AccountUnknown;
+    else if (c->State != 1)
+        check.error = ErrorIds::AccountDisabled;
     const Secret secret = m_secrets.value(IdKey(custId));
-    if (digest.isEmpty() || !sameBytes(hashDigest(digest, secret.salt), secret.hash))
-        return ErrorIds::WrongPassword;
-    return ErrorIds::None;
+    check.salt = secret.salt;
+    check.hash = secret.hash;
+    return check;
+}
+
+bool AccountBook::LoginCheck::matches(const QString &digest) const
+{
+    return error == ErrorIds::None && !digest.isEmpty() &&
+           sameBytes(hashDigest(digest, salt), hash);
 }
 
 bool AccountBook::addCustomer(TCustomerItem &customer, const QString &digest)
@@ -234,6 +241,10 @@ bool AccountBook::createPractice(const QString &custId, const QString &name, QSt
     c.FirstName = name;
     c.CompId = QString::fromLatin1(PracticeCompany);
     c.iCustId = int(m_store.nextNumber(u"customer"_s));
+    if (c.iCustId == 0) {
+        error = u"cannot number the account %1"_s.arg(custId);
+        return false;
+    }
     c.State = 1;
     c.Currency = u"USD"_s;
     c.UnitSize = 10000;

@@ -36,8 +36,18 @@ public:
     int serverZone() const { return m_sysParams.ParamInt(QStringLiteral("ServerTimeZone"), -5); }
     double serverNow() const;
 
-    // 0 when custId and digest are a valid login, else the error id.
-    quint16 checkLogin(const QString &custId, const QString &digest) const;
+    // What checking a login needs: the error the account alone gives (0: none),
+    // else the stored salt and hash to check the digest against.
+    struct LoginCheck
+    {
+        quint16 error = 0;
+        QByteArray salt;
+        QByteArray hash;
+        // Whether digest is the password's; takes the time of the hash, so it
+        // runs off the event loop. Safe in any thread.
+        bool matches(const QString &digest) const;
+    };
+    LoginCheck loginCheck(const QString &custId) const;
     // Registers a practice account from the terminal's record; the id is made
     // here and the password is the id. Fills request with the stored record.
     quint16 registerPractice(TCustomerItem &request);

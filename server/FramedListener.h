@@ -22,6 +22,10 @@ public:
     int port() const;
     // Closes every open session of this port.
     void closeAll();
+    // Connections open on every listener of the process together; beyond max
+    // a new one is closed at once, so the ones already served keep their share.
+    static void setConnectionLimit(int max);
+    static int openConnections();
 
 Q_SIGNALS:
     // The session belongs to this listener; it deletes itself when it closes.

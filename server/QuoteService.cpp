@@ -6,6 +6,7 @@
 #include "foundation/ToolsNumbers.h"
 #include "net/FrameEncoder.h"
 #include "net/MessageCodes.h"
+#include "net/UIPServer.h"
 
 #include <QtEndian>
 
@@ -41,10 +42,18 @@ QByteArray QuoteService::buildPayload(const TTickData *ticks, qsizetype count)
 void QuoteService::onSession(ServerSession *session)
 {
     // The quote stream only pushes; the terminal's keep-alives are all it sends.
-    session->setIdleLimit(0);
+    session->setIdleLimit(3 * TIPClientBase::KeepAliveMs);
+    session->setMaxQueuedBytes(MaxQueuedBytes);
+    session->setDirect(true);
+    // Left to itself the kernel would queue megabytes for a client that does not
+    // read; held back here, only the newest quote of each symbol waits.
+    session->setSendBuffer(SendBufferBytes);
     m_sessions.append(session);
-    connect(session, &ServerSession::closed, this,
-            [this, session] { m_sessions.removeAll(session); });
+    connect(session, &ServerSession::closed, this, [this, session] {
+        m_sessions.removeAll(session);
+        m_held.remove(session);
+    });
+    connect(session, &ServerSession::bytesWritten, this, [this, session] { release(session); });
     sendTicks(*session, m_market.snapshot());
 }
 
@@ -69,13 +78,34 @@ void QuoteService::broadcast(const QList<TTickData> &ticks)
     // Each frame is compressed once and written to every session.
     for (qsizetype from = 0; from < ticks.size(); from += MaxRecordsPerFrame) {
         const qsizetype n = std::min<qsizetype>(MaxRecordsPerFrame, ticks.size() - from);
-        const QByteArray frame =
-            EncodeFrame(buildPayload(ticks.constData() + from, n), true);
+        const QByteArray frame = EncodeFrame(buildPayload(ticks.constData() + from, n), true);
         const auto sessions = m_sessions;
-        for (const QPointer<ServerSession> &session : sessions)
-            if (session)
+        for (const QPointer<ServerSession> &session : sessions) {
+            if (!session)
+                continue;
+            if (m_held.contains(session) || session->queuedBytes() > HoldAboveBytes)
+                hold(session, ticks.constData() + from, n);
+            else
                 session->sendFrame(frame);
+        }
     }
+}
+
+void QuoteService::hold(ServerSession *session, const TTickData *ticks, qsizetype count)
+{
+    QMap<QString, TTickData> &held = m_held[session];
+    for (qsizetype i = 0; i < count; ++i)
+        held.insert(ticks[i].symbolText(), ticks[i]);
+}
+
+void QuoteService::release(ServerSession *session)
+{
+    const auto it = m_held.find(session);
+    if (it == m_held.end() || session->queuedBytes() > HoldAboveBytes)
+        return;
+    const QList<TTickData> ticks = it->values();
+    m_held.erase(it);
+    sendTicks(*session, ticks);
 }
 
 QString QuoteService::changesText() const

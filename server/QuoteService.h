@@ -2,6 +2,7 @@
 
 #include "quotes/TTickData.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -13,6 +14,9 @@ class ServerSession;
 
 // The quote port: every connected terminal gets each batch of quotes as code-401
 // frames of 45-byte records, and on connecting the newest quote of every product.
+// A terminal that reads slower than the quotes come gets only the newest quote
+// of each symbol once it catches up; one silent for three keep-alive intervals
+// is disconnected.
 class QuoteService final : public QObject
 {
     Q_OBJECT
@@ -20,6 +24,10 @@ class QuoteService final : public QObject
 
 public:
     static constexpr int MaxRecordsPerFrame = 200;
+    // Queued beyond this, quotes wait per symbol (the newest only) until it drains.
+    static constexpr qint64 HoldAboveBytes = 64 * 1024;
+    static constexpr qint64 MaxQueuedBytes = 1024 * 1024;
+    static constexpr int SendBufferBytes = 64 * 1024;
 
     QuoteService(Market &market, QObject *parent = nullptr);
     ~QuoteService() override;
@@ -38,10 +46,13 @@ private:
     void onSession(ServerSession *session);
     void broadcast(const QList<TTickData> &ticks);
     void sendTicks(ServerSession &session, const QList<TTickData> &ticks);
+    void hold(ServerSession *session, const TTickData *ticks, qsizetype count);
+    void release(ServerSession *session);
 
     Market &m_market;
     FramedListener *m_listener = nullptr;
     QList<QPointer<ServerSession>> m_sessions;
+    QHash<ServerSession *, QMap<QString, TTickData>> m_held; // by symbol
     struct Changes
     {
         double lastBid = 0;

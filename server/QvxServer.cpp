@@ -3,13 +3,16 @@
 #include "AccountBook.h"
 #include "ChartPath.h"
 #include "ChartService.h"
+#include "FramedListener.h"
 #include "LiveBars.h"
+#include "LoginGuard.h"
 #include "Market.h"
 #include "QuoteService.h"
 #include "ServerClock.h"
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
+#include "WriteGroup.h"
 #include "foundation/SameId.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -28,11 +31,13 @@ QvxServer::QvxServer(QObject *parent) : QObject(parent) {}
 
 QvxServer::~QvxServer()
 {
-    if (m_live)
-        m_live->flush();
-    // The services refer to the book and the store: they go first.
+    if (m_live && m_writes)
+        m_writes->run([this] { m_live->flush(); });
+    // The services refer to the writes, the book and the store: they go first,
+    // then the writes commit what is still open.
     delete m_trade;
     delete m_engine;
+    delete m_writes;
     m_book.reset();
 }
 
@@ -42,7 +47,7 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     if (!m_market->load(options.productsFile, error))
         return false;
     m_store = std::make_unique<ServerStore>();
-    if (!m_store->open(options.databasePath(), error))
+    if (!m_store->open(options.databasePath(), error, options.durability))
         return false;
     m_book = std::make_unique<AccountBook>(*m_store, m_market->products());
     m_engine = new TradingEngine(*m_store, *m_book, m_market->products(), this);
@@ -51,11 +56,22 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     if (!options.demoAccount.isEmpty() &&
         !m_book->createPractice(options.demoAccount, u"Demo"_s, error))
         return false;
+    m_writes = new WriteGroup(
+        *m_store,
+        [this] {
+            QString reason;
+            return m_book->load(reason) && m_engine->load(reason);
+        },
+        this);
     m_market->ServerZoneHours = m_book->serverZone();
     m_market->setQuotesPerSecond(options.quotesPerSecond);
     resumeMarket(options.randomStart);
-    connect(m_market, &Market::quotes, m_engine, &TradingEngine::applyQuotes);
-    m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, this);
+    connect(m_market, &Market::quotes, m_engine, [this](const QList<TTickData> &ticks) {
+        m_writes->run([this, &ticks] { m_engine->applyQuotes(ticks); });
+    });
+    FramedListener::setConnectionLimit(options.maxConnections);
+    m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes,
+                               options.registrationsPerHour, this);
     m_quotes = new QuoteService(*m_market, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
@@ -65,9 +81,10 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     if (!options.portsFile.isEmpty() && !writePortsFile(options.portsFile, error))
         return false;
     auto *rollover = new QTimer(this);
-    connect(rollover, &QTimer::timeout, m_engine, &TradingEngine::rolloverIfDue);
+    const auto rolloverIfDue = [this] { m_writes->run([this] { m_engine->rolloverIfDue(); }); };
+    connect(rollover, &QTimer::timeout, m_engine, rolloverIfDue);
     rollover->start(RolloverCheckMs);
-    m_engine->rolloverIfDue();
+    rolloverIfDue();
     m_market->start();
     return true;
 }
@@ -92,7 +109,9 @@ void QvxServer::resumeMarket(quint64 randomStart)
     }
     m_market->startAt(bids);
     m_live->fold(m_market->snapshot());
-    connect(m_market, &Market::quotes, m_live, &LiveBars::fold);
+    connect(m_market, &Market::quotes, m_live, [this](const QList<TTickData> &ticks) {
+        m_writes->run([this, &ticks] { m_live->fold(ticks); });
+    });
 }
 
 int QvxServer::tradePort() const
@@ -141,10 +160,15 @@ QString QvxServer::deposit(const QStringList &words)
     if (amount < 0 && c->usblMrg + amount < 0 && !force)
         return u"error: the withdrawal leaves free margin %1 below zero; add --force"_s.arg(
             c->usblMrg + amount, 0, 'f', 2);
-    if (!m_book->book(*c, amount > 0 ? u"DP"_s : u"WH"_s, amount, QString(), u"operator"_s))
+    const QString custId = c->CustId;
+    const bool stored = m_writes->run([&] {
+        m_book->book(*c, amount > 0 ? u"DP"_s : u"WH"_s, amount, QString(), u"operator"_s);
+        Q_EMIT m_engine->push(custId, MessageCodes::Customer, c->encoded());
+    });
+    // A failed write read the accounts again: c is gone.
+    if (!stored)
         return u"error: the deposit could not be stored"_s;
-    Q_EMIT m_engine->push(c->CustId, MessageCodes::Customer, c->encoded());
-    return u"ok balance %1"_s.arg(c->Balance, 0, 'f', 2);
+    return u"ok balance %1"_s.arg(m_book->customer(custId)->Balance, 0, 'f', 2);
 }
 
 QString QvxServer::price(const QStringList &words)
@@ -171,7 +195,10 @@ QString QvxServer::mail(const QString &line, const QStringList &words)
         return u"error: usage: mail <custid|*> <subject>"_s;
     // The subject is the rest of the line, spaces and all.
     const QString subject = line.trimmed().section(u' ', 2).trimmed();
-    const auto stored = m_book->mail(words.at(1), subject, subject);
+    QList<AccountBook::StoredMail> stored;
+    const bool ok = m_writes->run([&] { stored = m_book->mail(words.at(1), subject, subject); });
+    if (!ok)
+        return u"error: the mail could not be stored"_s;
     if (stored.isEmpty())
         return u"error: unknown account %1"_s.arg(words.at(1));
     for (const AccountBook::StoredMail &m : stored)
@@ -191,10 +218,10 @@ QString QvxServer::account(const QString &custId)
             n += SameId(bills.at(i)->CustId, custId) ? 1 : 0;
         return n;
     };
-    return u"ok %1 positions %2 pending %3"_s.arg(
-        m_trade->isOnline(custId) ? u"online"_s : u"offline"_s,
-        QString::number(countOf(m_engine->positions())),
-        QString::number(countOf(m_engine->pending())));
+    return u"ok %1 positions %2 pending %3"_s.arg(m_trade->isOnline(custId) ? u"online"_s
+                                                                            : u"offline"_s,
+                                                  QString::number(countOf(m_engine->positions())),
+                                                  QString::number(countOf(m_engine->pending())));
 }
 
 QString QvxServer::command(const QString &line)
@@ -236,13 +263,17 @@ QString QvxServer::command(const QString &line)
         return u"ok "_s + m_quotes->changesText();
     if (verb == "account"_L1 && words.size() == 2)
         return account(words.at(1));
+    if (verb == "blocks"_L1 && words.size() == 1)
+        return u"ok "_s + m_trade->guard().listText();
+    if (verb == "unblock"_L1 && words.size() == 2)
+        return u"ok %1 cleared"_s.arg(m_trade->guard().clear(words.at(1)));
     if (verb == "deposit"_L1)
         return deposit(words);
     if (verb == "mail"_L1)
         return mail(line, words);
-    if (verb == "rollover"_L1) {
-        m_engine->rollover();
-        return u"ok"_s;
-    }
+    if (verb == "rollover"_L1)
+        return m_writes->run([this] { m_engine->rollover(); })
+                   ? u"ok"_s
+                   : u"error: the rollover could not be stored"_s;
     return u"error: unknown command %1 (%2)"_s.arg(words.value(0), OperatorCommands);
 }

@@ -13,6 +13,7 @@ class QuoteService;
 class ServerStore;
 class TradeService;
 class TradingEngine;
+class WriteGroup;
 
 // The practice server: the market, the storage, the trading port, the quote port
 // and the chart data port in one process.
@@ -29,7 +30,8 @@ public:
     static constexpr double MaxDeposit = 1e12;
     static constexpr const char16_t *OperatorCommands =
         u"mail <custid|*> <subject>, kick <custid>, deposit <custid> <amount> [--force], "
-        "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, quit";
+        "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, "
+        "blocks, unblock <address|custid|*>, quit";
 
     explicit QvxServer(QObject *parent = nullptr);
     ~QvxServer() override;
@@ -65,4 +67,5 @@ private:
     QuoteService *m_quotes = nullptr;
     ChartService *m_charts = nullptr;
     LiveBars *m_live = nullptr;
+    WriteGroup *m_writes = nullptr;
 };

@@ -25,6 +25,20 @@ bool readPort(const QCommandLineParser &parser, const QString &name, int &port, 
     return true;
 }
 
+bool readCount(const QCommandLineParser &parser, const QString &name, int &count, QString &error)
+{
+    if (!parser.isSet(name))
+        return true;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < 1) {
+        error = u"--%1: a whole number from 1: %2"_s.arg(name, parser.value(name));
+        return false;
+    }
+    count = value;
+    return true;
+}
+
 } // namespace
 
 bool ServerOptions::parse(const QStringList &arguments, QString &error)
@@ -50,6 +64,12 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
         value(u"random-start"_s, u"Start value of the market's random source."_s),
         value(u"quotes-per-second"_s, u"Quotes produced per second (default 20)."_s),
         value(u"demo-account"_s, u"Create this practice account at start."_s),
+        value(u"durability"_s, u"full (default): a confirmed change survives a power cut; "
+                               "normal: only a crash of the server (for measurements)."_s),
+        value(u"registrations-per-hour"_s,
+              u"Practice accounts one address may open in an hour (default 20)."_s),
+        value(u"max-connections"_s,
+              u"Connections on the three ports together; newer ones are refused (default 4096)."_s),
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -76,6 +96,16 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
     productsFile = parser.value(u"products"_s);
     dbFile = parser.value(u"db"_s);
     demoAccount = parser.value(u"demo-account"_s);
+    const QString durable = parser.value(u"durability"_s);
+    if (!durable.isEmpty() && durable != "full"_L1 && durable != "normal"_L1) {
+        error = u"--durability: full or normal"_s;
+        return false;
+    }
+    if (durable == "normal"_L1)
+        durability = ServerStore::Durability::Normal;
+    if (!readCount(parser, u"registrations-per-hour"_s, registrationsPerHour, error) ||
+        !readCount(parser, u"max-connections"_s, maxConnections, error))
+        return false;
     bool ok = true;
     if (parser.isSet(u"random-start"_s))
         randomStart = parser.value(u"random-start"_s).toULongLong(&ok);

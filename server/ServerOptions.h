@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerStore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,10 @@ struct ServerOptions
     quint64 randomStart = 1;
     double quotesPerSecond = 20;
     QString demoAccount; // created at start when given (password = the id)
-    QString helpText;    // set when --help was given: print it and stop
+    ServerStore::Durability durability = ServerStore::Durability::Full;
+    int registrationsPerHour = 20; // practice accounts one source address may open
+    int maxConnections = 4096;     // on the three ports together
+    QString helpText;              // set when --help was given: print it and stop
 
     // False with the reason in error on a bad option or value.
     bool parse(const QStringList &arguments, QString &error);

@@ -8,7 +8,9 @@ struct sqlite3;
 
 // The server's tables in SQLite. Each row keeps the record's own encoding beside
 // the columns it is looked up by; every statement is prepared with bound values.
-// Failures are logged and reported as false.
+// Failures are reported as false and remembered until clearFailure(), so a
+// caller can tell whether any write of an operation failed; they are logged at
+// most once a minute, as a failing disk fails every statement.
 class ServerStore final
 {
 public:
@@ -41,12 +43,31 @@ public:
     ServerStore(const ServerStore &) = delete;
     ServerStore &operator=(const ServerStore &) = delete;
 
-    // Opens (creating when needed) the database; ":memory:" keeps nothing.
-    bool open(const QString &fileName, QString &error);
+    enum class Durability
+    {
+        Full,   // a confirmed write survives a power cut (once syncLog() is done)
+        Normal, // survives a crash of the process only
+    };
+
+    // Opens (creating when needed) the database and proves that it can be
+    // written; ":memory:" keeps nothing.
+    bool open(const QString &fileName, QString &error, Durability durability = Durability::Full);
     bool isEmpty() const;
     bool begin();
     bool commit();
     void rollback();
+    bool inTransaction() const;
+    // A nested step inside the open transaction.
+    bool savepoint();
+    bool release();
+    void rollbackToSavepoint();
+    // Makes every commit so far durable: syncs the write-ahead log, which is
+    // all a commit writes. Safe from any thread while the store goes on; true
+    // at once when nothing needs it (Normal, a memory database).
+    bool syncLog() const;
+    bool needsSync() const { return m_logFd >= 0; }
+    bool failed() const { return m_failed; }
+    void clearFailure() { m_failed = false; }
 
     bool put(Keyed table, const QString &key, const QByteArray &record);
     bool remove(Keyed table, const QString &key);
@@ -78,6 +99,13 @@ public:
 private:
     class Statement;
     bool exec(const char *sql);
+    bool provesWritable();
+    bool openLog();
+    void noteError(const char *message) const;
 
     sqlite3 *m_db = nullptr;
+    mutable bool m_failed = false;
+    mutable qint64 m_lastLogMs = -1;
+    mutable int m_unlogged = 0;
+    int m_logFd = -1; // the write-ahead log, for its syncs
 };

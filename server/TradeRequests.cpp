@@ -2,10 +2,12 @@
 #include "AccountBook.h"
 #include "DecodeRecord.h"
 #include "Market.h"
+#include "ServerErrorIds.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
+#include "WriteGroup.h"
 #include "foundation/SameId.h"
 #include "foundation/TextCodec.h"
 #include "model/TCustHistorys.h"
@@ -14,7 +16,6 @@
 #include "net/ErrorIds.h"
 #include "net/MessageCodes.h"
 #include "net/TradingPayload.h"
-
 
 using namespace Qt::StringLiterals;
 
@@ -108,11 +109,12 @@ void TradeService::pushAccount(ServerSession *session, const QString &custId)
 {
     const double now = m_book.serverNow();
     const auto push = [this, session](quint16 code, const QByteArray &body) {
-        session->sendPayload(TradingPayload::build(0, code, body));
+        m_writes.push(session, TradingPayload::build(0, code, body));
     };
     push(MessageCodes::PositionsFull, billsOf(m_engine.positions(), custId, {}));
     push(MessageCodes::PendingFull, billsOf(m_engine.pending(), custId, {}));
-    push(MessageCodes::History, journalOf(m_store, ServerStore::Journal::History, custId, now - 1, now));
+    push(MessageCodes::History,
+         journalOf(m_store, ServerStore::Journal::History, custId, now - 1, now));
     TCustomerItem *c = m_book.customer(custId);
     c->Recalc();
     push(MessageCodes::Customer, c->encoded());
@@ -121,12 +123,15 @@ void TradeService::pushAccount(ServerSession *session, const QString &custId)
 void TradeService::handlePassword(ServerSession *session, quint32 correlation,
                                   const QByteArray &body, const QString &custId)
 {
-    if (body.size() != 41 || !SameId(fixedText(body, 0, 20), custId) ||
-        !m_book.changePassword(custId, fixedText(body, 21, 20))) {
+    bool changed = false;
+    const bool stored =
+        body.size() == 41 && SameId(fixedText(body, 0, 20), custId) &&
+        m_writes.run([&] { changed = m_book.changePassword(custId, fixedText(body, 21, 20)); });
+    if (!stored || !changed) {
         refuse(session, correlation, ErrorIds::PasswordChangeFailed);
         return;
     }
-    answer(session, correlation, MessageCodes::AnswerOk, {});
+    answerStored(session, correlation, MessageCodes::AnswerOk, {});
 }
 
 void TradeService::handleQuery(ServerSession *session, quint32 correlation, quint16 code,
@@ -143,9 +148,11 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
                    journalOf(m_store, ServerStore::Journal::History, custId, query.dtStart,
                              query.dtEnd));
         } else if (query.BillState == TCustBillItem::OpenPosition) {
-            answer(session, correlation, MessageCodes::PositionsFull, billsOf(m_engine.positions(), custId, query.Symbol));
+            answer(session, correlation, MessageCodes::PositionsFull,
+                   billsOf(m_engine.positions(), custId, query.Symbol));
         } else if (query.BillState == TCustBillItem::PendingOrder) {
-            answer(session, correlation, MessageCodes::PendingFull, billsOf(m_engine.pending(), custId, query.Symbol));
+            answer(session, correlation, MessageCodes::PendingFull,
+                   billsOf(m_engine.pending(), custId, query.Symbol));
         } else {
             refuse(session, correlation, ErrorIds::InvalidOrder);
         }
@@ -197,7 +204,7 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
 {
     TCustBillItem order;
     TradeResult result = TradeResult::refused(ErrorIds::InvalidOrder);
-    if (decodeRecord(order, body)) {
+    const auto carryOut = [&] {
         switch (code) {
         case MessageCodes::OpenBill:
             result = m_engine.openBill(custId, order);
@@ -212,8 +219,10 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
             result = m_engine.modifyBill(custId, order);
             break;
         }
-    }
-    answer(session, correlation, MessageCodes::AnswerOk, result.encoded());
+    };
+    if (decodeRecord(order, body) && !m_writes.run(carryOut))
+        result = TradeResult::refused(ServerErrorIds::CannotStore);
+    answerTrade(session, correlation, result);
 }
 
 void TradeService::deliverMails(const QString &custId)
@@ -221,16 +230,18 @@ void TradeService::deliverMails(const QString &custId)
     ServerSession *session = sessionOf(custId);
     if (!session || !m_clients.value(session).pushStarted)
         return;
-    QByteArray out;
-    m_store.forEachOf(ServerStore::Journal::Mails, custId, 0, 1e9,
-                      [this, &out](qint64 row, const QByteArray &record) {
-                          TMailItem mail;
-                          if (!decodeRecord(mail, record) || mail.sendok == 1)
-                              return;
-                          mail.sendok = 1;
-                          m_store.rewrite(ServerStore::Journal::Mails, row, mail.encoded());
-                          out += mail.encoded();
-                      });
-    if (!out.isEmpty())
-        session->sendPayload(TradingPayload::build(0, MessageCodes::Mails, out));
+    m_writes.run([this, session, &custId] {
+        QByteArray out;
+        m_store.forEachOf(ServerStore::Journal::Mails, custId, 0, 1e9,
+                          [this, &out](qint64 row, const QByteArray &record) {
+                              TMailItem mail;
+                              if (!decodeRecord(mail, record) || mail.sendok == 1)
+                                  return;
+                              mail.sendok = 1;
+                              m_store.rewrite(ServerStore::Journal::Mails, row, mail.encoded());
+                              out += mail.encoded();
+                          });
+        if (!out.isEmpty())
+            m_writes.push(session, TradingPayload::build(0, MessageCodes::Mails, out));
+    });
 }

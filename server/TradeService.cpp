@@ -1,33 +1,48 @@
 #include "TradeService.h"
 
 #include "AccountBook.h"
-#include "DecodeRecord.h"
 #include "FramedListener.h"
 #include "Market.h"
+#include "ServerErrorIds.h"
 #include "ServerSession.h"
 #include "ServerStore.h"
 #include "TradingEngine.h"
+#include "WriteGroup.h"
 #include "foundation/SameId.h"
 #include "foundation/USysDebugLog.h"
 #include "net/ErrorIds.h"
 #include "net/MessageCodes.h"
 #include "net/TradingPayload.h"
 
-#include <QTimer>
+#include <QThreadPool>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int HashingThreads = 2;
+
+} // namespace
+
 TradeService::TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine,
-                           Market &market, QObject *parent)
-    : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market)
+                           Market &market, WriteGroup &writes, int registrationsPerHour,
+                           QObject *parent)
+    : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market),
+      m_writes(writes), m_guard(registrationsPerHour)
 {
+    m_hashing = new QThreadPool(this);
+    m_hashing->setMaxThreadCount(HashingThreads);
     m_listener = new FramedListener(this);
     connect(m_listener, &FramedListener::sessionOpened, this, &TradeService::onSession);
     connect(&m_engine, &TradingEngine::push, this, &TradeService::onEnginePush);
 }
 
-TradeService::~TradeService() = default;
+TradeService::~TradeService()
+{
+    // A hash under way reports back to this object.
+    m_hashing->waitForDone();
+}
 
 bool TradeService::listen(const QString &address, int port, QString &error)
 {
@@ -42,17 +57,20 @@ int TradeService::port() const
 void TradeService::onSession(ServerSession *session)
 {
     m_clients.insert(session, Client());
+    session->setDeadline(LoginDeadlineMs);
     connect(session, &ServerSession::payloadReceived, this,
             [this, session](const QByteArray &payload) { onPayload(session, payload); });
     connect(session, &ServerSession::closed, this, [this, session] {
         const QString custId = IdKey(m_clients.take(session).custId);
         if (!custId.isEmpty() && m_online.value(custId) == session) {
             m_online.remove(custId);
-            if (TCustomerItem *c = m_book.customer(custId)) {
-                c->bOnline = 0;
-                c->dtLogout = m_book.serverNow();
-                m_book.saveCustomer(*c);
-            }
+            m_writes.run([this, &custId] {
+                if (TCustomerItem *c = m_book.customer(custId)) {
+                    c->bOnline = 0;
+                    c->dtLogout = m_book.serverNow();
+                    m_book.saveCustomer(*c);
+                }
+            });
         }
     });
 }
@@ -86,9 +104,11 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
         return;
     case MessageCodes::Login:
     case MessageCodes::ReLogin:
-        handleLogin(session, correlation, body);
+        session->setDeadline(0);
+        handleLogin(session, correlation, code, body);
         return;
     case MessageCodes::NewAccount:
+        session->setDeadline(0);
         handleRegister(session, correlation, body);
         return;
     default:
@@ -128,72 +148,40 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
     }
 }
 
-void TradeService::handleLogin(ServerSession *session, quint32 correlation, const QByteArray &body)
-{
-    TCustomerItem request;
-    if (!decodeRecord(request, body)) {
-        refuse(session, correlation, ErrorIds::AccountEmpty);
-        return;
-    }
-    const quint16 error = m_book.checkLogin(request.CustId, request.password);
-    if (error != ErrorIds::None) {
-        refuse(session, correlation, error);
-        return;
-    }
-    TCustomerItem *c = m_book.customer(request.CustId);
-    const QString key = IdKey(c->CustId);
-    // One session per account: the older one is told and ends.
-    if (ServerSession *previous = m_online.value(key); previous && previous != session) {
-        m_clients[previous].custId.clear();
-        previous->sendPayload(TradingPayload::build(0, MessageCodes::Terminate, {}));
-        previous->closeAfterSending();
-    }
-    m_online.insert(key, session);
-    m_clients[session].custId = c->CustId;
-    c->bOnline = 1;
-    c->dtLogin = m_book.serverNow();
-    c->IPLogin = session->peerText().section(u':', 0, -2);
-    c->Recalc();
-    m_book.saveCustomer(*c);
-    answer(session, correlation, MessageCodes::AnswerLogin, c->encoded());
-}
-
-void TradeService::handleRegister(ServerSession *session, quint32 correlation,
-                                  const QByteArray &body)
-{
-    TCustomerItem request;
-    if (!decodeRecord(request, body)) {
-        refuse(session, correlation, ErrorIds::NewAccountFailed);
-        return;
-    }
-    const quint16 error = m_book.registerPractice(request);
-    if (error != ErrorIds::None) {
-        refuse(session, correlation, error);
-        return;
-    }
-    answer(session, correlation, MessageCodes::AnswerOk, request.encoded());
-}
-
 void TradeService::answer(ServerSession *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
-    const QByteArray payload = TradingPayload::build(correlation, code, body);
-    if (m_answerDelayMs <= 0) {
-        session->sendPayload(payload);
-        return;
-    }
-    const QPointer<ServerSession> guard(session);
-    QTimer::singleShot(m_answerDelayMs, this, [guard, payload] {
-        if (guard && guard->isOpen())
-            guard->sendPayload(payload);
-    });
+    m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs);
+}
+
+void TradeService::answerStored(ServerSession *session, quint32 correlation, quint16 code,
+                                const QByteArray &body)
+{
+    m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs,
+                    refusal(correlation, ServerErrorIds::CannotStore));
+}
+
+void TradeService::answerTrade(ServerSession *session, quint32 correlation,
+                               const TradeResult &result)
+{
+    const auto build = [correlation](const TradeResult &r) {
+        return TradingPayload::build(correlation, MessageCodes::AnswerOk, r.encoded());
+    };
+    m_writes.answer(session, build(result), m_answerDelayMs,
+                    result.ok() ? build(TradeResult::refused(ServerErrorIds::CannotStore))
+                                : build(result));
+}
+
+QByteArray TradeService::refusal(quint32 correlation, quint16 errorId)
+{
+    QByteArray body(4, '\0');
+    qToLittleEndian<qint32>(errorId, body.data());
+    return TradingPayload::build(correlation, MessageCodes::AnswerError, body);
 }
 
 void TradeService::refuse(ServerSession *session, quint32 correlation, quint16 errorId)
 {
-    QByteArray body(4, '\0');
-    qToLittleEndian<qint32>(errorId, body.data());
-    answer(session, correlation, MessageCodes::AnswerError, body);
+    m_writes.answer(session, refusal(correlation, errorId), m_answerDelayMs);
 }
 
 ServerSession *TradeService::sessionOf(const QString &custId) const
@@ -208,7 +196,7 @@ void TradeService::onEnginePush(const QString &custId, quint16 code, const QByte
         return;
     }
     if (ServerSession *session = sessionOf(custId))
-        session->sendPayload(TradingPayload::build(0, code, body));
+        m_writes.push(session, TradingPayload::build(0, code, body));
 }
 
 bool TradeService::kick(const QString &custId)

@@ -4,6 +4,7 @@
 #include "DecodeRecord.h"
 #include "OrderChecks.h"
 #include "OrderLevels.h"
+#include "ServerErrorIds.h"
 #include "ServerStore.h"
 #include "foundation/CheckedInt.h"
 #include "foundation/SameId.h"
@@ -86,7 +87,8 @@ QString TradingEngine::nextBillId(const TCustomerItem &customer)
 {
     const TCompanyItem *comp = m_book.company(customer.CompId);
     const QString prefix = comp && !comp->OrderIdPrefix.isEmpty() ? comp->OrderIdPrefix : u"B"_s;
-    return prefix + u"%1"_s.arg(m_store.nextNumber(u"bill"_s), 9, 10, QChar(u'0'));
+    const qint64 number = m_store.nextNumber(u"bill"_s);
+    return number > 0 ? prefix + u"%1"_s.arg(number, 9, 10, QChar(u'0')) : QString();
 }
 
 TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &order)
@@ -131,6 +133,8 @@ TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &
     if (c->usblMrg + bill.Comm - bill.usedMrg < 0)
         return TradeResult::refused(ErrorIds::NoMargin);
     bill.BillId = nextBillId(*c);
+    if (bill.BillId.isEmpty())
+        return TradeResult::refused(ServerErrorIds::CannotStore);
     bill.dtOpen = m_book.serverNow();
     bill.State = market ? TCustBillItem::OpenPosition : TCustBillItem::PendingOrder;
     TCustBills &list = market ? m_positions : m_pending;
@@ -166,7 +170,8 @@ TradeResult TradingEngine::closeBill(const QString &custId, const TCustBillItem 
         return TradeResult::refused(ErrorIds::InvalidQuantity);
     const double quote = QuotePrice(*p, bill->isBuy());
     if (order.ClosePrice > 0 &&
-        std::abs(order.ClosePrice - quote) > OrderChecks::MaxDeviationPips(*p) * p->dUnit + OrderChecks::PriceEpsilon)
+        std::abs(order.ClosePrice - quote) >
+            OrderChecks::MaxDeviationPips(*p) * p->dUnit + OrderChecks::PriceEpsilon)
         return TradeResult::refused(ErrorIds::PriceChanged);
     const QString billId = bill->BillId;
     closePart(*bill, order.Qty == 0 ? open : order.Qty, u"平仓"_s);
@@ -325,4 +330,3 @@ void TradingEngine::fillPending(TCustBillItem &order, const TProductItem &produc
     pushBill(MessageCodes::PositionsDelta, *added);
     pushCustomer(c->CustId);
 }
-

@@ -58,6 +58,7 @@ private:
     void closePart(TCustBillItem &bill, qint32 qty, const QString &reason);
     void checkTriggers(const QString &symbol, double bid, double ask);
     void checkStopOut(const QString &custId);
+    // Empty when no number can be taken.
     QString nextBillId(const TCustomerItem &customer);
     double marginOf(const TCustomerItem &customer, const TProductItem &product,
                     qint32 amount) const;

@@ -124,7 +124,8 @@ struct LoadWorld
         server.start(QStringLiteral(QVX_BIN_DIR) + u"/qvxserver"_s,
                      {u"--trade-port"_s, u"0"_s, u"--tick-port"_s, u"0"_s, u"--data-port"_s, u"0"_s,
                       u"--ports-file"_s, ports, u"--db"_s, u":memory:"_s, u"--quotes-per-second"_s,
-                      QString::number(QuotesPerSecond)});
+                      QString::number(QuotesPerSecond), u"--registrations-per-hour"_s,
+                      u"100000"_s});
         QElapsedTimer t;
         t.start();
         while (!QFile::exists(ports) && t.elapsed() < 10000)

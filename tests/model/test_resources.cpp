@@ -104,7 +104,7 @@ TEST(Resources, BuiltInTextsInTheirOrder)
         for (int n = from; n <= to; ++n)
             numbered << QString::number(n);
     };
-    range(10001, 10003), range(20002, 20007), range(20100, 20104), range(30000, 30014);
+    range(10001, 10004), range(20002, 20007), range(20100, 20104), range(30000, 30014);
     numbered << u"30030"_s << u"30051"_s << u"40000"_s << u"40001"_s << u"30015"_s << u"50001"_s
              << u"50002"_s;
     range(60001, 60009);
