@@ -81,18 +81,6 @@ void TfrmExplorer::UpdateAccountLine()
         m_custInfo->setText(text);
 }
 
-void TfrmExplorer::MailsChanged()
-{
-    QString text;
-    {
-        QMutexLocker locker(&m_dm.Mails->mutex());
-        if (m_dm.Mails->Count() == 0)
-            return;
-        text = MailAlertText(*m_dm.Mails->at(m_dm.Mails->Count() - 1));
-    }
-    m_alert->AddMessage(text);
-}
-
 void TfrmExplorer::ProductsChanged()
 {
     m_rateGrid->Refresh();

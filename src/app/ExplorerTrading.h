@@ -37,6 +37,9 @@ public:
     void SetSelectedSymbol(const QString &symbol) { m_selectedSymbol = symbol; }
     // The positions grid follows the quotes from here on.
     void ObserveQuotes();
+    // The order actions follow whether orders can be sent; reason is their tooltip
+    // while they cannot.
+    void SetTradingEnabled(bool enabled, const QString &reason);
 
     // Each returns whether an order was submitted (and its receipt shown).
     bool OrderDialog(const QString &symbol, TTradeType side);
@@ -52,6 +55,8 @@ private:
     void createActions();
     void attachNotifications();
     bool tradable(const QString &symbol) const;
+    // False, after saying why in a box, while no order can be sent.
+    bool lineUp();
     void ShowReceipt(const TTradeReceipt &receipt);
     QString firstPosition() const;
 

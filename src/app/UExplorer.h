@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/UTypes.h"
+#include "session/TradeJournal.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -12,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
 class TAppDM;
 class TExplorerTrading;
@@ -36,6 +38,8 @@ public:
     static constexpr int StartDelayMs = 2000;
     static constexpr int GridWidth = 400;
     static constexpr int TilesWidth = 220;
+    // How long the box that says why the session ended waits for the trader.
+    static constexpr int SessionEndBoxMs = 30000;
 
     explicit TfrmExplorer(TAppDM &dm, QWidget *parent = nullptr);
     ~TfrmExplorer() override;
@@ -44,9 +48,12 @@ public:
     TKWRatePanel *RatePanel() const { return m_ratePanel; }
     // The order grids, trade actions and order dialogs.
     TExplorerTrading *Trading() const { return m_trading; }
+    TTradeJournal *Journal() const { return m_journal; }
+    TMailAlert *Notice() const { return m_notice; }
 
-    // The server ended the login: open dialogs are rejected, the window closes and
-    // the program ends.
+    // The server ended the login: open dialogs are rejected, a box says why, and
+    // once it is closed (by the trader or after SessionEndBoxMs) the window closes
+    // and the program ends.
     void Terminate();
 
 Q_SIGNALS:
@@ -80,6 +87,12 @@ private:
     QWidget *createChartArea();
     QWidget *createBottomArea();
     void attachNotifications();
+    void createConnectionArea();
+    void ConnectionChanged();
+    void UpdateConnectionText();
+    void ShowSessionEnd();
+    void createJournal();
+    void JournalAdded(const TTradeJournal::Entry &entry);
 
     void Timer_StartTimer();
     void StopQuotes();
@@ -110,8 +123,13 @@ private:
     QComboBox *m_listType = nullptr;
     TChartArea *m_chart = nullptr;
     QLabel *m_custInfo = nullptr;
+    QLabel *m_connection = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
+    TMailAlert *m_notice = nullptr;
+    TTradeJournal *m_journal = nullptr;
+    QTableWidget *m_journalGrid = nullptr;
+
     TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;

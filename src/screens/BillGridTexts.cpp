@@ -134,3 +134,15 @@ QStringList AccountValues(const TCustomerItem &c)
 }
 
 } // namespace BillGridTexts
+
+QString BillGridTexts::CloseReasonKey(const TCustHistoryItem &trade)
+{
+    // The server's own words for its closes.
+    if (trade.reserved_3 == u"止损平仓"_s)
+        return u"sl"_s;
+    if (trade.reserved_3 == u"止盈平仓"_s)
+        return u"tp"_s;
+    if (trade.reserved_3 == u"强制平仓"_s)
+        return u"so"_s;
+    return u"manual"_s;
+}

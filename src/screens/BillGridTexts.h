@@ -33,6 +33,10 @@ QString PositionProfit(const TCustBillItem &bill);
 QStringList PendingRow(const TCustBillItem &bill, const TProductItem &product,
                        const QString &kindText);
 // The 13 cells of a closed trade.
+// Why a trade closed, from the reason the server logged with it: "sl" (its stop),
+// "tp" (its limit), "so" (stop-out for want of margin) or "manual".
+QString CloseReasonKey(const TCustHistoryItem &trade);
+
 QStringList HistoryRow(const TCustHistoryItem &trade, const TProductItem &product,
                        const QString &sellWord, const QString &buyWord);
 // Column 1 of the account grid's seven rows: name, balance, equity, profit, used

@@ -180,6 +180,15 @@ void TKWRateGrid::DataCellDblClicked(int row, int column)
     Q_EMIT OnSymbolTrade(symbol, column == ColBid ? ttSell : column == ColAsk ? ttBuy : ttAll);
 }
 
+void TKWRateGrid::SetStale(bool stale)
+{
+    if (m_stale == stale)
+        return;
+    m_stale = stale;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, ColArrow), index(rowCount() - 1, columnCount() - 1));
+}
+
 void TKWRateGrid::DataRowSelected(int row)
 {
     m_selected = SymbolAt(row);
@@ -217,7 +226,9 @@ QVariant TKWRateGrid::cellData(int row, int column, int role) const
     case ArrowRole:
         return r.Direction;
     case InvertedRole:
-        return column >= ColBid2 && r.Countdown >= InvertedFrom;
+        return !m_stale && column >= ColBid2 && r.Countdown >= InvertedFrom;
+    case StaleRole:
+        return m_stale && column != ColName;
     default:
         return {};
     }

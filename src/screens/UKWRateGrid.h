@@ -52,6 +52,9 @@ public:
     // The row of symbol (ignoring case), or -1.
     int FindRow(const QString &symbol) const;
     QString SelectedSymbol() const { return m_selected; }
+    // The line is down: the price cells are stale (StaleRole) until it is back.
+    void SetStale(bool stale);
+    bool Stale() const { return m_stale; }
     QString SymbolAt(int row) const;
     // One step of the 500 ms timer (public for tests and benchmarks).
     void FlickerTimer();
@@ -89,6 +92,7 @@ private:
     TProducts *m_products = nullptr;
     QList<Row> m_rows;
     QString m_selected;
+    bool m_stale = false;
     QTimer *m_timer;
     mutable QRecursiveMutex m_lock;
 };

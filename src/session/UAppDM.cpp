@@ -20,6 +20,7 @@
 #include "net/UIPTrading.h"
 #include "quotes/TickObserver.h"
 #include "quotes/UTickContainer.h"
+#include "session/ConnectionState.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -93,8 +94,10 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     QuoteClient->AutoReconnect = true;
     connect(QuoteClient.get(), &TIPClientX::OnRecvDataX, this,
             [this](const QString &, const QByteArray &data, int code, int) {
-                if (code == MessageCodes::Quotes)
-                    Ticks->ProcessFrame(data);
+                if (code != MessageCodes::Quotes)
+                    return;
+                Connection->NoteQuote(QDateTime::currentDateTime());
+                Ticks->ProcessFrame(data);
             });
     m_accountObserver = std::make_unique<AccountObserver>(*this);
     TClientTrading::Collaborators shared;
@@ -113,7 +116,9 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     shared.Mails = Mails.get();
     Trading = std::make_unique<TClientTrading>(shared);
     Trading->RequestTimeout = RequestTimeoutMs;
-    connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::OnTerminate);
+    connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::sessionEnded);
+    Connection = std::make_unique<TConnectionState>();
+    watchLines();
     connect(Trading.get(), &TClientTrading::OnProductsChanged, this, &TAppDM::registerSymbols);
     Customer->SetBillLists(Positions.get(), PendingOrders.get());
 
@@ -237,6 +242,16 @@ bool TAppDM::loginOn(int number, int line, int &errorId)
 }
 
 bool TAppDM::ConnectAndLogin(const QString &custId, const QString &password, quint8 accountType,
+                             int &netLine, int &serverNumber, QString &errorText)
+{
+    if (!connectAndLogin(custId, password, accountType, netLine, serverNumber, errorText))
+        return false;
+    Connection->ServerName = serverName(serverNumber, netLine);
+    Connection->SetTrading(true, QDateTime::currentDateTime());
+    return true;
+}
+
+bool TAppDM::connectAndLogin(const QString &custId, const QString &password, quint8 accountType,
                              int &netLine, int &serverNumber, QString &errorText)
 {
     Customer->CustId = custId;
@@ -401,6 +416,8 @@ void TAppDM::ConnectQuotes(bool active)
     QuoteClient->SetEndpoint(ClientConfig->QuoteConnection());
     // A failed connect is retried by the client's own reconnection.
     QuoteClient->SetConnected(true);
+    if (!QuoteClient->IsConnected())
+        Connection->SetQuotes(false, QDateTime::currentDateTime());
 }
 
 void TAppDM::RegisterQuoteObservers()
@@ -416,4 +433,52 @@ void TAppDM::RefreshAccount()
 {
     if (!Customer->CustId.isEmpty())
         Trading->RequestAccountRefresh(Customer->CustId);
+}
+
+QString TAppDM::serverName(int number, int line) const
+{
+    const QString names[] = {Distribution->TradeHostName, Distribution->TradeHostName2,
+                             Distribution->TradeHostName3, Distribution->TradeHostName4,
+                             Distribution->TradeHostName5};
+    QString name = number >= 1 && number <= ServerCount ? names[number - 1].trimmed() : QString();
+    if (name.isEmpty())
+        name = ClientConfig->QVX_Host;
+    return line == 0 ? name : name + (line == 1 ? u" A"_s : u" B"_s);
+}
+
+// The lines' state follows their connections once logged in. A trading line that
+// came back has its login restored by the service (its handler runs first); the
+// server then forgets what it pushed, so pushes start again and the account is
+// read again, and mails held meanwhile arrive.
+void TAppDM::watchLines()
+{
+    TIPClientBase *trade = &Trading->Channel();
+    connect(trade, &TIPClientBase::OnConnected, this, [this] {
+        if (Trading->LoginKind != 1 || Customer->bOnline != 1 || Connection->Ended())
+            return;
+        Connection->SetTrading(true, QDateTime::currentDateTime());
+        Trading->RequestPushStart();
+        RefreshAccount();
+        Q_EMIT reconnected();
+    });
+    connect(trade, &TIPClientBase::OnDisconnected, this, [this] {
+        if (Trading->LoginKind == 1 && !Trading->IsConnected())
+            Connection->SetTrading(false, QDateTime::currentDateTime());
+    });
+    connect(QuoteClient.get(), &TIPClientBase::OnConnected, this,
+            [this] { Connection->SetQuotes(true, QDateTime::currentDateTime()); });
+    connect(QuoteClient.get(), &TIPClientBase::OnDisconnected, this, [this] {
+        if (!QuoteClient->IsConnected())
+            Connection->SetQuotes(false, QDateTime::currentDateTime());
+    });
+}
+
+// No line is re-established after the server ended the session: a re-login would
+// end the session that replaced this one.
+void TAppDM::sessionEnded()
+{
+    Trading->Channel().AutoReconnect = false;
+    QuoteClient->AutoReconnect = false;
+    Connection->SetEnded(QDateTime::currentDateTime());
+    Q_EMIT OnTerminate();
 }

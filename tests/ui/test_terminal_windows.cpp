@@ -120,8 +120,22 @@ TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
         dialog.exec();
         dialogEnded = true;
     });
-    EXPECT_TRUE(WaitFor([&] { return dialogEnded && !window.isVisible(); }, 15000));
+    // A box says why before the window goes; the trader closes it (else it closes
+    // itself after SessionEndBoxMs).
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            box = window.findChild<QMessageBox *>(u"SessionEndBox"_s);
+            return dialogEnded && box && box->isVisible();
+        },
+        15000));
+    EXPECT_TRUE(box->text().startsWith(u"服务器结束了本次登录"_s)) << box->text().toStdString();
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(terminate.size(), 1);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5000));
+    // The line is not re-established behind the session that replaced this one.
+    EXPECT_FALSE(dm->Trading->Channel().AutoReconnect);
 }
 
 TEST_F(WindowFixture, CancelWhileTheLoginWaitsEndsTheWait)
