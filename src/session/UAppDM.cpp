@@ -24,6 +24,7 @@
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +119,7 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     Trading->RequestTimeout = RequestTimeoutMs;
     connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::sessionEnded);
     Connection = std::make_unique<TConnectionState>();
+    m_quoteRetry = new QTimer(this);
     watchLines();
     connect(Trading.get(), &TClientTrading::OnProductsChanged, this, &TAppDM::registerSymbols);
     Customer->SetBillLists(Positions.get(), PendingOrders.get());
@@ -408,16 +410,20 @@ void TAppDM::ConnectQuotes(bool active)
 {
     Ticks->SetActive(active);
     if (!active) {
+        m_quoteRetry->stop();
         QuoteClient->SetConnected(false);
         return;
     }
     if (QuoteClient->IsConnected())
         return;
     QuoteClient->SetEndpoint(ClientConfig->QuoteConnection());
-    // A failed connect is retried by the client's own reconnection.
     QuoteClient->SetConnected(true);
-    if (!QuoteClient->IsConnected())
-        Connection->SetQuotes(false, QDateTime::currentDateTime());
+    if (QuoteClient->IsConnected())
+        return;
+    // The client re-establishes only a connection that was once up: a first
+    // connect that failed is tried again here until it succeeds.
+    Connection->SetQuotes(false, QDateTime::currentDateTime());
+    m_quoteRetry->start();
 }
 
 void TAppDM::RegisterQuoteObservers()
@@ -465,8 +471,15 @@ void TAppDM::watchLines()
         if (Trading->LoginKind == 1 && !Trading->IsConnected())
             Connection->SetTrading(false, QDateTime::currentDateTime());
     });
-    connect(QuoteClient.get(), &TIPClientBase::OnConnected, this,
-            [this] { Connection->SetQuotes(true, QDateTime::currentDateTime()); });
+    connect(QuoteClient.get(), &TIPClientBase::OnConnected, this, [this] {
+        m_quoteRetry->stop();
+        Connection->SetQuotes(true, QDateTime::currentDateTime());
+    });
+    m_quoteRetry->setInterval(TIPClientBase::KeepAliveMs);
+    connect(m_quoteRetry, &QTimer::timeout, this, [this] {
+        if (!QuoteClient->IsConnected() && QuoteClient->AutoReconnect)
+            QuoteClient->SetConnected(true);
+    });
     connect(QuoteClient.get(), &TIPClientBase::OnDisconnected, this, [this] {
         if (!QuoteClient->IsConnected())
             Connection->SetQuotes(false, QDateTime::currentDateTime());

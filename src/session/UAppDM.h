@@ -24,6 +24,7 @@ class TSoftDistribution;
 class TSYSParams;
 class TSYSResources;
 class TTickContainer;
+class QTimer;
 
 // The network line the first automatic line choice of this process found (1 line A,
 // 2 line B, 0 none yet); later logins reuse it without probing.
@@ -146,4 +147,5 @@ private:
 
     class AccountObserver;
     std::unique_ptr<AccountObserver> m_accountObserver;
+    QTimer *m_quoteRetry = nullptr;
 };

@@ -376,8 +376,10 @@ TEST_F(TerminalXvfbTest, TheLineDropsComesBackAndASecondLoginEndsTheSession)
         if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
             QFile::copy(shot, dir + u"/"_s + name + u".png"_s);
     };
-    ASSERT_TRUE(WaitFor([&] { return connection().contains(u"已连接"_s); }, 20000))
+    // Both lines up: trading connected, and the start timer's quote stream.
+    ASSERT_TRUE(WaitFor([&] { return connection().contains(u"秒前"_s); }, 20000))
         << connection().toStdString();
+    EXPECT_TRUE(connection().contains(u"已连接"_s));
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }, 10000));
     EXPECT_EQ(newOrder(), u"enabled"_s);
     shoot(u"connection-up"_s);
@@ -406,6 +408,8 @@ TEST_F(TerminalXvfbTest, TheLineDropsComesBackAndASecondLoginEndsTheSession)
     WaitFor([] { return false; }, 300); // let the box paint before the picture
     EXPECT_FALSE(atspi({u"text"_s, u"label"_s, u"服务器结束了本次登录"_s}).isEmpty());
     shoot(u"session-ended"_s);
+    if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(grab(u"SessionEndBox-1.png"_s), dir + u"/session-end-box.png"_s);
     EXPECT_EQ(closeSessionEndBox(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
 }
