@@ -47,7 +47,8 @@ void TfrmExplorer::Timer_StartTimer()
         if (m_dm.Products->Count() > 0)
             first = m_dm.Products->at(0)->Symbol;
     }
-    if (!first.isEmpty())
+    // The pages left at the last close, else the first product's.
+    if (!RestoreChartPages() && !first.isEmpty())
         OpenChart(first);
     m_news->Start();
 }

@@ -134,6 +134,7 @@ void TfrmExplorer::FormCreate()
     connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });
     m_broadcast = new TfrmBroadcastDlg(m_dm, this);
     m_broadcast->Mails = m_dm.Mails.get();
+    RestoreLayout();
     m_startTimer->setSingleShot(true);
     m_startTimer->setInterval(StartDelayMs);
     connect(m_startTimer, &QTimer::timeout, this, &TfrmExplorer::Timer_StartTimer);
@@ -289,6 +290,8 @@ void TfrmExplorer::ShowSessionEnd()
 
 void TfrmExplorer::closeEvent(QCloseEvent *event)
 {
+    // Before anything is taken down: the layout as the trader sees it.
+    SaveWorkspaceFile();
     m_startTimer->stop();
     StopQuotes();
     m_alert->hide();

@@ -2,9 +2,11 @@
 
 #include "screens/UTypes.h"
 #include "session/TradeJournal.h"
+#include "session/Workspace.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class TChartArea;
 class QAction;
@@ -51,6 +53,11 @@ public:
     TTradeJournal *Journal() const { return m_journal; }
     TMailAlert *Notice() const { return m_notice; }
 
+    // Shows the window with the geometry it was left with, else maximised.
+    void ShowAsLeft();
+    // The window as it is now: what closing it saves.
+    TWorkspace CaptureWorkspace() const;
+
     // The server ended the login: open dialogs are rejected, a box says why, and
     // once it is closed (by the trader or after SessionEndBoxMs) the window closes
     // and the program ends.
@@ -92,6 +99,9 @@ private:
     void UpdateConnectionText();
     void ShowSessionEnd();
     void createJournal();
+    void RestoreLayout();
+    bool RestoreChartPages();
+    void SaveWorkspaceFile() const;
     void JournalAdded(const TTradeJournal::Entry &entry);
 
     void Timer_StartTimer();
@@ -129,6 +139,7 @@ private:
     TMailAlert *m_notice = nullptr;
     TTradeJournal *m_journal = nullptr;
     QTableWidget *m_journalGrid = nullptr;
+    std::optional<TWorkspace> m_workspace; // as read at start
 
     TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
