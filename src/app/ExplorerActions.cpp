@@ -1,6 +1,7 @@
 // The main window's actions, menus and tool bars, and the commands that need no
 // screen of their own.
 #include "app/ExplorerTrading.h"
+#include "app/NoticeSound.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
 #include "foundation/IniFile.h"
@@ -61,6 +62,10 @@ void TfrmExplorer::createActions()
         command(u"actDarkPalette", u"深色界面", [this](bool on) { SetDarkPalette(on); });
     act.darkPalette->setCheckable(true);
     act.darkPalette->setChecked(IsDarkPalette());
+    // Remembered in the workspace; on until turned off.
+    act.sound = command(u"actSound", u"声音提示", [this](bool on) { m_sound->Enabled = on; });
+    act.sound->setCheckable(true);
+    act.sound->setChecked(true);
 }
 
 void TfrmExplorer::createMenus()
@@ -79,7 +84,7 @@ void TfrmExplorer::createMenus()
     file->addSeparator();
     file->addAction(act.refresh);
     file->addSeparator();
-    file->addActions({act.messages, act.darkPalette, act.exit});
+    file->addActions({act.messages, act.darkPalette, act.sound, act.exit});
     QMenu *trade = menu(u"mnuTrade", u"在线交易");
     trade->addActions({m_trading->NewOrderAction(), m_trading->PendingOrderAction()});
     bar->addAction(act.bankTransfer);

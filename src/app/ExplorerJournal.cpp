@@ -1,6 +1,7 @@
 // The main window's journal of what the server did: the bottom tab that lists it,
 // newest first, and the notice that pops up for what the trader did not click.
 #include "app/MailAlert.h"
+#include "app/NoticeSound.h"
 #include "app/UExplorer.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
@@ -41,6 +42,7 @@ void TfrmExplorer::createJournal()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_journalGrid);
+    m_sound = new TNoticeSound(this);
     m_notice = new TMailAlert(this);
     m_notice->setObjectName(u"TradeNotice"_s);
     connect(m_notice, &TMailAlert::clicked, this, [this, page] { m_tabs->setCurrentWidget(page); });
@@ -56,6 +58,7 @@ void TfrmExplorer::JournalAdded(const TTradeJournal::Entry &entry)
     if (!TTradeJournal::IsNotice(entry.event))
         return;
     m_notice->AddMessage(entry.text.toHtmlEscaped());
+    m_sound->Play();
 }
 
 void TfrmExplorer::MailsChanged()

@@ -1,6 +1,7 @@
 // The main window's workspace: taken when the window closes, written beside the
 // other settings, and given back at the next start (the layout at once, the chart
 // pages when the start timer opens charts).
+#include "app/NoticeSound.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
 #include "charts/GP.h"
@@ -12,6 +13,7 @@
 #include "session/UAppDM.h"
 #include "session/Workspace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -33,6 +35,7 @@ TWorkspace TfrmExplorer::CaptureWorkspace() const
     w.bottomTab = m_tabs->currentWidget() ? m_tabs->currentWidget()->objectName() : QString();
     w.tiles = m_listType->currentIndex() == 1;
     w.quoteColumns = m_gridView->horizontalHeader()->saveState();
+    w.sound = m_sound->Enabled;
     const TKWChartXMng *pages = m_chart->Pages();
     for (int i = 0; i < pages->count(); ++i) {
         const TKWChartTabSheet *page = pages->Page(i);
@@ -61,6 +64,8 @@ void TfrmExplorer::RestoreLayout()
         return;
     if (m_workspace->tiles)
         m_listType->setCurrentIndex(1);
+    m_sound->Enabled = m_workspace->sound;
+    m_actions.sound->setChecked(m_workspace->sound);
     for (QSplitter *s : findChildren<QSplitter *>())
         if (const auto it = m_workspace->splitters.constFind(s->objectName());
             it != m_workspace->splitters.cend())

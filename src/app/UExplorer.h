@@ -24,6 +24,7 @@ class TKWGridView;
 class TKWRateGrid;
 class TKWRatePanel;
 class TMailAlert;
+class TNoticeSound;
 class TNewsPage;
 class TReportEngine;
 
@@ -52,6 +53,7 @@ public:
     TExplorerTrading *Trading() const { return m_trading; }
     TTradeJournal *Journal() const { return m_journal; }
     TMailAlert *Notice() const { return m_notice; }
+    TNoticeSound *Sound() const { return m_sound; }
 
     // Shows the window with the geometry it was left with, else maximised.
     void ShowAsLeft();
@@ -81,7 +83,7 @@ private:
     {
         QAction *refresh = nullptr, *messages = nullptr, *about = nullptr, *exit = nullptr;
         QAction *bankTransfer = nullptr, *toolCalc = nullptr, *toolNotepad = nullptr;
-        QAction *darkPalette = nullptr;
+        QAction *darkPalette = nullptr, *sound = nullptr;
         QAction *accountInfo = nullptr, *password = nullptr, *calculator = nullptr;
         QAction *customerReport = nullptr, *activityReport = nullptr;
     };
@@ -137,6 +139,7 @@ private:
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
     TMailAlert *m_notice = nullptr;
+    TNoticeSound *m_sound = nullptr;
     TTradeJournal *m_journal = nullptr;
     QTableWidget *m_journalGrid = nullptr;
     std::optional<TWorkspace> m_workspace; // as read at start

@@ -98,6 +98,7 @@ std::optional<TWorkspace> LoadWorkspace(const QString &fileName)
     for (const QJsonValue &v : charts.value(u"pages"_s).toArray())
         if (TChartPageState page = pageOf(v.toObject()); !page.symbol.isEmpty())
             w.pages.append(page);
+    w.sound = o.value(u"notices"_s).toObject().value(u"sound"_s).toBool(true);
     w.activePage = qBound(0, charts.value(u"active"_s).toInt(), qMax(0, int(w.pages.size()) - 1));
     return w;
 }
@@ -118,7 +119,8 @@ bool SaveWorkspace(const QString &fileName, const TWorkspace &w, QString &error)
                                   {u"splitters"_s, splitters},
                                   {u"bottomTab"_s, w.bottomTab}}},
         {u"quotes"_s, QJsonObject{{u"tiles"_s, w.tiles}, {u"columns"_s, blob(w.quoteColumns)}}},
-        {u"charts"_s, QJsonObject{{u"pages"_s, pages}, {u"active"_s, w.activePage}}}};
+        {u"charts"_s, QJsonObject{{u"pages"_s, pages}, {u"active"_s, w.activePage}}},
+        {u"notices"_s, QJsonObject{{u"sound"_s, w.sound}}}};
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(o).toJson()) < 0 ||
         !file.commit()) {

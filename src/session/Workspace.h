@@ -33,6 +33,7 @@ struct TWorkspace
     QByteArray quoteColumns;             // the quote grid header: widths and order
     QList<TChartPageState> pages;
     int activePage = 0;
+    bool sound = true; // notices chime
     bool operator==(const TWorkspace &) const = default;
 };
 

@@ -23,6 +23,7 @@ TWorkspace sample()
                {u"XAGUSD"_s, 5, {}, {}, 0},
                {u"XAUUSD"_s, 1440, {u"KDJ"_s}, {300, 100, 100}, 0}};
     w.activePage = 2;
+    w.sound = false;
     return w;
 }
 
@@ -59,6 +60,7 @@ TEST(Workspace, AnOlderFileWithoutLaterFieldsReadsWithDefaults)
     EXPECT_EQ(w->pages[0].period, 30);
     EXPECT_EQ(w->activePage, 0); // clamped to the pages there are
     EXPECT_FALSE(w->tiles);
+    EXPECT_TRUE(w->sound);
     EXPECT_TRUE(w->geometry.isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "WaitFor.h"
 #include "WindowFixture.h"
 #include "app/MailAlert.h"
+#include "app/NoticeSound.h"
 #include "app/UExplorer.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
@@ -17,8 +18,11 @@
 #include "session/TradeJournal.h"
 #include "session/UAppDM.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QMutexLocker>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +82,7 @@ TEST_F(TradeJournalTest, AStopLossTheServerFiresIsJournalledNoticedAndGivesItsRe
     ASSERT_TRUE(dm->Trading->OpenBill(record, text, billId)) << text.toStdString();
     ASSERT_TRUE(WaitFor([&] { return count(TTradeJournal::Event::Opened) == 1; }));
     EXPECT_TRUE(window->Notice()->Messages().isEmpty()); // the trader's own order
+    EXPECT_EQ(window->Sound()->Played(), 0);
 
     ASSERT_EQ(server->command(u"price %1 %2"_s.arg(Gold).arg(bid - 12, 0, 'f', 2)), u"ok"_s);
     ASSERT_TRUE(WaitFor([&] { return count(TTradeJournal::Event::StopLoss) > 0; }, 10000));
@@ -89,6 +94,7 @@ TEST_F(TradeJournalTest, AStopLossTheServerFiresIsJournalledNoticedAndGivesItsRe
         << grid->item(0, 1)->text().toStdString();
     ASSERT_EQ(window->Notice()->Messages().size(), 1);
     EXPECT_TRUE(window->Notice()->isVisible());
+    EXPECT_EQ(window->Sound()->Played(), 1);
 
     // The history row says why it closed.
     QString reason;
@@ -122,4 +128,14 @@ TEST_F(TradeJournalTest, MailsReachTheAlertOnceAfterAReconnectToo)
     WaitFor([] { return false; }, 500); // nothing arrives twice meanwhile
     EXPECT_EQ(count(TTradeJournal::Event::Mail), 2);
     EXPECT_TRUE(alert->Messages().last().contains(u"After the drop"_s));
+
+    // A click on the message text opens the system messages and hides the alert.
+    ASSERT_TRUE(alert->isVisible());
+    const QWidget *text = alert->findChild<QLabel *>(u"lblAlertText"_s);
+    QTest::mouseClick(alert->windowHandle(), Qt::LeftButton, {},
+                      text->mapTo(alert, text->rect().center()));
+    EXPECT_TRUE(WaitFor([&] { return !alert->isVisible(); }, 2000));
+    const auto *messages = window->findChild<QDialog *>(u"TfrmBroadcastDlg"_s);
+    ASSERT_NE(messages, nullptr);
+    EXPECT_TRUE(messages->isVisible());
 }
