@@ -47,6 +47,11 @@ QString LotsText(double lots, bool asMoney)
                    : FormatPrice(decimals, false, QString(), lots);
 }
 
+QString AmountLots(const TProductItem &product, double amount)
+{
+    return LotsText(lotsOf(product, amount), false);
+}
+
 QString OpenTimeText(double t)
 {
     return t == 0 ? QString() : FormatDateTimeSep(u"yyyy/mm/dd hh:nn:ss"_s, u'.', t);

@@ -85,4 +85,8 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
               u"tblAccount"_s);
     EXPECT_EQ(again.size(), QSize(1400, 880));
     EXPECT_FALSE(again.isMaximized());
+    if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty()) {
+        WaitFor([] { return false; }, 1500); // the pages' bars
+        again.grab().save(dir + u"/workspace-restored.png"_s);
+    }
 }
