@@ -10,10 +10,12 @@
 #include "foundation/USysDebugLog.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
+#include "model/USYSResources.h"
 #include "screens/AccountTools.h"
 #include "screens/UAbout.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UCustFundInOut.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
 #include "widgets/Palettes.h"
 #include "widgets/UiTools.h"
@@ -138,11 +140,16 @@ void TfrmExplorer::StartTool(const QString &key, const QString &defaultProgram)
 {
     const IniFile ini(JoinPath({m_dm.AppDir, u"CntConfig.ini"_s}));
     QStringList command = QProcess::splitCommand(ini.readString(u"Tools"_s, key, defaultProgram));
-    if (command.isEmpty())
+    const QString program = command.isEmpty() ? QString() : command.takeFirst();
+    if (!program.isEmpty() && QProcess::startDetached(program, command))
         return;
-    const QString program = command.takeFirst();
-    if (!QProcess::startDetached(program, command))
-        DebugLogFmt("Tool not started: %s", program);
+    DebugLogFmt("Tool not started: %s", program);
+    // A click must not pass without a word.
+    ShowInfo(this, FillPlaceholders(m_dm.Resources->GetText(
+                                        objectName(), u"ToolNotStarted"_s,
+                                        u"程序 \"%s\" 无法启动. 可在 CntConfig.ini 的 [Tools] "
+                                        u"节中设置 %s=程序名."_s),
+                                    {program, key}));
 }
 
 void TfrmExplorer::SetDarkPalette(bool dark)

@@ -98,8 +98,9 @@ void TfrmExplorer::SymbolSelected(const QString &symbol)
 void TfrmExplorer::SymbolTrade(const QString &symbol, TTradeType side)
 {
     // The record may have been replaced by a push meanwhile: look it up by symbol.
+    // An untradable one goes on too: the trading part says why it is refused.
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
-    if (!product || product->State != 1)
+    if (!product)
         return;
     Q_EMIT OrderRequested(product->Symbol, side);
 }

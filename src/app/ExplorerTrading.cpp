@@ -4,6 +4,7 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "screens/RateGridView.h"
@@ -17,6 +18,7 @@
 #include "screens/UOrderSellDlg.h"
 #include "screens/UTradePendDlg.h"
 #include "session/ConnectionState.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
 #include "widgets/UiTools.h"
 
@@ -182,11 +184,22 @@ bool TExplorerTrading::lineUp()
     return false;
 }
 
-bool TExplorerTrading::tradable(const QString &symbol) const
+bool TExplorerTrading::tradable(const QString &symbol)
 {
-    QMutexLocker locker(&m_dm.Products->mutex());
-    const TProductItem *p = m_dm.Products->FindProduct(symbol);
-    return p && p->State == 1;
+    QString name;
+    {
+        QMutexLocker locker(&m_dm.Products->mutex());
+        const TProductItem *p = m_dm.Products->FindProduct(symbol);
+        if (!p)
+            return false;
+        if (p->State == 1)
+            return true;
+        name = p->sName;
+    }
+    ShowInfo(&m_window, FillPlaceholders(m_dm.Resources->GetText(u"TKWRateGrid"_s, u"TradingOff"_s,
+                                                                 u"%s 暂停交易"_s),
+                                         {name}));
+    return false;
 }
 
 bool TExplorerTrading::OrderDialog(const QString &symbol, TTradeType side)

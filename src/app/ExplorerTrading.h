@@ -54,7 +54,8 @@ private:
     void createGrids();
     void createActions();
     void attachNotifications();
-    bool tradable(const QString &symbol) const;
+    // False, after saying why in a box, when the product cannot be traded.
+    bool tradable(const QString &symbol);
     // False, after saying why in a box, while no order can be sent.
     bool lineUp();
     void ShowReceipt(const TTradeReceipt &receipt);

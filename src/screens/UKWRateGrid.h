@@ -63,6 +63,8 @@ public:
     void SetupTitles() override;
     void Clear() override;
     int RowDirection(int row) const override;
+    // The row of the selected product (kept by symbol across refreshes).
+    int SelectedRow() const override;
     QString className() const override { return QStringLiteral("TKWRateGrid"); }
 
 Q_SIGNALS:

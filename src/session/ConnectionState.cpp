@@ -71,6 +71,14 @@ void TConnectionState::SetQuotes(bool up, const QDateTime &now)
         Q_EMIT changed();
 }
 
+void TConnectionState::Begin(const QString &serverName, const QDateTime &now)
+{
+    ServerName = serverName;
+    m_ended = false;
+    set(m_trading, true, now);
+    Q_EMIT changed();
+}
+
 void TConnectionState::SetEnded(const QDateTime &now)
 {
     m_ended = true;

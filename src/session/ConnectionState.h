@@ -32,6 +32,8 @@ public:
 
     void SetTrading(bool up, const QDateTime &now);
     void SetQuotes(bool up, const QDateTime &now);
+    // A login succeeded: a new session, its trading line up.
+    void Begin(const QString &serverName, const QDateTime &now);
     // The session is over for good (the server ended it): no reconnection follows.
     void SetEnded(const QDateTime &now);
     void NoteQuote(const QDateTime &now) { m_lastQuote = now; }

@@ -246,10 +246,13 @@ bool TAppDM::loginOn(int number, int line, int &errorId)
 bool TAppDM::ConnectAndLogin(const QString &custId, const QString &password, quint8 accountType,
                              int &netLine, int &serverNumber, QString &errorText)
 {
+    // A new session: its lines are re-established again when they drop (the
+    // channel arms its keep-alive as it connects).
+    Trading->Channel().AutoReconnect = true;
+    QuoteClient->AutoReconnect = true;
     if (!connectAndLogin(custId, password, accountType, netLine, serverNumber, errorText))
         return false;
-    Connection->ServerName = serverName(serverNumber, netLine);
-    Connection->SetTrading(true, QDateTime::currentDateTime());
+    Connection->Begin(serverName(serverNumber, netLine), QDateTime::currentDateTime());
     return true;
 }
 

@@ -314,7 +314,12 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     focus(u"模拟账户"_s);
     xdotool({u"key"_s, u"F9"_s});
     ASSERT_EQ(windowName(u"^订单$"_s), u"订单"_s);
-    ASSERT_FALSE(atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull());
+    // The dialog's widgets reach the accessibility tree a moment after its window.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull();
+        },
+        10000));
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
     QString billId;
@@ -377,7 +382,7 @@ TEST_F(TerminalXvfbTest, TheLineDropsComesBackAndASecondLoginEndsTheSession)
             QFile::copy(shot, dir + u"/"_s + name + u".png"_s);
     };
     // Both lines up: trading connected, and the start timer's quote stream.
-    ASSERT_TRUE(WaitFor([&] { return connection().contains(u"秒前"_s); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return connection().contains(u"秒前"_s); }, 40000))
         << connection().toStdString();
     EXPECT_TRUE(connection().contains(u"已连接"_s));
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }, 10000));

@@ -2,6 +2,7 @@
 #include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
+#include "app/ExplorerTrading.h"
 #include "app/UCustRegister.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
@@ -104,6 +105,12 @@ TEST_F(WindowFixture, AProductThatStopsShowsStopInGridAndTile)
     EXPECT_FALSE(grid.data(grid.index(0, 0), TKWColGrid::TradableRole).toBool());
     EXPECT_EQ(grid.RowDirection(0), TKWColGrid::Inactive);
     EXPECT_FALSE(window.RatePanel()->FindTile(symbol)->State().tradable);
+    EXPECT_TRUE(grid.data(grid.index(0, 0), Qt::ToolTipRole).toString().contains(u"暂停交易"_s));
+    // An order asked for it anyway says that trading is off for it.
+    QString box;
+    answerNextBox(&box);
+    EXPECT_FALSE(window.Trading()->OrderDialog(symbol, ttBuy));
+    EXPECT_TRUE(box.startsWith(u"信息|"_s) && box.contains(u"暂停交易"_s)) << box.toStdString();
 }
 
 TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
