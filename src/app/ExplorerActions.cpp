@@ -117,7 +117,37 @@ void TfrmExplorer::createToolBars()
         bar->setObjectName(name);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->addActions(actions);
+        m_toolBars.append(bar);
     }
+}
+
+// A tool bar that no longer fits beside the ones before it starts a new row, so
+// none hides its buttons behind its extension arrow.
+void TfrmExplorer::WrapToolBars()
+{
+    QList<QToolBar *> breaks;
+    int used = 0;
+    for (QToolBar *bar : std::as_const(m_toolBars)) {
+        const int wanted = bar->sizeHint().width();
+        if (used > 0 && used + wanted > width()) {
+            breaks.append(bar);
+            used = 0;
+        }
+        used += wanted;
+    }
+    if (breaks == m_toolBarBreaks)
+        return;
+    for (QToolBar *bar : std::as_const(m_toolBarBreaks))
+        removeToolBarBreak(bar);
+    for (QToolBar *bar : std::as_const(breaks))
+        insertToolBarBreak(bar);
+    m_toolBarBreaks = breaks;
+}
+
+void TfrmExplorer::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    WrapToolBars();
 }
 
 void TfrmExplorer::BankTransfer()

@@ -17,6 +17,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
+class QToolBar;
 class TAppDM;
 class TExplorerTrading;
 class TfrmBroadcastDlg;
@@ -75,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -92,6 +94,7 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
+    void WrapToolBars();
     QWidget *createQuoteArea();
     QWidget *createChartArea();
     QWidget *createBottomArea();
@@ -148,4 +151,5 @@ private:
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;
     QString m_lineFormat;
+    QList<QToolBar *> m_toolBars, m_toolBarBreaks;
 };

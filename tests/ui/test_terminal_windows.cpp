@@ -18,6 +18,7 @@
 #include "screens/UKWRatePanel.h"
 #include "session/UAppDM.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -232,4 +234,24 @@ TEST_F(WindowFixture, RegistrationChecksFieldsThenFillsTheLoginWithTheNewId)
     EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtPwd"_s)->text(), id);
     EXPECT_EQ(dialog.findChild<QComboBox *>(u"cmbtype"_s)->currentIndex(), 0);
     EXPECT_TRUE(box.contains(id)) << box.toStdString();
+}
+
+TEST_F(WindowFixture, ToolBarsWrapToANewRowRatherThanHideButtons)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    TfrmExplorer window(*dm);
+    window.resize(2400, 800);
+    window.show();
+    const auto *first = window.findChild<QToolBar *>(u"tbAccount"_s);
+    const auto *last = window.findChild<QToolBar *>(u"tbSystem"_s);
+    ASSERT_TRUE(first && last);
+    ASSERT_TRUE(WaitFor([&] { return last->isVisible(); }, 2000));
+    EXPECT_EQ(last->y(), first->y()); // room for all in one row
+    window.resize(900, 800);
+    ASSERT_TRUE(WaitFor([&] { return last->y() > first->y(); }, 2000));
+    for (const QToolBar *bar : window.findChildren<QToolBar *>())
+        for (QAction *action : bar->actions())
+            if (QWidget *button = bar->widgetForAction(action); button && !action->isSeparator())
+                EXPECT_TRUE(button->isVisible())
+                    << bar->objectName().toStdString() << " " << action->text().toStdString();
 }
