@@ -75,6 +75,8 @@ protected:
         env.insert(u"DISPLAY"_s, m_display);
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         env.insert(u"QVX_GRAB_DIR"_s, m_dir.filePath(u"grabs"_s));
+        // The accessibility bus puts its socket there: runs side by side keep apart.
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
         if (!m_busAddress.isEmpty()) {
             env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_busAddress);
             env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
@@ -85,6 +87,7 @@ protected:
     // starts, so that tests find widgets by role and name (AT-SPI).
     bool startBus()
     {
+        m_bus.setProcessEnvironment(environment());
         m_bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         if (!WaitFor([&] { return m_bus.canReadLine(); }, 10000))
             return false;
@@ -197,6 +200,7 @@ protected:
 
     QvxServerProcess m_server{20};
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
     QProcess m_xvfb;
     QProcess m_terminal;
     QString m_display;
@@ -314,12 +318,14 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     focus(u"模拟账户"_s);
     xdotool({u"key"_s, u"F9"_s});
     ASSERT_EQ(windowName(u"^订单$"_s), u"订单"_s);
-    // The dialog's widgets reach the accessibility tree a moment after its window.
+    // The dialog's widgets reach the accessibility tree a moment after its window;
+    // the button is pressed once (a press whose answer is late may still have bought).
     ASSERT_TRUE(WaitFor(
         [&] {
-            return !atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull();
+            return !atspi({u"state"_s, u"订单"_s, u"push button"_s, u"买入"_s}).isNull();
         },
         10000));
+    ASSERT_FALSE(atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
     QString billId;
