@@ -18,12 +18,20 @@ public:
     // Writes CntConfig.ini into dir so that a DEBUG start logs in to this server.
     void writeDebugConfig(const QString &dir) const;
     qint64 pid() const { return m_process.processId(); }
+    // Ends the server at once, as a crash would; its clients see their lines drop.
+    void kill();
+    // Starts it again on the same ports with the same database; false when it
+    // did not come up.
+    bool restart();
 
     int tradePort = 0;
     int tickPort = 0;
     int dataPort = 0;
 
 private:
+    bool start(int trade, int tick, int data);
+
+    int m_quotesPerSecond;
     QTemporaryDir m_dir;
     QProcess m_process;
 };

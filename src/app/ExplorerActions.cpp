@@ -1,6 +1,7 @@
 // The main window's actions, menus and tool bars, and the commands that need no
 // screen of their own.
 #include "app/ExplorerTrading.h"
+#include "app/NoticeSound.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
 #include "foundation/IniFile.h"
@@ -9,10 +10,12 @@
 #include "foundation/USysDebugLog.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustomers.h"
+#include "model/USYSResources.h"
 #include "screens/AccountTools.h"
 #include "screens/UAbout.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UCustFundInOut.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
 #include "widgets/Palettes.h"
 #include "widgets/UiTools.h"
@@ -61,6 +64,10 @@ void TfrmExplorer::createActions()
         command(u"actDarkPalette", u"深色界面", [this](bool on) { SetDarkPalette(on); });
     act.darkPalette->setCheckable(true);
     act.darkPalette->setChecked(IsDarkPalette());
+    // Remembered in the workspace; on until turned off.
+    act.sound = command(u"actSound", u"声音提示", [this](bool on) { m_sound->Enabled = on; });
+    act.sound->setCheckable(true);
+    act.sound->setChecked(true);
 }
 
 void TfrmExplorer::createMenus()
@@ -79,7 +86,7 @@ void TfrmExplorer::createMenus()
     file->addSeparator();
     file->addAction(act.refresh);
     file->addSeparator();
-    file->addActions({act.messages, act.darkPalette, act.exit});
+    file->addActions({act.messages, act.darkPalette, act.sound, act.exit});
     QMenu *trade = menu(u"mnuTrade", u"在线交易");
     trade->addActions({m_trading->NewOrderAction(), m_trading->PendingOrderAction()});
     bar->addAction(act.bankTransfer);
@@ -110,7 +117,37 @@ void TfrmExplorer::createToolBars()
         bar->setObjectName(name);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->addActions(actions);
+        m_toolBars.append(bar);
     }
+}
+
+// A tool bar that no longer fits beside the ones before it starts a new row, so
+// none hides its buttons behind its extension arrow.
+void TfrmExplorer::WrapToolBars()
+{
+    QList<QToolBar *> breaks;
+    int used = 0;
+    for (QToolBar *bar : std::as_const(m_toolBars)) {
+        const int wanted = bar->sizeHint().width();
+        if (used > 0 && used + wanted > width()) {
+            breaks.append(bar);
+            used = 0;
+        }
+        used += wanted;
+    }
+    if (breaks == m_toolBarBreaks)
+        return;
+    for (QToolBar *bar : std::as_const(m_toolBarBreaks))
+        removeToolBarBreak(bar);
+    for (QToolBar *bar : std::as_const(breaks))
+        insertToolBarBreak(bar);
+    m_toolBarBreaks = breaks;
+}
+
+void TfrmExplorer::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    WrapToolBars();
 }
 
 void TfrmExplorer::BankTransfer()
@@ -133,11 +170,16 @@ void TfrmExplorer::StartTool(const QString &key, const QString &defaultProgram)
 {
     const IniFile ini(JoinPath({m_dm.AppDir, u"CntConfig.ini"_s}));
     QStringList command = QProcess::splitCommand(ini.readString(u"Tools"_s, key, defaultProgram));
-    if (command.isEmpty())
+    const QString program = command.isEmpty() ? QString() : command.takeFirst();
+    if (!program.isEmpty() && QProcess::startDetached(program, command))
         return;
-    const QString program = command.takeFirst();
-    if (!QProcess::startDetached(program, command))
-        DebugLogFmt("Tool not started: %s", program);
+    DebugLogFmt("Tool not started: %s", program);
+    // A click must not pass without a word.
+    ShowInfo(this, FillPlaceholders(m_dm.Resources->GetText(
+                                        objectName(), u"ToolNotStarted"_s,
+                                        u"程序 \"%s\" 无法启动. 可在 CntConfig.ini 的 [Tools] "
+                                        u"节中设置 %s=程序名."_s),
+                                    {program, key}));
 }
 
 void TfrmExplorer::SetDarkPalette(bool dark)

@@ -47,7 +47,8 @@ void TfrmExplorer::Timer_StartTimer()
         if (m_dm.Products->Count() > 0)
             first = m_dm.Products->at(0)->Symbol;
     }
-    if (!first.isEmpty())
+    // The pages left at the last close, else the first product's.
+    if (!RestoreChartPages() && !first.isEmpty())
         OpenChart(first);
     m_news->Start();
 }
@@ -82,21 +83,6 @@ void TfrmExplorer::UpdateAccountLine()
         m_custInfo->setText(text);
 }
 
-void TfrmExplorer::MailsChanged()
-{
-    QString text;
-    {
-        QMutexLocker locker(&m_dm.Mails->mutex());
-        if (m_dm.Mails->Count() == 0)
-            return;
-        text = MailAlertText(
-            m_dm.Resources->GetText(u"TMailAlert"_s, u"Format"_s,
-                                    u"<P><b>系统消息</b><BR><br>%s<br><BR><b>时间:</b>%s"_s),
-            *m_dm.Mails->at(m_dm.Mails->Count() - 1));
-    }
-    m_alert->AddMessage(text);
-}
-
 void TfrmExplorer::ProductsChanged()
 {
     m_rateGrid->Refresh();
@@ -113,8 +99,9 @@ void TfrmExplorer::SymbolSelected(const QString &symbol)
 void TfrmExplorer::SymbolTrade(const QString &symbol, TTradeType side)
 {
     // The record may have been replaced by a push meanwhile: look it up by symbol.
+    // An untradable one goes on too: the trading part says why it is refused.
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
-    if (!product || product->State != 1)
+    if (!product)
         return;
     Q_EMIT OrderRequested(product->Symbol, side);
 }

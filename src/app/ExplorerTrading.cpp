@@ -4,6 +4,7 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "screens/RateGridView.h"
@@ -16,7 +17,10 @@
 #include "screens/UOrderReceipt.h"
 #include "screens/UOrderSellDlg.h"
 #include "screens/UTradePendDlg.h"
+#include "session/ConnectionState.h"
+#include "session/DisplayTexts.h"
 #include "session/UAppDM.h"
+#include "widgets/UiTools.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -90,8 +94,9 @@ void TExplorerTrading::createGrids()
     placeGrid(page(u"tbsPendTrade"), m_pending,
               {80, 60, 50, 50, 55, 55, 55, 55, 50, 50, 55, 55, 120}, 12, seconds);
     // The order column is wider than the others' 80: it holds the arrow too.
-    placeGrid(page(u"tbsHist"), m_history, {100, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50},
-              4, u"2026.12.15 09:08"_s);
+    placeGrid(page(u"tbsHist"), m_history,
+              {100, 60, 40, 50, 100, 55, 55, 55, 100, 50, 83, 50, 50, 50}, 4,
+              u"2026.12.15 09:08"_s);
     TKWGridView *account = placeGrid(page(u"tblAccount"), m_account, {105, 110});
     account->horizontalHeader()->hide();
     account->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -163,16 +168,46 @@ void TExplorerTrading::ObserveQuotes()
     m_orders->ObserveQuotes(m_dm.Ticks.get());
 }
 
-bool TExplorerTrading::tradable(const QString &symbol) const
+void TExplorerTrading::SetTradingEnabled(bool enabled, const QString &reason)
 {
-    QMutexLocker locker(&m_dm.Products->mutex());
-    const TProductItem *p = m_dm.Products->FindProduct(symbol);
-    return p && p->State == 1;
+    for (QAction *a : {m_newOrder, m_pendingOrder, m_close, m_stopLimit}) {
+        a->setEnabled(enabled);
+        a->setToolTip(enabled ? a->text() : reason);
+    }
+}
+
+bool TExplorerTrading::lineUp()
+{
+    const QString reason = TradingOffReason(*m_dm.Connection, m_dm.Resources.get());
+    if (reason.isEmpty())
+        return true;
+    ShowInfo(&m_window, reason);
+    return false;
+}
+
+bool TExplorerTrading::tradable(const QString &symbol)
+{
+    QString name;
+    {
+        QMutexLocker locker(&m_dm.Products->mutex());
+        const TProductItem *p = m_dm.Products->FindProduct(symbol);
+        if (!p)
+            return false;
+        if (p->State == 1)
+            return true;
+        name = p->sName;
+    }
+    ShowInfo(&m_window, FillPlaceholders(m_dm.Resources->GetText(u"TKWRateGrid"_s, u"TradingOff"_s,
+                                                                 u"%s 暂停交易"_s),
+                                         {name}));
+    return false;
 }
 
 bool TExplorerTrading::OrderDialog(const QString &symbol, TTradeType side)
 {
     if (!tradable(symbol))
+        return false;
+    if (!lineUp())
         return false;
     TfrmOrderNewDlg dialog(m_dm, &m_window);
     if (!dialog.OpenMarket(symbol, side) || dialog.exec() != QDialog::Accepted)
@@ -185,6 +220,8 @@ bool TExplorerTrading::PendingOrderDialog(const QString &symbol)
 {
     if (!tradable(symbol))
         return false;
+    if (!lineUp())
+        return false;
     TfrmOrderNewDlg dialog(m_dm, &m_window);
     if (!dialog.OpenPending(symbol, 1) || dialog.exec() != QDialog::Accepted)
         return false;
@@ -194,6 +231,8 @@ bool TExplorerTrading::PendingOrderDialog(const QString &symbol)
 
 bool TExplorerTrading::CloseDialog(const QString &billId)
 {
+    if (!lineUp())
+        return false;
     TfrmOrderSellDlg dialog(m_dm, &m_window);
     if (!dialog.OpenClose(billId) || dialog.exec() != QDialog::Accepted)
         return false;
@@ -203,12 +242,16 @@ bool TExplorerTrading::CloseDialog(const QString &billId)
 
 bool TExplorerTrading::StopLimitDialog(const QString &billId)
 {
+    if (!lineUp())
+        return false;
     TfrmOrderSellDlg dialog(m_dm, &m_window);
     return dialog.OpenStopLimit(billId) && dialog.exec() == QDialog::Accepted;
 }
 
 bool TExplorerTrading::PendDialog(const QString &billId)
 {
+    if (!lineUp())
+        return false;
     TfrmTradePendDlg dialog(m_dm, &m_window);
     if (!dialog.Open(billId) || dialog.exec() != QDialog::Accepted)
         return false;

@@ -37,6 +37,9 @@ public:
     void SetSelectedSymbol(const QString &symbol) { m_selectedSymbol = symbol; }
     // The positions grid follows the quotes from here on.
     void ObserveQuotes();
+    // The order actions follow whether orders can be sent; reason is their tooltip
+    // while they cannot.
+    void SetTradingEnabled(bool enabled, const QString &reason);
 
     // Each returns whether an order was submitted (and its receipt shown).
     bool OrderDialog(const QString &symbol, TTradeType side);
@@ -51,7 +54,10 @@ private:
     void createGrids();
     void createActions();
     void attachNotifications();
-    bool tradable(const QString &symbol) const;
+    // False, after saying why in a box, when the product cannot be traded.
+    bool tradable(const QString &symbol);
+    // False, after saying why in a box, while no order can be sent.
+    bool lineUp();
     void ShowReceipt(const TTradeReceipt &receipt);
     QString firstPosition() const;
 

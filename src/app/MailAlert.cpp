@@ -30,6 +30,12 @@ TMailAlert::TMailAlert(QWidget *parent)
     m_body->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_body->setCursor(Qt::PointingHandCursor);
     m_position->setObjectName(u"lblAlertPosition"_s);
+    // The labels let clicks through: a click anywhere but on the arrows is the
+    // alert's.
+    for (QLabel *label : {m_body, m_position}) {
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     m_previous->setText(u"<"_s);
     m_previous->setAccessibleName(u"Previous message"_s);
     m_next->setText(u">"_s);
@@ -133,7 +139,7 @@ void TMailAlert::leaveEvent(QEvent *event)
 
 void TMailAlert::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == m_body) {
+    if (event->button() == Qt::LeftButton) {
         m_hideTimer->stop();
         hide();
         Q_EMIT clicked();

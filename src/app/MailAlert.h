@@ -10,8 +10,8 @@ class QToolButton;
 
 // The pop-up of new server messages at the bottom right of the screen: it fades
 // in, shows for 5000 ms, stays while the mouse is over it and fades out. It keeps
-// the messages that arrived while it showed ("Messages 2 of 3"); a click asks for
-// the broadcast dialog.
+// the messages that arrived while it showed ("Messages 2 of 3"); a click anywhere
+// but on its arrows hides it and raises clicked.
 class TMailAlert final : public QFrame
 {
     Q_OBJECT

@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -108,6 +109,7 @@ void TfrmExplorer::FormCreate()
     createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);
     statusBar()->setFixedHeight(22);
+    createConnectionArea();
     TranslateWidgets(*m_dm.Resources, this);
     m_lineFormat = AccountLineFormat(m_dm.Resources.get());
     UpdateCaption();
@@ -128,12 +130,14 @@ void TfrmExplorer::FormCreate()
         SymbolSelected(m_rateGrid->SelectedSymbol());
     attachNotifications();
 
+    createJournal();
     m_alert = new TMailAlert(this);
     m_alert->SetTexts(m_dm.Resources->GetText(u"TMailAlert"_s, u"Caption"_s, u"系统消息"_s),
                       m_dm.Resources->GetText(u"TMailAlert"_s, u"Position"_s, u"消息 %s / %s"_s));
     connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });
     m_broadcast = new TfrmBroadcastDlg(m_dm, this);
     m_broadcast->Mails = m_dm.Mails.get();
+    RestoreLayout();
     m_startTimer->setSingleShot(true);
     m_startTimer->setInterval(StartDelayMs);
     connect(m_startTimer, &QTimer::timeout, this, &TfrmExplorer::Timer_StartTimer);
@@ -267,14 +271,36 @@ void TfrmExplorer::Terminate()
         if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
             dialog->reject();
     }
-    close();
+    ShowSessionEnd();
+}
+
+// The trader learns why the window goes; the box closes itself so that an
+// unattended terminal still ends.
+void TfrmExplorer::ShowSessionEnd()
+{
+    const QString text =
+        m_dm.Resources->GetText(objectName(), u"SessionEnded"_s,
+                                u"服务器结束了本次登录: 该帐号已在别处登录, 或被服务器注销. "
+                                u"程序将退出."_s);
+    DebugLog(u"Session ended: "_s + text);
+    auto *box = new QMessageBox(QMessageBox::Information, u"信息"_s, text, QMessageBox::Ok, this);
+    box->setObjectName(u"SessionEndBox"_s);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QTimer::singleShot(SessionEndBoxMs, box, &QMessageBox::accept);
+    connect(box, &QDialog::finished, this, &QWidget::close);
+    box->open();
 }
 
 void TfrmExplorer::closeEvent(QCloseEvent *event)
 {
+    // Before anything is taken down: the layout as the trader sees it.
+    SaveWorkspaceFile();
     m_startTimer->stop();
     StopQuotes();
     m_alert->hide();
+    m_notice->hide();
     m_broadcast->hide();
     event->accept();
     Q_EMIT Closed();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "screens/UTypes.h"
+#include "session/TradeJournal.h"
+#include "session/Workspace.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class TChartArea;
 class QAction;
@@ -12,7 +15,9 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTableWidget;
 class QTimer;
+class QToolBar;
 class TAppDM;
 class TExplorerTrading;
 class TfrmBroadcastDlg;
@@ -20,6 +25,7 @@ class TKWGridView;
 class TKWRateGrid;
 class TKWRatePanel;
 class TMailAlert;
+class TNoticeSound;
 class TNewsPage;
 class TReportEngine;
 
@@ -36,6 +42,8 @@ public:
     static constexpr int StartDelayMs = 2000;
     static constexpr int GridWidth = 400;
     static constexpr int TilesWidth = 220;
+    // How long the box that says why the session ended waits for the trader.
+    static constexpr int SessionEndBoxMs = 30000;
 
     explicit TfrmExplorer(TAppDM &dm, QWidget *parent = nullptr);
     ~TfrmExplorer() override;
@@ -44,9 +52,18 @@ public:
     TKWRatePanel *RatePanel() const { return m_ratePanel; }
     // The order grids, trade actions and order dialogs.
     TExplorerTrading *Trading() const { return m_trading; }
+    TTradeJournal *Journal() const { return m_journal; }
+    TMailAlert *Notice() const { return m_notice; }
+    TNoticeSound *Sound() const { return m_sound; }
 
-    // The server ended the login: open dialogs are rejected, the window closes and
-    // the program ends.
+    // Shows the window with the geometry it was left with, else maximised.
+    void ShowAsLeft();
+    // The window as it is now: what closing it saves.
+    TWorkspace CaptureWorkspace() const;
+
+    // The server ended the login: open dialogs are rejected, a box says why, and
+    // once it is closed (by the trader or after SessionEndBoxMs) the window closes
+    // and the program ends.
     void Terminate();
 
 Q_SIGNALS:
@@ -59,6 +76,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -67,7 +85,7 @@ private:
     {
         QAction *refresh = nullptr, *messages = nullptr, *about = nullptr, *exit = nullptr;
         QAction *bankTransfer = nullptr, *toolCalc = nullptr, *toolNotepad = nullptr;
-        QAction *darkPalette = nullptr;
+        QAction *darkPalette = nullptr, *sound = nullptr;
         QAction *accountInfo = nullptr, *password = nullptr, *calculator = nullptr;
         QAction *customerReport = nullptr, *activityReport = nullptr, *backtest = nullptr;
     };
@@ -76,10 +94,20 @@ private:
     void createActions();
     void createMenus();
     void createToolBars();
+    void WrapToolBars();
     QWidget *createQuoteArea();
     QWidget *createChartArea();
     QWidget *createBottomArea();
     void attachNotifications();
+    void createConnectionArea();
+    void ConnectionChanged();
+    void UpdateConnectionText();
+    void ShowSessionEnd();
+    void createJournal();
+    void RestoreLayout();
+    bool RestoreChartPages();
+    void SaveWorkspaceFile() const;
+    void JournalAdded(const TTradeJournal::Entry &entry);
 
     void Timer_StartTimer();
     void StopQuotes();
@@ -110,10 +138,18 @@ private:
     QComboBox *m_listType = nullptr;
     TChartArea *m_chart = nullptr;
     QLabel *m_custInfo = nullptr;
+    QLabel *m_connection = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
+    TMailAlert *m_notice = nullptr;
+    TNoticeSound *m_sound = nullptr;
+    TTradeJournal *m_journal = nullptr;
+    QTableWidget *m_journalGrid = nullptr;
+    std::optional<TWorkspace> m_workspace; // as read at start
+
     TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;
     QString m_lineFormat;
+    QList<QToolBar *> m_toolBars, m_toolBarBreaks;
 };

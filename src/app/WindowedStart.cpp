@@ -7,7 +7,6 @@
 #include "widgets/QtTranslations.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <memory>
 
 int RunWindowed(TAppDM &dm)
@@ -24,10 +23,7 @@ int RunWindowed(TAppDM &dm)
     }
     // The main window goes before the data module, which outlives every window.
     auto explorer = std::make_unique<TfrmExplorer>(dm);
-    // Maximised; without a window manager the window still covers the screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        explorer->setGeometry(screen->availableGeometry());
     QObject::connect(explorer.get(), &TfrmExplorer::Closed, qApp, &QApplication::quit);
-    explorer->showMaximized();
+    explorer->ShowAsLeft();
     return QApplication::exec();
 }

@@ -176,3 +176,11 @@ void TChartArea::showKLine(double open, double high, double low, double close,
         return;
     m_hint->setText(KLineHintText(open, high, low, close, time, frame->Product().Digit));
 }
+
+void TChartArea::SetTradingEnabled(bool enabled, const QString &reason)
+{
+    for (QPushButton *button : {m_sell, m_buy}) {
+        button->setEnabled(enabled);
+        button->setToolTip(enabled ? QString() : reason);
+    }
+}

@@ -41,6 +41,9 @@ public:
     void SetDesignMode(bool designMode) { m_designMode = designMode; }
     // The checked period, in minutes: a new chart opens with it.
     int Period() const { return m_period; }
+    // The sell and buy boxes follow whether orders can be sent; reason is their
+    // tooltip while they cannot.
+    void SetTradingEnabled(bool enabled, const QString &reason);
 
     // A chart page for the product (the first one fills the empty start page);
     // the sell and buy captions show bid and ask with the product's decimals.

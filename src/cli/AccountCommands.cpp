@@ -28,6 +28,7 @@ using namespace Qt::StringLiterals;
 int cmdLogin(CommandContext &c)
 {
     TAppDM &dm = c.session.dm();
+    c.waitForRevaluedAccount();
     c.print(*dm.Customer, {{u"RiskRatio"_s, dm.Customer->RiskRatio()}});
     c.print(QJsonObject{{u"Server"_s, c.session.serverNumber()}, {u"Line"_s, c.session.line()}});
     return ClientSession::Ok;
@@ -136,6 +137,7 @@ int cmdRefresh(CommandContext &c)
     dm.RefreshAccount();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return changed; }))
         return c.fail(ClientSession::Unreachable, dm.Trading->ErrorText(ErrorIds::NoAnswer));
+    c.waitForRevaluedAccount();
     c.print(*dm.Customer, {{u"RiskRatio"_s, dm.Customer->RiskRatio()}});
     return ClientSession::Ok;
 }

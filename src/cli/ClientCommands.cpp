@@ -4,8 +4,11 @@
 #include "cli/PlainFigures.h"
 #include "foundation/PropertyTable.h"
 #include "foundation/UCollectionEx.h"
+#include "model/UCustBillItem.h"
+#include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "net/NetWait.h"
+#include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "session/UAppDM.h"
 
@@ -249,6 +252,32 @@ bool CommandContext::waitForQuote(const QString &symbol, int ms)
         const TProductItem *p = dm.Products->FindProduct(symbol);
         return p && p->Bid > 0 && p->Ask > 0;
     });
+}
+
+bool CommandContext::waitForRevaluedAccount()
+{
+    TAppDM &dm = session.dm();
+    QStringList symbols;
+    {
+        QMutexLocker locker(&dm.Positions->mutex());
+        for (qsizetype i = 0; i < dm.Positions->Count(); ++i)
+            if (!symbols.contains(dm.Positions->at(i)->Symbol, Qt::CaseInsensitive))
+                symbols.append(dm.Positions->at(i)->Symbol);
+    }
+    bool quoted = true;
+    if (!symbols.isEmpty()) {
+        dm.RegisterQuoteObservers();
+        dm.ConnectQuotes(true);
+        quoted = waitFor(dm.Trading->RequestTimeout, [&] {
+            TTickData tick;
+            for (const QString &symbol : std::as_const(symbols))
+                if (!dm.Ticks->GetLastTick(symbol, tick))
+                    return false;
+            return true;
+        });
+    }
+    dm.Customer->Recalc();
+    return quoted;
 }
 
 int runClientCommand(const QStringList &args, QTextStream &out, QTextStream &err)

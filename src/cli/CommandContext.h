@@ -32,6 +32,10 @@ struct CommandContext
     bool waitFor(int ms, const std::function<bool()> &done);
     // Starts the quote stream and waits for a first quote of symbol.
     bool waitForQuote(const QString &symbol, int ms);
+    // Starts the quote stream and waits, at most the request time-out, for a quote
+    // of every open position's product, so the account's figures are revalued as
+    // the terminal's are. False (the figures as last known) when one did not come.
+    bool waitForRevaluedAccount();
 };
 
 using CommandFn = int (*)(CommandContext &);

@@ -101,8 +101,10 @@ QJsonObject PlainFigures::record(const PublishedObject &record) const
 {
     QJsonObject object = recordToJson(record);
     const QString symbol = symbolOf(object);
-    // Bills and closed trades carry a side; other records' itype is a kind.
-    const bool isBill = object.contains(u"Qty"_s) || object.contains(u"QTY"_s);
+    // Bills, closed trades and trade logs carry a side; other records' itype (the
+    // customer's account type) is a kind.
+    const bool isBill = object.contains(u"BillId"_s) || object.contains(u"OPENBILLID"_s) ||
+                        object.contains(u"BILLID"_s);
     for (const TPropInfo &p : record.properties().wireOrder()) {
         const QString key = p.nameText();
         if (p.kind == PropKind::DateTime) {

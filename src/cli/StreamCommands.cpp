@@ -134,6 +134,9 @@ int cmdQuotes(CommandContext &c)
     const int waitMs = dm.Trading->RequestTimeout;
     dm.RegisterQuoteObservers();
     dm.ConnectQuotes(true);
+    // The account's first line already has every position revalued.
+    if (watch)
+        c.waitForRevaluedAccount();
     const bool board =
         !watch && !c.args.has(u"count"_s) && !c.args.has(u"seconds"_s) && !c.args.flag(u"follow"_s);
     if (board)

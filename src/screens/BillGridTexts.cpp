@@ -47,6 +47,11 @@ QString LotsText(double lots, bool asMoney)
                    : FormatPrice(decimals, false, QString(), lots);
 }
 
+QString AmountLots(const TProductItem &product, double amount)
+{
+    return LotsText(lotsOf(product, amount), false);
+}
+
 QString OpenTimeText(double t)
 {
     return t == 0 ? QString() : FormatDateTimeSep(u"yyyy/mm/dd hh:nn:ss"_s, u'.', t);
@@ -134,3 +139,15 @@ QStringList AccountValues(const TCustomerItem &c)
 }
 
 } // namespace BillGridTexts
+
+QString BillGridTexts::CloseReasonKey(const TCustHistoryItem &trade)
+{
+    // The server's own words for its closes.
+    if (trade.reserved_3 == u"止损平仓"_s)
+        return u"sl"_s;
+    if (trade.reserved_3 == u"止盈平仓"_s)
+        return u"tp"_s;
+    if (trade.reserved_3 == u"强制平仓"_s)
+        return u"so"_s;
+    return u"manual"_s;
+}

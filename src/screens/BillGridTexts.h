@@ -16,6 +16,8 @@ constexpr int Columns = 13;
 
 // Lots with 2 decimals below 0.1, else 1; money text (separators) or price text.
 QString LotsText(double lots, bool money);
+// The lots of amount units of product, as LotsText writes them.
+QString AmountLots(const TProductItem &product, double amount);
 // "yyyy.mm.dd hh:nn:ss" (positions, pending orders); empty for 0.
 QString OpenTimeText(double t);
 // "yyyy.mm.dd hh:nn", "hh:nn" for a time without a date, empty for 0 (history).
@@ -33,6 +35,10 @@ QString PositionProfit(double profit);
 QStringList PendingRow(const TCustBillItem &bill, const TProductItem &product,
                        const QString &kindText);
 // The 13 cells of a closed trade.
+// Why a trade closed, from the reason the server logged with it: "sl" (its stop),
+// "tp" (its limit), "so" (stop-out for want of margin) or "manual".
+QString CloseReasonKey(const TCustHistoryItem &trade);
+
 QStringList HistoryRow(const TCustHistoryItem &trade, const TProductItem &product,
                        const QString &sellWord, const QString &buyWord);
 // Column 1 of the account grid's seven rows: name, balance, equity, profit, used

@@ -11,6 +11,7 @@
 #include "widgets/Palettes.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -86,12 +87,23 @@ TNewsPage::TNewsPage(TAppDM &dm, QWidget *parent)
     m_view->horizontalHeader()->setStretchLastSection(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto *noFeed = new QLabel(dm.Resources->GetText(
+        u"TNewsPage"_s, u"NoFeed"_s,
+        u"未设置新闻源: 在 CntConfig.ini 的 [News] 节中以 ChineseFeed= 或 EnglishFeed= 给出 RSS "
+        u"地址, 然后重新启动."_s));
+    noFeed->setObjectName(u"lblNoFeed"_s);
+    noFeed->setTextFormat(Qt::PlainText);
+    noFeed->setWordWrap(true);
+    noFeed->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(noFeed);
     layout->addWidget(m_view);
 
     const IniFile ini(JoinPath({dm.AppDir, u"CntConfig.ini"_s}));
     m_fetcher->FeedUrl = NewsFeedFor(dm.Resources->LanguageCode(),
                                      ini.readString(u"News"_s, u"ChineseFeed"_s, QString()),
                                      ini.readString(u"News"_s, u"EnglishFeed"_s, QString()));
+    // Nothing is fetched without a feed: the page says so instead of staying blank.
+    noFeed->setVisible(m_fetcher->FeedUrl.isEmpty());
     connect(m_fetcher, &TMarketNewsFetcher::Fetched, m_grid, &TKWRSSNewsGrid::Fill);
     connect(m_view, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { RowDoubleClicked(index.row()); });

@@ -95,10 +95,14 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         background = direction < 1 ? c.falling : c.rising;
         foreground = c.invertedText;
     }
+    const bool stale = index.data(TKWColGrid::StaleRole).toBool();
+    if (stale)
+        foreground = c.inactive;
     p->fillRect(option.rect, background);
     QRect textRect = option.rect.adjusted(3, 0, -4, 0);
     if (rateGrid && column == TKWRateGrid::ColArrow) {
-        paintArrow(p, option.rect, index.data(TKWColGrid::ArrowRole).toInt(), c);
+        if (!stale) // a stale price has no direction
+            paintArrow(p, option.rect, index.data(TKWColGrid::ArrowRole).toInt(), c);
         return;
     }
     if (rateGrid && column == TKWRateGrid::ColName) {

@@ -17,6 +17,7 @@ namespace {
 
 const QColor TextColor = Qt::white;
 const QColor UntradableColor(0x80, 0x80, 0x00); // olive
+const QColor StaleColor(0x90, 0x90, 0x90);      // prices no longer live
 const QColor BorderColor(0xFF, 0x00, 0xFF);
 
 QFont tileFont(int points, bool bold)
@@ -113,10 +114,15 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
          tile.lowLabel + u":  "_s + price(tile.last.Low), 8, false);
     text(p, Box(w / 2, 70, w - 1, 110), Qt::AlignHCenter,
          tile.highLabel + u":  "_s + price(tile.last.High), 8, false);
+    if (tile.stale)
+        p.setPen(StaleColor);
     largePrice(p, tile.last.Bid, tile.decimals, 1, 38, w / 2, 75);
     largePrice(p, tile.last.Ask, tile.decimals, w / 2, 38, w - 1, 75);
-    arrow(p, up, w / 2 - 20, 35, w / 2, 40);
-    arrow(p, up, w - 20, 35, w - 1, 40);
+    // A stale price has no direction to show.
+    if (!tile.stale) {
+        arrow(p, up, w / 2 - 20, 35, w / 2, 40);
+        arrow(p, up, w - 20, 35, w - 1, 40);
+    }
     if (TileGeometry::ChartAllowed(tile.symbol))
         chartMark(p, Box(w - 20, 1, w - 1, 20));
 }

@@ -16,7 +16,8 @@ struct TileState
     QString bidLabel, askLabel, lowLabel, highLabel;
     int decimals = 0;
     bool tradable = false;
-    TTickData last; // the last quote (until the first one: the product's prices)
+    TTickData last;     // the last quote (until the first one: the product's prices)
+    bool stale = false; // the line is down: the prices are not live
 };
 
 // Paints a tile of width w and height h: background picture by direction, name and

@@ -26,6 +26,7 @@ public:
         ArrowRole,                        // int: -1 falling, 0 level, 1 rising
         FillerRole,                       // bool: the blank row of an empty grid
         SelectionRole,                    // int: the grid's own selection colour number
+        StaleRole,                        // bool: a price the line no longer refreshes
     };
     static constexpr int Inactive = 100;
 

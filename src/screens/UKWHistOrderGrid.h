@@ -13,7 +13,12 @@ class TKWHistOrderGrid final : public TKWBillGrid
     Q_DISABLE_COPY_MOVE(TKWHistOrderGrid)
 
 public:
+    // After the bill columns: why the trade closed.
+    static constexpr int ReasonColumn = 13;
+
     explicit TKWHistOrderGrid(QObject *parent = nullptr);
+    // The language's word for a close reason key ("sl", "tp", "so", "manual").
+    QString ReasonText(const QString &key) const;
 
     void SetHistories(TCustHistorys *histories);
     void Refresh();

@@ -3,6 +3,7 @@
 #include "foundation/ToolsNumbers.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
+#include "session/DisplayTexts.h"
 
 #include <QMutexLocker>
 #include <QTimer>
@@ -79,9 +80,9 @@ void TKWRateGrid::Refresh()
 {
     {
         QMutexLocker locker(&m_lock);
+        const QString selected = m_selected;
         beginResetModel();
         m_rows.clear();
-        m_selected.clear();
         if (m_products) {
             QMutexLocker productsLock(&m_products->mutex());
             for (qsizetype i = 0; i < m_products->Count(); ++i) {
@@ -91,12 +92,21 @@ void TKWRateGrid::Refresh()
             }
         }
         setDataRowCount(int(m_rows.size()));
+        // The selection stays with its product across a push; a product gone
+        // leaves the first one selected.
+        m_selected = FindRow(selected) >= 0 ? selected : SymbolAt(0);
         endResetModel();
         FlickerActive = true;
         m_timer->start();
     }
     if (!m_rows.isEmpty())
-        RowSelected(0);
+        RowSelected(SelectedRow());
+}
+
+int TKWRateGrid::SelectedRow() const
+{
+    const int row = FindRow(m_selected);
+    return row >= 0 ? row : (DataRowCount() > 0 ? 0 : -1);
 }
 
 int TKWRateGrid::FindRow(const QString &symbol) const
@@ -180,6 +190,15 @@ void TKWRateGrid::DataCellDblClicked(int row, int column)
     Q_EMIT OnSymbolTrade(symbol, column == ColBid ? ttSell : column == ColAsk ? ttBuy : ttAll);
 }
 
+void TKWRateGrid::SetStale(bool stale)
+{
+    if (m_stale == stale)
+        return;
+    m_stale = stale;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, ColArrow), index(rowCount() - 1, columnCount() - 1));
+}
+
 void TKWRateGrid::DataRowSelected(int row)
 {
     m_selected = SymbolAt(row);
@@ -214,10 +233,16 @@ QVariant TKWRateGrid::cellData(int row, int column, int role) const
                                     : int(Qt::AlignRight | Qt::AlignVCenter);
     case TradableRole:
         return r.State == 1;
+    case Qt::ToolTipRole:
+        return r.State == 1 ? QVariant()
+                            : QVariant(FillPlaceholders(GetText(u"TradingOff"_s, u"%s 暂停交易"_s),
+                                                        {r.sName}));
     case ArrowRole:
         return r.Direction;
     case InvertedRole:
-        return column >= ColBid2 && r.Countdown >= InvertedFrom;
+        return !m_stale && column >= ColBid2 && r.Countdown >= InvertedFrom;
+    case StaleRole:
+        return m_stale && column != ColName;
     default:
         return {};
     }

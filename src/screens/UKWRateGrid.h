@@ -52,6 +52,9 @@ public:
     // The row of symbol (ignoring case), or -1.
     int FindRow(const QString &symbol) const;
     QString SelectedSymbol() const { return m_selected; }
+    // The line is down: the price cells are stale (StaleRole) until it is back.
+    void SetStale(bool stale);
+    bool Stale() const { return m_stale; }
     QString SymbolAt(int row) const;
     // One step of the 500 ms timer (public for tests and benchmarks).
     void FlickerTimer();
@@ -60,6 +63,8 @@ public:
     void SetupTitles() override;
     void Clear() override;
     int RowDirection(int row) const override;
+    // The row of the selected product (kept by symbol across refreshes).
+    int SelectedRow() const override;
     QString className() const override { return QStringLiteral("TKWRateGrid"); }
 
 Q_SIGNALS:
@@ -89,6 +94,7 @@ private:
     TProducts *m_products = nullptr;
     QList<Row> m_rows;
     QString m_selected;
+    bool m_stale = false;
     QTimer *m_timer;
     mutable QRecursiveMutex m_lock;
 };

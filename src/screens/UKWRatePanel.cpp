@@ -28,6 +28,14 @@ void TKWTickControl::UpdateTick(const TTickData &tick)
     update();
 }
 
+void TKWTickControl::SetStale(bool stale)
+{
+    if (m_state.stale == stale)
+        return;
+    m_state.stale = stale;
+    update();
+}
+
 void TKWTickControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -43,7 +51,8 @@ void TKWTickControl::mouseMoveEvent(QMouseEvent *event)
 {
     using TileGeometry::Hit;
     const Hit hit = TileGeometry::HitTest(event->position().toPoint(), width());
-    const bool hand = hit == Hit::Chart || ((hit == Hit::Bid || hit == Hit::Ask) && m_state.tradable);
+    const bool hand =
+        hit == Hit::Chart || ((hit == Hit::Bid || hit == Hit::Ask) && m_state.tradable);
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -56,7 +65,9 @@ void TKWTickControl::mouseReleaseEvent(QMouseEvent *event)
     case Hit::Ask:
         if (m_state.tradable)
             Q_EMIT m_panel->OnSymbolTrade(
-                symbol, TileGeometry::HitTest(event->position().toPoint(), width()) == Hit::Bid ? ttSell : ttBuy);
+                symbol, TileGeometry::HitTest(event->position().toPoint(), width()) == Hit::Bid
+                            ? ttSell
+                            : ttBuy);
         break;
     case Hit::Chart:
         if (TileGeometry::ChartAllowed(symbol))
@@ -99,7 +110,8 @@ TKWRatePanel::TKWRatePanel(QWidget *parent) : QScrollArea(parent), m_canvas(new 
 
 QString TKWRatePanel::text(const QString &resId, const QString &defaultText) const
 {
-    return SYSResources ? SYSResources->GetText(u"TKWRatePanel"_s, resId, defaultText) : defaultText;
+    return SYSResources ? SYSResources->GetText(u"TKWRatePanel"_s, resId, defaultText)
+                        : defaultText;
 }
 
 void TKWRatePanel::SetProducts(TProducts *products)
@@ -122,10 +134,12 @@ void TKWRatePanel::Rebuild()
             const TProductItem &product = *m_products->at(i);
             if (FindTile(product.Symbol))
                 continue;
-            TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high, product.Digit, product.State == 1, {}};
+            TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high,
+                        product.Digit, product.State == 1, {}};
             s.last.Bid = product.Bid;
             s.last.Ask = product.Ask;
             s.last.High = s.last.Low = product.Bid;
+            s.stale = m_stale;
             auto *tile = new TKWTickControl(this, s, m_canvas);
             tile->show();
             m_tiles.append(tile);
@@ -138,6 +152,13 @@ void TKWRatePanel::SetGroup(bool group)
 {
     m_group = group;
     LayoutTiles();
+}
+
+void TKWRatePanel::SetStale(bool stale)
+{
+    m_stale = stale;
+    for (TKWTickControl *tile : m_tiles)
+        tile->SetStale(stale);
 }
 
 TKWTickControl *TKWRatePanel::FindTile(const QString &symbol) const

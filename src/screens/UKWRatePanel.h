@@ -23,6 +23,7 @@ public:
 
     const TileState &State() const { return m_state; }
     void UpdateTick(const TTickData &tick);
+    void SetStale(bool stale);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -57,6 +58,9 @@ public:
     void UpdateTick(const TTickData &tick) override;
     QList<TKWTickControl *> Tiles() const { return m_tiles; }
     TKWTickControl *FindTile(const QString &symbol) const;
+    // The line is down: every tile greys its prices until it is back.
+    void SetStale(bool stale);
+    bool Stale() const { return m_stale; }
 
 Q_SIGNALS:
     void OnSymbolTrade(const QString &symbol, TTradeType side);
@@ -74,4 +78,5 @@ private:
     QWidget *m_canvas;
     QList<TKWTickControl *> m_tiles;
     bool m_group = true;
+    bool m_stale = false;
 };

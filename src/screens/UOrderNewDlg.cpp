@@ -5,6 +5,7 @@
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "screens/BillGridTexts.h"
 #include "screens/PriceSpinBox.h"
 #include "session/OrderDialogRules.h"
 #include "session/UAppDM.h"
@@ -258,7 +259,11 @@ bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
                  bill.stype,
                  bill.Qty,
                  bill.OpenPrice,
-                 product.Digit};
+                 product.Digit,
+                 BillGridTexts::AmountLots(product, bill.Amount),
+                 bill.Stop,
+                 bill.Limit,
+                 {}};
     accept();
     return true;
 }

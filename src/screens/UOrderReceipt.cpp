@@ -1,6 +1,8 @@
 #include "screens/UOrderReceipt.h"
 
+#include "foundation/ToolsNumbers.h"
 #include "screens/UTradeBaseDlg.h"
+#include "session/DisplayTexts.h"
 #include "session/OrderDialogRules.h"
 
 #include <QLabel>
@@ -28,9 +30,24 @@ TfrmOrderReceipt::TfrmOrderReceipt(TAppDM &dm, const TTradeReceipt &receipt, QWi
     layout->addWidget(btnSubmit, 0, Qt::AlignRight);
     resize(360, 240);
     FinishCreate();
-    m_text->setPlainText(OrderRules::ReceiptText(GetResText(u"Info"_s, OrderRules::ReceiptFormat()),
-                                                 receipt.Title, receipt.BillId, receipt.Qty,
-                                                 receipt.Price, receipt.Digit));
+    const auto price = [&](double v) {
+        return FormatPrice(qBound(0, receipt.Digit, 10), false, QString(), v);
+    };
+    QStringList lines;
+    const auto line = [this](const QString &id, const QString &fallback, const QString &value) {
+        return FillPlaceholders(GetResText(id, fallback), {value});
+    };
+    if (receipt.Stop > 0)
+        lines.append(line(u"Stop"_s, u"止损: %s"_s, price(receipt.Stop)));
+    if (receipt.Limit > 0)
+        lines.append(line(u"Limit"_s, u"止盈: %s"_s, price(receipt.Limit)));
+    if (receipt.Profit)
+        lines.append(
+            line(u"Profit"_s, u"盈亏: %s"_s, FormatAmount(2, false, QString(), *receipt.Profit)));
+    m_text->setPlainText(OrderRules::WithReceiptLines(
+        OrderRules::ReceiptText(GetResText(u"Info"_s, OrderRules::ReceiptFormat()), receipt.Title,
+                                receipt.BillId, receipt.Lots, receipt.Price, receipt.Digit),
+        lines));
     connect(btnSubmit, &QPushButton::clicked, this, &QDialog::accept);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &TfrmOrderReceipt::TimerTick);

@@ -5,6 +5,7 @@
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "screens/BillGridTexts.h"
 #include "screens/PriceSpinBox.h"
 #include "session/OrderRules.h"
 #include "session/UAppDM.h"
@@ -223,12 +224,18 @@ void TfrmOrderSellDlg::btnSubmitClick()
         return;
     TProductItem p;
     CurrentProduct(p);
+    // The part closed realises its share of the floating profit at the price sent.
+    const double open = double(position.Amount) - position.CloseAmount;
     m_receipt = {Text(u"TitleMarketClose"_s, u"市价平仓"_s),
                  m_billId,
                  bill.stype,
                  bill.Qty,
                  bill.ClosePrice,
-                 p.Digit};
+                 p.Digit,
+                 BillGridTexts::AmountLots(p, bill.Amount),
+                 position.Stop,
+                 position.Limit,
+                 open > 0 ? std::optional(position.MTMpl * bill.Amount / open) : std::nullopt};
     accept();
 }
 
@@ -264,6 +271,10 @@ void TfrmOrderSellDlg::btnSubmit2Click()
                  bill.stype,
                  bill.Qty,
                  bill.OpenPrice,
-                 p.Digit};
+                 p.Digit,
+                 BillGridTexts::AmountLots(p, double(bill.Amount) - bill.CloseAmount),
+                 bill.Stop,
+                 bill.Limit,
+                 {}};
     accept();
 }

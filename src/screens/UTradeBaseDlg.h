@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +24,9 @@ struct TTradeReceipt
     int Qty = 0;
     double Price = 0;
     int Digit = 2;
+    QString Lots;                 // as the ticket and the grids show them
+    double Stop = 0, Limit = 0;   // the levels sent, 0 = none
+    std::optional<double> Profit; // a close: the profit realised at the price sent
 };
 
 // The base of the order dialogs: the product list (tradable products, by
@@ -59,7 +63,10 @@ protected:
     // trunc(lots x DAmount) for the selected lot entry.
     QString AmountText(const QComboBox *combo) const;
     // A text of this dialog from the language table, or a global one.
-    QString Text(const QString &id, const QString &fallback) const { return GetResText(id, fallback); }
+    QString Text(const QString &id, const QString &fallback) const
+    {
+        return GetResText(id, fallback);
+    }
     QString GlobalText(const QString &id, const QString &fallback) const;
     // A copy of billId's record in list; false when it is not there.
     static bool CopyBill(const TCustBills &list, const QString &billId, TCustBillItem &bill);

@@ -6,6 +6,7 @@
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
+#include "screens/BillGridTexts.h"
 #include "screens/PriceSpinBox.h"
 #include "session/OrderDialogRules.h"
 #include "session/UAppDM.h"
@@ -160,7 +161,11 @@ void TfrmTradePendDlg::btnDeleteClick()
                  order.stype,
                  order.Qty,
                  order.OpenPrice,
-                 p.Digit};
+                 p.Digit,
+                 BillGridTexts::AmountLots(p, order.Amount),
+                 order.Stop,
+                 order.Limit,
+                 {}};
     accept();
 }
 
@@ -188,6 +193,10 @@ void TfrmTradePendDlg::btnChangeClick()
                  bill.stype,
                  bill.Qty,
                  bill.OpenPrice,
-                 p.Digit};
+                 p.Digit,
+                 BillGridTexts::AmountLots(p, bill.Amount),
+                 bill.Stop,
+                 bill.Limit,
+                 {}};
     accept();
 }

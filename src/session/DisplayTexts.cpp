@@ -46,9 +46,13 @@ QString AccountLineFormat(TSYSResources *resources)
                      : AccountLineDefault;
 }
 
-bool AccountLineIsRed(double riskRatio, int forceSellLevel)
+AccountAlert AccountLineAlert(double riskRatio, int forceSellLevel)
 {
-    return riskRatio != 0 && riskRatio < forceSellLevel + 20;
+    if (riskRatio == 0)
+        return AccountAlert::None;
+    if (riskRatio < forceSellLevel + 20)
+        return AccountAlert::Red;
+    return riskRatio < forceSellLevel + 50 ? AccountAlert::Amber : AccountAlert::None;
 }
 
 QString AccountLineText(const QString &format, const TCustomerItem &c, int forceSellLevel)
@@ -57,9 +61,14 @@ QString AccountLineText(const QString &format, const TCustomerItem &c, int force
     const QString line =
         FillPlaceholders(format, {c.CustId.toHtmlEscaped(), money(c.Balance), money(c.Equity),
                                   money(c.MTMpl), money(c.usblMrg), money(risk) + u"%"_s});
-    return AccountLineIsRed(risk, forceSellLevel)
-               ? u"<font color=\"#FF0000\">"_s + line + u"</font>"_s
-               : line;
+    switch (AccountLineAlert(risk, forceSellLevel)) {
+    case AccountAlert::Red:
+        return u"<font color=\"#FF0000\">"_s + line + u"</font>"_s;
+    case AccountAlert::Amber:
+        return u"<font color=\"#E08000\">"_s + line + u"</font>"_s;
+    default:
+        return line;
+    }
 }
 
 QString BrandName(const TSYSResources &resources, const QString &softName)

@@ -17,10 +17,17 @@ QString FillPlaceholders(const QString &format, const QStringList &values);
 
 // The account line's format (HTML) from the language table.
 QString AccountLineFormat(TSYSResources *resources);
-// Red when the risk ratio is not 0 and below forceSellLevel + 20.
-bool AccountLineIsRed(double riskRatio, int forceSellLevel);
+// How near forced liquidation the account is: red when the risk ratio is not 0 and
+// below forceSellLevel + 20, amber below forceSellLevel + 50, else none.
+enum class AccountAlert
+{
+    None,
+    Amber,
+    Red
+};
+AccountAlert AccountLineAlert(double riskRatio, int forceSellLevel);
 // The account line of customer: id (escaped), balance, equity, floating profit,
-// usable margin and the risk ratio with "%", red near forced liquidation.
+// usable margin and the risk ratio with "%", amber or red near forced liquidation.
 QString AccountLineText(const QString &format, const TCustomerItem &customer, int forceSellLevel);
 
 // The brand (the descriptor's SoftName) in the table's language: converted in a

@@ -66,8 +66,8 @@ QString ReceiptFormat()
            "已成功提交,请等待系统反馈刷新,\n如系统未能自动刷新,请手工刷新."_s;
 }
 
-QString ReceiptText(const QString &format, const QString &title, const QString &billId, int qty,
-                    double price, int digits)
+QString ReceiptText(const QString &format, const QString &title, const QString &billId,
+                    const QString &quantity, double price, int digits)
 {
     const QString texts[] = {title, billId};
     qsizetype nextText = 0;
@@ -84,7 +84,7 @@ QString ReceiptText(const QString &format, const QString &title, const QString &
         if (kind == u's' && j == i + 1 && nextText < 2)
             out += texts[nextText++];
         else if (kind == u'd' && j == i + 1)
-            out += QString::number(qty);
+            out += quantity;
         else if (kind == u'f')
             out += FormatPrice(qBound(0, digits, 10), false, QString(), price);
         else {
@@ -94,6 +94,17 @@ QString ReceiptText(const QString &format, const QString &title, const QString &
         i = j;
     }
     return out;
+}
+
+QString WithReceiptLines(const QString &text, const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return text;
+    const QString block = lines.join(u'\n');
+    const qsizetype blank = text.indexOf(u"\n\n"_s);
+    if (blank < 0)
+        return text + u'\n' + block;
+    return text.left(blank) + u'\n' + block + text.mid(blank);
 }
 
 } // namespace OrderRules

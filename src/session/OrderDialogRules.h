@@ -38,9 +38,13 @@ double SpinTarget(double value, int steps, double step, double bound, double low
                   int digits);
 
 // The receipt text: format's "%s" take the title and the order number, "%d" the
-// quantity, "%<n>f" the price with the product's digits (not the format's n).
-QString ReceiptText(const QString &format, const QString &title, const QString &billId, int qty,
-                    double price, int digits);
+// quantity (lots, as the grids show them), "%<n>f" the price with the product's
+// digits (not the format's n).
+QString ReceiptText(const QString &format, const QString &title, const QString &billId,
+                    const QString &quantity, double price, int digits);
+// text with lines put in before its first blank line (after the order's figures),
+// else at its end.
+QString WithReceiptLines(const QString &text, const QStringList &lines);
 // The receipt's built-in format.
 QString ReceiptFormat();
 

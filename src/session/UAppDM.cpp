@@ -20,9 +20,11 @@
 #include "net/UIPTrading.h"
 #include "quotes/TickObserver.h"
 #include "quotes/UTickContainer.h"
+#include "session/ConnectionState.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +96,10 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     QuoteClient->AutoReconnect = true;
     connect(QuoteClient.get(), &TIPClientX::OnRecvDataX, this,
             [this](const QString &, const QByteArray &data, int code, int) {
-                if (code == MessageCodes::Quotes)
-                    Ticks->ProcessFrame(data);
+                if (code != MessageCodes::Quotes)
+                    return;
+                Connection->NoteQuote(QDateTime::currentDateTime());
+                Ticks->ProcessFrame(data);
             });
     m_accountObserver = std::make_unique<AccountObserver>(*this);
     TClientTrading::Collaborators shared;
@@ -114,7 +118,10 @@ TAppDM::TAppDM(const QString &dir, const LaunchMode &mode, QObject *parent)
     shared.Mails = Mails.get();
     Trading = std::make_unique<TClientTrading>(shared);
     Trading->RequestTimeout = RequestTimeoutMs;
-    connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::OnTerminate);
+    connect(Trading.get(), &TClientTrading::OnTerminate, this, &TAppDM::sessionEnded);
+    Connection = std::make_unique<TConnectionState>();
+    m_quoteRetry = new QTimer(this);
+    watchLines();
     connect(Trading.get(), &TClientTrading::OnProductsChanged, this, &TAppDM::registerSymbols);
     Customer->SetBillLists(Positions.get(), PendingOrders.get());
 
@@ -238,6 +245,19 @@ bool TAppDM::loginOn(int number, int line, int &errorId)
 }
 
 bool TAppDM::ConnectAndLogin(const QString &custId, const QString &password, quint8 accountType,
+                             int &netLine, int &serverNumber, QString &errorText)
+{
+    // A new session: its lines are re-established again when they drop (the
+    // channel arms its keep-alive as it connects).
+    Trading->Channel().AutoReconnect = true;
+    QuoteClient->AutoReconnect = true;
+    if (!connectAndLogin(custId, password, accountType, netLine, serverNumber, errorText))
+        return false;
+    Connection->Begin(serverName(serverNumber, netLine), QDateTime::currentDateTime());
+    return true;
+}
+
+bool TAppDM::connectAndLogin(const QString &custId, const QString &password, quint8 accountType,
                              int &netLine, int &serverNumber, QString &errorText)
 {
     Customer->CustId = custId;
@@ -394,14 +414,20 @@ void TAppDM::ConnectQuotes(bool active)
 {
     Ticks->SetActive(active);
     if (!active) {
+        m_quoteRetry->stop();
         QuoteClient->SetConnected(false);
         return;
     }
     if (QuoteClient->IsConnected())
         return;
     QuoteClient->SetEndpoint(ClientConfig->QuoteConnection());
-    // A failed connect is retried by the client's own reconnection.
     QuoteClient->SetConnected(true);
+    if (QuoteClient->IsConnected())
+        return;
+    // The client re-establishes only a connection that was once up: a first
+    // connect that failed is tried again here until it succeeds.
+    Connection->SetQuotes(false, QDateTime::currentDateTime());
+    m_quoteRetry->start();
 }
 
 void TAppDM::RegisterQuoteObservers()
@@ -417,4 +443,59 @@ void TAppDM::RefreshAccount()
 {
     if (!Customer->CustId.isEmpty())
         Trading->RequestAccountRefresh(Customer->CustId);
+}
+
+QString TAppDM::serverName(int number, int line) const
+{
+    const QString names[] = {Distribution->TradeHostName, Distribution->TradeHostName2,
+                             Distribution->TradeHostName3, Distribution->TradeHostName4,
+                             Distribution->TradeHostName5};
+    QString name = number >= 1 && number <= ServerCount ? names[number - 1].trimmed() : QString();
+    if (name.isEmpty())
+        name = ClientConfig->QVX_Host;
+    return line == 0 ? name : name + (line == 1 ? u" A"_s : u" B"_s);
+}
+
+// The lines' state follows their connections once logged in. A trading line that
+// came back has its login restored by the service (its handler runs first); the
+// server then forgets what it pushed, so pushes start again and the account is
+// read again, and mails held meanwhile arrive.
+void TAppDM::watchLines()
+{
+    TIPClientBase *trade = &Trading->Channel();
+    connect(trade, &TIPClientBase::OnConnected, this, [this] {
+        if (Trading->LoginKind != 1 || Customer->bOnline != 1 || Connection->Ended())
+            return;
+        Connection->SetTrading(true, QDateTime::currentDateTime());
+        Trading->RequestPushStart();
+        RefreshAccount();
+        Q_EMIT reconnected();
+    });
+    connect(trade, &TIPClientBase::OnDisconnected, this, [this] {
+        if (Trading->LoginKind == 1 && !Trading->IsConnected())
+            Connection->SetTrading(false, QDateTime::currentDateTime());
+    });
+    connect(QuoteClient.get(), &TIPClientBase::OnConnected, this, [this] {
+        m_quoteRetry->stop();
+        Connection->SetQuotes(true, QDateTime::currentDateTime());
+    });
+    m_quoteRetry->setInterval(TIPClientBase::KeepAliveMs);
+    connect(m_quoteRetry, &QTimer::timeout, this, [this] {
+        if (!QuoteClient->IsConnected() && QuoteClient->AutoReconnect)
+            QuoteClient->SetConnected(true);
+    });
+    connect(QuoteClient.get(), &TIPClientBase::OnDisconnected, this, [this] {
+        if (!QuoteClient->IsConnected())
+            Connection->SetQuotes(false, QDateTime::currentDateTime());
+    });
+}
+
+// No line is re-established after the server ended the session: a re-login would
+// end the session that replaced this one.
+void TAppDM::sessionEnded()
+{
+    Trading->Channel().AutoReconnect = false;
+    QuoteClient->AutoReconnect = false;
+    Connection->SetEnded(QDateTime::currentDateTime());
+    Q_EMIT OnTerminate();
 }

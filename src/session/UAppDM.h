@@ -9,6 +9,7 @@
 
 class TClientConfig;
 class TClientTrading;
+class TConnectionState;
 class TIPClientX;
 class TCompanyItem;
 class TCompParams;
@@ -23,6 +24,7 @@ class TSoftDistribution;
 class TSYSParams;
 class TSYSResources;
 class TTickContainer;
+class QTimer;
 
 // The network line the first automatic line choice of this process found (1 line A,
 // 2 line B, 0 none yet); later logins reuse it without probing.
@@ -78,6 +80,8 @@ public:
     std::unique_ptr<TTickContainer> Ticks;
     std::unique_ptr<TIPClientX> QuoteClient; // the quote stream, feeding Ticks
     std::unique_ptr<TClientTrading> Trading;
+    // The trading line's and the quote stream's state, followed from the login on.
+    std::unique_ptr<TConnectionState> Connection;
 
     // accountType: 0 practice, 1 live. netLine: 0 automatic, 1 A, 2 B on entry;
     // the line used on success. serverNumber: 1..5, the server that took the login.
@@ -109,8 +113,12 @@ public:
                    int dataPort);
 
 Q_SIGNALS:
-    // The server ended the login; raised once no request waits any more.
+    // The server ended the login; raised once no request waits any more. No line
+    // reconnects after it.
     void OnTerminate();
+    // The trading line came back: the login was restored and the account is being
+    // read again (its lists announce what arrives).
+    void reconnected();
     // A quote changed one of the account's figures (equity, margins, risk ratio);
     // raised once per such quote, after every data observer ran.
     void accountChanged();
@@ -127,6 +135,11 @@ private:
     Server server(int number) const;
     QString dataHost(int line) const;
     bool failover(int &line);
+    bool connectAndLogin(const QString &custId, const QString &password, quint8 accountType,
+                         int &netLine, int &serverNumber, QString &errorText);
+    QString serverName(int number, int line) const;
+    void watchLines();
+    void sessionEnded();
     bool loginOn(int number, int line, int &errorId);
     QString loginErrorText(int errorId);
     void pruneProducts();
@@ -134,4 +147,5 @@ private:
 
     class AccountObserver;
     std::unique_ptr<AccountObserver> m_accountObserver;
+    QTimer *m_quoteRetry = nullptr;
 };

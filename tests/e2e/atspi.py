@@ -7,6 +7,10 @@ Xvfb runs: presses buttons by name and reports where table cells are on screen.
                                      name contains WINDOW
   atspi.py cells TABLE               the non-empty cell texts of the table named TABLE
   atspi.py cell TABLE TEXT           "x y": the screen centre of the cell showing TEXT
+  atspi.py text ROLE PREFIX          the name of the first widget of ROLE whose name
+                                     starts with PREFIX
+  atspi.py state WINDOW ROLE NAME    "enabled" or "disabled": the widget of ROLE named
+                                     NAME in a window whose name contains WINDOW
 Exit code 1 when the window, button, table or cell is not there."""
 import sys
 
@@ -58,6 +62,22 @@ def main(args):
                 button = find(window, 'push button', args[2])
                 if button:
                     button.queryAction().doAction(0)
+                    return 0
+        return 1
+    if args[0] == 'text':
+        for window in windows():
+            for node in walk(window):
+                if node.getRoleName() == args[1] and node.name.startswith(args[2]):
+                    print(node.name)
+                    return 0
+        return 1
+    if args[0] == 'state':
+        for window in windows():
+            if args[1] in window.name:
+                node = find(window, args[2], args[3])
+                if node:
+                    enabled = node.getState().contains(pyatspi.STATE_ENABLED)
+                    print('enabled' if enabled else 'disabled')
                     return 0
         return 1
     grid = table(args[1])

@@ -126,9 +126,9 @@ TEST_F(QvxproWithServer, BarsFromTheServerRenderAsAChartPicture)
     file.close();
 
     QProcess pro;
-    pro.start(BinDir + u"/qvxpro"_s, {u"--render-chart"_s, csv, u"--template"_s, u"MA,MACD,KDJ"_s,
-                                      u"--size"_s, u"1024x700"_s, u"--out"_s, png, u"--period"_s,
-                                      u"H1"_s});
+    pro.start(BinDir + u"/qvxpro"_s,
+              {u"--render-chart"_s, csv, u"--template"_s, u"MA,MACD,KDJ"_s, u"--size"_s,
+               u"1024x700"_s, u"--out"_s, png, u"--period"_s, u"H1"_s});
     ASSERT_TRUE(pro.waitForFinished(30000));
     ASSERT_EQ(pro.exitCode(), 0) << pro.readAllStandardError().toStdString();
     const QImage picture(png);
@@ -145,8 +145,8 @@ TEST_F(QvxproWithServer, BarsFromTheServerRenderAsAChartPicture)
     EXPECT_GT(green, 50);
 
     // A misspelled option is refused with the usage and exit code 2.
-    pro.start(BinDir + u"/qvxpro"_s, {u"--render-chart"_s, csv, u"--templat"_s, u"MA"_s,
-                                      u"--out"_s, png});
+    pro.start(BinDir + u"/qvxpro"_s,
+              {u"--render-chart"_s, csv, u"--templat"_s, u"MA"_s, u"--out"_s, png});
     ASSERT_TRUE(pro.waitForFinished(30000));
     EXPECT_EQ(pro.exitCode(), 2);
     EXPECT_TRUE(pro.readAllStandardError().contains("usage: qvxpro --render-chart"));
@@ -311,6 +311,10 @@ TEST_F(ClientServerTest, HelpAndPlainFigures)
     EXPECT_TRUE(QRegularExpression(u"OpenPrice=\\d+\\.\\d{4}\\b"_s).match(order.out).hasMatch())
         << order.out.toStdString();
     EXPECT_TRUE(order.out.contains(u"side=sell"_s));
+    // A customer's itype is its account type, not a side.
+    const CliRun login = cli(u"login"_s, {});
+    EXPECT_TRUE(login.out.contains(u"  itype=0  "_s)) << login.out.toStdString();
+    EXPECT_FALSE(login.out.contains(u"itype=sell"_s));
     const CliRun positions = cli(u"positions"_s, {});
     EXPECT_TRUE(QRegularExpression(u"  MTMpl=-?\\d+\\.\\d\\d  "_s).match(positions.out).hasMatch())
         << positions.out.toStdString();
@@ -477,5 +481,29 @@ TEST_F(ClientServerTest, SecretsOnTheCommandLineAreWarnedOfAndTheProxyTakesOneFr
         EXPECT_EQ(run.exitCode == 0, c.loggedIn) << c.url.toStdString() << run.err.toStdString();
         EXPECT_EQ(run.err.contains(u"warning: the --proxy password"_s), c.warned);
         EXPECT_FALSE(run.out.contains(u"Px-7f3k9q"_s));
+    }
+}
+
+TEST_F(ClientServerTest, LoginAndRefreshPrintTheAccountRevaluedAsTheTerminalDoes)
+{
+    const CliRun order =
+        cli(u"order"_s, {u"--symbol"_s, u"XAUUSD"_s, u"--side"_s, u"buy"_s, u"--qty"_s, u"2"_s});
+    ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
+    for (const QString &command : {u"login"_s, u"refresh"_s}) {
+        const CliRun run = cli(command, {});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject account = run.objects.first();
+        // The open position counts: its margin, its floating profit in the equity.
+        EXPECT_EQ(account[u"OpenTrades"_s].toInt(), 1) << command.toStdString();
+        EXPECT_GT(account[u"usedMrg"_s].toDouble(), 0) << command.toStdString();
+        EXPECT_NEAR(account[u"Equity"_s].toDouble(),
+                    account[u"Balance"_s].toDouble() + account[u"Netpl"_s].toDouble() -
+                        account[u"MC"_s].toDouble(),
+                    0.005)
+            << command.toStdString();
+        EXPECT_NE(account[u"MTMpl"_s].toDouble(), 0) << command.toStdString();
+        EXPECT_NEAR(account[u"RiskRatio"_s].toDouble(),
+                    account[u"Equity"_s].toDouble() / account[u"usedMrg"_s].toDouble() * 100, 0.01)
+            << command.toStdString();
     }
 }

@@ -1,7 +1,7 @@
 // qvxpro under Xvfb, driven from outside with xdotool: log in with the keyboard,
 // watch prices change, and let qvxserver end the session.
-#include "WaitFor.h"
 #include "QvxServerProcess.h"
+#include "WaitFor.h"
 #include "net/NetWait.h"
 
 #include <QDir>
@@ -57,7 +57,8 @@ protected:
     }
     void layOut()
     {
-        for (const QString &f : {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
+        for (const QString &f :
+             {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
             ASSERT_TRUE(QFile::copy(BinDir + u"/"_s + f, m_dir.filePath(f)));
         QProcess cli;
         cli.start(BinDir + u"/qvxcli"_s,
@@ -74,6 +75,8 @@ protected:
         env.insert(u"DISPLAY"_s, m_display);
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         env.insert(u"QVX_GRAB_DIR"_s, m_dir.filePath(u"grabs"_s));
+        // The accessibility bus puts its socket there: runs side by side keep apart.
+        env.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
         if (!m_busAddress.isEmpty()) {
             env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_busAddress);
             env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
@@ -84,6 +87,7 @@ protected:
     // starts, so that tests find widgets by role and name (AT-SPI).
     bool startBus()
     {
+        m_bus.setProcessEnvironment(environment());
         m_bus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         if (!WaitFor([&] { return m_bus.canReadLine(); }, 10000))
             return false;
@@ -121,8 +125,11 @@ protected:
     }
     bool windowGone(const QString &pattern, int timeoutMs)
     {
-        return WaitFor([&] { return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty(); },
-                       timeoutMs);
+        return WaitFor(
+            [&] {
+                return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty();
+            },
+            timeoutMs);
     }
     int visibleWindows()
     {
@@ -142,13 +149,15 @@ protected:
     QString windowName(const QString &pattern, int timeoutMs = 20000)
     {
         QString name;
-        WaitFor([&] {
-            const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
-            if (ids.isEmpty())
-                return false;
-            name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
-            return true;
-        }, timeoutMs);
+        WaitFor(
+            [&] {
+                const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
+                if (ids.isEmpty())
+                    return false;
+                name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
+                return true;
+            },
+            timeoutMs);
         return name;
     }
     void startAndLogIn()
@@ -161,7 +170,7 @@ protected:
             << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
             << ": " << m_terminal.readAllStandardError().toStdString();
         WaitFor([] { return false; }, 500); // let the dialog take the focus
-        xdotool({u"key"_s, u"ctrl+a"_s}); // a remembered account is replaced
+        xdotool({u"key"_s, u"ctrl+a"_s});   // a remembered account is replaced
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
@@ -171,6 +180,15 @@ protected:
     int endByKick()
     {
         EXPECT_EQ(m_server.command(u"kick 8001"_s), u"ok"_s);
+        return closeSessionEndBox();
+    }
+    // The box that says why the server ended the session: closed with Return, after
+    // which the program ends; its exit code, -1 when it crashed or did not end.
+    int closeSessionEndBox()
+    {
+        EXPECT_FALSE(windowName(u"^信息$"_s, 15000).isEmpty());
+        focus(u"^信息$"_s);
+        xdotool({u"key"_s, u"Return"_s});
         EXPECT_TRUE(m_terminal.waitForFinished(15000));
         return m_terminal.exitStatus() == QProcess::NormalExit ? m_terminal.exitCode() : -1;
     }
@@ -182,6 +200,7 @@ protected:
 
     QvxServerProcess m_server{20};
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime;
     QProcess m_xvfb;
     QProcess m_terminal;
     QString m_display;
@@ -278,7 +297,8 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     xdotool({u"key"_s, u"Return"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() == windows; }, 10000));
     drag(at(0.45, 0.35), at(0.75, 0.18));
-    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000))
+        << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
@@ -298,22 +318,35 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     focus(u"模拟账户"_s);
     xdotool({u"key"_s, u"F9"_s});
     ASSERT_EQ(windowName(u"^订单$"_s), u"订单"_s);
+    // The dialog's widgets reach the accessibility tree a moment after its window;
+    // the button is pressed once (a press whose answer is late may still have bought).
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !atspi({u"state"_s, u"订单"_s, u"push button"_s, u"买入"_s}).isNull();
+        },
+        10000));
     ASSERT_FALSE(atspi({u"press"_s, u"订单"_s, u"买入"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
     QString billId;
-    ASSERT_TRUE(WaitFor([&] {
-        const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
-        billId = cells.first();
-        return billId.startsWith(u'P') && cells.contains(u"买入"_s);
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
+            billId = cells.first();
+            return billId.startsWith(u'P') && cells.contains(u"买入"_s);
+        },
+        10000));
     // qvxcli sees it too; its login ends the terminal's (one session per account).
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"BillId="_s + billId));
-    ASSERT_TRUE(m_terminal.waitForFinished(15000));
+    ASSERT_EQ(closeSessionEndBox(), 0);
 
     startAndLogIn();
     ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
-    ASSERT_TRUE(WaitFor([&] { return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 20000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
+        },
+        20000));
     // Its side cell: a double-click on the order number does nothing.
     const QString at = atspi({u"cell"_s, u"持仓订单"_s, u"买入"_s});
     const QStringList xy = at.split(u' ');
@@ -324,8 +357,70 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     ASSERT_FALSE(atspi({u"press"_s, u"订单 # "_s, u"提交"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000));
-    EXPECT_TRUE(WaitFor([&] { return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 10000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
+        },
+        10000));
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"no open positions"_s));
-    EXPECT_TRUE(m_terminal.waitForFinished(15000));
+    EXPECT_EQ(closeSessionEndBox(), 0);
+    EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+TEST_F(TerminalXvfbTest, TheLineDropsComesBackAndASecondLoginEndsTheSession)
+{
+    if (!QFile::exists(u"/usr/bin/python3"_s) ||
+        QStandardPaths::findExecutable(u"dbus-daemon"_s).isEmpty())
+        GTEST_SKIP() << "dbus, at-spi2-core and python3-pyatspi are installed by scripts/bootstrap";
+    ASSERT_TRUE(startBus());
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    const auto connection = [&] { return atspi({u"text"_s, u"label"_s, u"交易 "_s}); };
+    const auto newOrder = [&] {
+        return atspi({u"state"_s, u"模拟账户"_s, u"push button"_s, u"市价订单"_s});
+    };
+    int shots = 1;
+    const auto shoot = [&](const QString &name) {
+        ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+        const QString shot = grab(u"TfrmExplorer-%1.png"_s.arg(++shots));
+        ASSERT_TRUE(WaitFor([&] { return QFile::exists(shot); }, 5000));
+        if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
+            QFile::copy(shot, dir + u"/"_s + name + u".png"_s);
+    };
+    // Both lines up: trading connected, and the start timer's quote stream.
+    ASSERT_TRUE(WaitFor([&] { return connection().contains(u"秒前"_s); }, 40000))
+        << connection().toStdString();
+    EXPECT_TRUE(connection().contains(u"已连接"_s));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-1.png"_s)); }, 10000));
+    EXPECT_EQ(newOrder(), u"enabled"_s);
+    shoot(u"connection-up"_s);
+
+    m_server.kill();
+    EXPECT_TRUE(WaitFor([&] { return connection().contains(u"断开"_s); }, 6000))
+        << connection().toStdString();
+    EXPECT_EQ(newOrder(), u"disabled"_s);
+    shoot(u"connection-down"_s);
+
+    ASSERT_TRUE(m_server.restart());
+    EXPECT_TRUE(WaitFor([&] { return connection().contains(u"已连接"_s); }, 15000))
+        << connection().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return newOrder() == u"enabled"_s; }, 10000));
+    shoot(u"connection-back"_s);
+    focus(u"模拟账户"_s);
+    xdotool({u"key"_s, u"F9"_s});
+    ASSERT_EQ(windowName(u"^订单$"_s), u"订单"_s);
+    xdotool({u"key"_s, u"Escape"_s});
+    ASSERT_TRUE(windowGone(u"^订单$"_s, 10000));
+
+    // qvxcli logs in to the same account: the server ends the terminal's session,
+    // and a box says why before the program ends.
+    cli({u"positions"_s});
+    ASSERT_FALSE(windowName(u"^信息$"_s, 15000).isEmpty());
+    WaitFor([] { return false; }, 300); // let the box paint before the picture
+    EXPECT_FALSE(atspi({u"text"_s, u"label"_s, u"服务器结束了本次登录"_s}).isEmpty());
+    shoot(u"session-ended"_s);
+    if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
+        QFile::copy(grab(u"SessionEndBox-1.png"_s), dir + u"/session-end-box.png"_s);
+    EXPECT_EQ(closeSessionEndBox(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
 }

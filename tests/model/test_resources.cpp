@@ -115,8 +115,7 @@ TEST(Resources, BuiltInTextsInTheirOrder)
         EXPECT_TRUE(r.at(i)->ClassId.isEmpty());
     }
     EXPECT_EQ(r.at(4)->Resource, u"卖出"_s);
-    EXPECT_EQ(r.FindText(QString(), u"10002"_s)->Resource,
-              u"网络连接无效或操作超时网络连接无效或操作超时"_s);
+    EXPECT_EQ(r.FindText(QString(), u"10002"_s)->Resource, u"网络连接无效或操作超时"_s);
     EXPECT_EQ(r.FindText(QString(), u"60005"_s)->Resource, u"60005"_s);
     EXPECT_EQ(r.FindText(QString(), u"AccountSimpleInfoShow"_s)->Resource,
               u"账户 <B>%s</B>  余额 <B>%s</B> 净值 <B>%s</B> 浮动盈亏 <B>%s</B> 可用保证金 "

@@ -162,7 +162,7 @@ TEST_F(ClientTradingTest, TradeAnswersAreCheckedInOrder)
     answer = {};
     QString text;
     EXPECT_FALSE(service.CloseBill(bill, text)); // nothing answers
-    EXPECT_EQ(text, u"网络连接无效或操作超时网络连接无效或操作超时"_s);
+    EXPECT_EQ(text, u"网络连接无效或操作超时"_s);
 }
 
 TEST_F(ClientTradingTest, CustomerKeepsItsOnlineFlagAcrossAPush)

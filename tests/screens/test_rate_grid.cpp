@@ -64,18 +64,19 @@ TEST(FlickerStep, CountdownTable)
         FlickerRepaint repaint;
     };
     const Case cases[] = {
-        {1, 5200, 1, 4700, FlickerRepaint::Prices},   // still inverted (>= 4501)
-        {1, 4700, 1, 4200, FlickerRepaint::Prices},   // the colour changes back
-        {-1, 4200, -1, 3700, FlickerRepaint::None},   // arrow stays, nothing to repaint
+        {1, 5200, 1, 4700, FlickerRepaint::Prices}, // still inverted (>= 4501)
+        {1, 4700, 1, 4200, FlickerRepaint::Prices}, // the colour changes back
+        {-1, 4200, -1, 3700, FlickerRepaint::None}, // arrow stays, nothing to repaint
         {1, 1200, 1, 700, FlickerRepaint::None},
         {1, 700, 0, 200, FlickerRepaint::ArrowAndPrices}, // ends: level arrow
         {-1, 600, 0, 200, FlickerRepaint::ArrowAndPrices},
         {1, 100, 0, 200, FlickerRepaint::ArrowAndPrices}, // never below 200
-        {0, 3000, 0, 0, FlickerRepaint::None},         // a level row has no countdown
+        {0, 3000, 0, 0, FlickerRepaint::None},            // a level row has no countdown
     };
     for (const Case &c : cases) {
         int direction = c.direction, countdown = c.countdown;
-        EXPECT_EQ(FlickerStep(direction, countdown), c.repaint) << c.direction << " " << c.countdown;
+        EXPECT_EQ(FlickerStep(direction, countdown), c.repaint)
+            << c.direction << " " << c.countdown;
         EXPECT_EQ(countdown, c.wantCountdown) << c.countdown;
         EXPECT_EQ(direction == 0, c.wantDirection == 0) << c.countdown;
     }
@@ -145,8 +146,8 @@ TEST_F(RateGridTest, DoubleClicksRaiseRequests)
     grid.CellDoubleClicked(0, TKWRateGrid::ColBid);
     grid.CellDoubleClicked(0, TKWRateGrid::ColAsk);
     grid.CellDoubleClicked(0, TKWRateGrid::ColBid2);
-    grid.CellDoubleClicked(3, TKWRateGrid::ColBid); // State 0: nothing
-    grid.CellDoubleClicked(4, TKWRateGrid::ColBid); // State 2: still a request
+    grid.CellDoubleClicked(3, TKWRateGrid::ColBid);  // State 0: nothing
+    grid.CellDoubleClicked(4, TKWRateGrid::ColBid);  // State 2: still a request
     grid.CellDoubleClicked(0, TKWRateGrid::ColName); // column 0 does nothing
     grid.CellDoubleClicked(-1, TKWRateGrid::ColBid);
     ASSERT_EQ(chart.size(), 1);
@@ -182,9 +183,31 @@ TEST_F(RateGridTest, RefreshSelectsTheFirstRowAndTitlesStandOverTheirColumns)
     EXPECT_EQ(selected[0][0].toString(), u"XAUUSD"_s);
     EXPECT_TRUE(grid.isTimerActive());
     grid.SetupTitles();
-    const auto title = [&](int c) { return grid.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    const auto title = [&](int c) {
+        return grid.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
     EXPECT_EQ(title(TKWRateGrid::ColName), u"商品"_s);
     EXPECT_EQ(title(TKWRateGrid::ColArrow), QString());
     EXPECT_EQ(title(TKWRateGrid::ColBid), u"卖价"_s);
     EXPECT_EQ(title(TKWRateGrid::ColAsk), u"买价"_s);
+}
+
+TEST_F(RateGridTest, TheSelectionStaysWithItsProductAcrossAPush)
+{
+    grid.RowSelected(2);
+    ASSERT_EQ(grid.SelectedSymbol(), u"USDX"_s);
+    QSignalSpy selected(&grid, &TKWRateGrid::OnSymbolSelected);
+    // A products push puts the list together anew, here in another order.
+    products.Delete(0);
+    add(u"XAUUSD"_s, u"伦敦金"_s, 2, 1);
+    grid.Refresh();
+    EXPECT_EQ(grid.SelectedSymbol(), u"USDX"_s);
+    EXPECT_EQ(grid.SelectedRow(), 1);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().first().toString(), u"USDX"_s);
+    // A product gone: the first one is selected.
+    products.Delete(1);
+    grid.Refresh();
+    EXPECT_EQ(grid.SelectedSymbol(), u"EURUSD"_s);
+    EXPECT_EQ(grid.SelectedRow(), 0);
 }

@@ -143,7 +143,7 @@ TEST_F(AppDMTest, OnlyServerOneFailingEveryPassSendsNoLogin)
     auto dm = install.create();
     const Login result = login(*dm, 0);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, u"网络连接无效或操作超时网络连接无效或操作超时"_s);
+    EXPECT_EQ(result.error, u"网络连接无效或操作超时"_s);
     EXPECT_EQ(unused.count(306), 0);
 }
 

@@ -11,22 +11,24 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(AccountLine, RedBelowTheForcedSaleLevelPlusTwenty)
+TEST(AccountLine, AmberBelowTheForcedSaleLevelPlusFiftyRedBelowPlusTwenty)
 {
     struct Case
     {
         double risk;
         int forceSell;
-        bool red;
+        AccountAlert alert;
     };
+    using enum AccountAlert;
     const Case cases[] = {
-        {90.00, 70, false},                    // exactly the level + 20
-        {89.99, 70, true},  {0.00, 70, false}, // no margin used
-        {150.0, 70, false}, {19.99, 0, true},
-        {-5.0, 70, true}, // a negative equity is the most urgent case
+        {90.00, 70, Amber},                     // exactly the level + 20
+        {89.99, 70, Red},    {0.00, 70, None},  // no margin used
+        {119.99, 70, Amber}, {120.0, 70, None}, // the level + 50
+        {150.0, 70, None},   {19.99, 0, Red},
+        {-5.0, 70, Red}, // a negative equity is the most urgent case
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AccountLineIsRed(c.risk, c.forceSell), c.red) << c.risk;
+        EXPECT_EQ(AccountLineAlert(c.risk, c.forceSell), c.alert) << c.risk;
 }
 
 TEST(AccountLine, TextsAndEscaping)
@@ -39,8 +41,13 @@ TEST(AccountLine, TextsAndEscaping)
     c.MTMpl = -12.5;
     c.usblMrg = 0;
     const QString format = u"A %s B %s E %s P %s U %s R %s"_s;
-    EXPECT_EQ(AccountLineText(format, c, 70),
-              u"A &lt;b&gt;8001&lt;/b&gt; B 1,234,567.89 E 900.00 P -12.50 U 0.00 R 90.00%"_s);
+    EXPECT_EQ(
+        AccountLineText(format, c, 70),
+        u"<font color=\"#E08000\">"
+        u"A &lt;b&gt;8001&lt;/b&gt; B 1,234,567.89 E 900.00 P -12.50 U 0.00 R 90.00%</font>"_s);
+    c.Equity = 1200; // 120 %: well away
+    EXPECT_FALSE(AccountLineText(format, c, 70).startsWith(u"<font"_s));
+    c.Equity = 900;
     c.Equity = 899.9; // 89.99 %
     EXPECT_TRUE(AccountLineText(format, c, 70).startsWith(u"<font color=\"#FF0000\">"_s));
     EXPECT_TRUE(AccountLineText(format, c, 70).endsWith(u"</font>"_s));

@@ -156,12 +156,17 @@ TEST(OrderDialogRules, SpinArrowsJumpToTheBoundFromZeroAndOneStep)
 TEST(OrderDialogRules, ReceiptShowsThePriceWithTheProductsDecimals)
 {
     const QString text =
-        ReceiptText(ReceiptFormat(), u"市价订单"_s, u"P000000007"_s, 3, 1.23456, 5);
+        ReceiptText(ReceiptFormat(), u"市价订单"_s, u"P000000007"_s, u"0.3"_s, 1.23456, 5);
     EXPECT_EQ(text,
-              u"操作类型: 市价订单 \n单号: P000000007\n数量: 3\n提交价格:1.23456 (以系统确认为准)"
+              u"操作类型: 市价订单 \n单号: P000000007\n数量: 0.3\n提交价格:1.23456 (以系统确认为准)"
               "\n\n已成功提交,请等待系统反馈刷新,\n如系统未能自动刷新,请手工刷新."_s);
     EXPECT_TRUE(
-        ReceiptText(ReceiptFormat(), u"t"_s, u"b"_s, 1, 1950.5, 2).contains(u":1950.50 "_s));
+        ReceiptText(ReceiptFormat(), u"t"_s, u"b"_s, u"1"_s, 1950.5, 2).contains(u":1950.50 "_s));
     // A "%s" inside a value stays as it is; an unknown "%x" is kept literally.
-    EXPECT_EQ(ReceiptText(u"%s|%s|%d|%x|%f"_s, u"%s"_s, u"B"_s, 7, 2.5, 1), u"%s|B|7|%x|2.5"_s);
+    EXPECT_EQ(ReceiptText(u"%s|%s|%d|%x|%f"_s, u"%s"_s, u"B"_s, u"7"_s, 2.5, 1),
+              u"%s|B|7|%x|2.5"_s);
+    // The stop, limit and profit lines go after the figures, before the notice.
+    EXPECT_EQ(WithReceiptLines(u"a\nb\n\nnote"_s, {u"s"_s, u"l"_s}), u"a\nb\ns\nl\n\nnote"_s);
+    EXPECT_EQ(WithReceiptLines(u"a"_s, {u"s"_s}), u"a\ns"_s);
+    EXPECT_EQ(WithReceiptLines(u"a\n\nb"_s, {}), u"a\n\nb"_s);
 }

@@ -130,6 +130,14 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
             << error.toStdString();
     }
     ASSERT_TRUE(WaitFor([&] { return !ended.isEmpty(); }, 10000));
+    // An ended session is not re-established behind the other one's back: the
+    // window's data module logs in again, as a restart would.
+    {
+        int line = 0, number = 0;
+        QString error;
+        ASSERT_TRUE(dm->ConnectAndLogin(u"8001"_s, u"8001"_s, 0, line, number, error))
+            << error.toStdString();
+    }
     ASSERT_TRUE(sessionBack());
 
     typeInto(dialog, u"Edit2"_s, u"  n3w "_s);

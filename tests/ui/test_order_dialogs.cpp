@@ -11,6 +11,7 @@
 #include "model/UProducts.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
+#include "screens/BillGridTexts.h"
 #include "screens/PriceSpinBox.h"
 #include "screens/RateGridView.h"
 #include "screens/UKWOrderGridS.h"
@@ -138,7 +139,10 @@ TEST_F(OrderDialogs, MarketBuyFromTheWindowShowsTheReceiptAndThePosition)
     EXPECT_EQ(made.itype, 1);
     EXPECT_EQ(made.Qty, dm->Customer->DefaultQty);
     EXPECT_EQ(made.Leverage, dm->Customer->Leverage);
-    EXPECT_TRUE(receiptText.contains(u"数量: %1\n"_s.arg(made.Qty)));
+    // Lots as the ticket and the grids show them, not the bill's quantity steps.
+    EXPECT_TRUE(
+        receiptText.contains(u"数量: %1\n"_s.arg(BillGridTexts::AmountLots(p, made.Amount))))
+        << receiptText.toStdString();
     TKWOrderGridS *grid = window.Trading()->OrderGrid();
     const int row = grid->FindRow(billId);
     ASSERT_GE(row, 0);

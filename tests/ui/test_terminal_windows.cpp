@@ -2,6 +2,7 @@
 #include "ModalBoxes.h"
 #include "WaitFor.h"
 #include "WindowFixture.h"
+#include "app/ExplorerTrading.h"
 #include "app/UCustRegister.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
@@ -17,6 +18,7 @@
 #include "screens/UKWRatePanel.h"
 #include "session/UAppDM.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolBar>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +107,12 @@ TEST_F(WindowFixture, AProductThatStopsShowsStopInGridAndTile)
     EXPECT_FALSE(grid.data(grid.index(0, 0), TKWColGrid::TradableRole).toBool());
     EXPECT_EQ(grid.RowDirection(0), TKWColGrid::Inactive);
     EXPECT_FALSE(window.RatePanel()->FindTile(symbol)->State().tradable);
+    EXPECT_TRUE(grid.data(grid.index(0, 0), Qt::ToolTipRole).toString().contains(u"暂停交易"_s));
+    // An order asked for it anyway says that trading is off for it.
+    QString box;
+    answerNextBox(&box);
+    EXPECT_FALSE(window.Trading()->OrderDialog(symbol, ttBuy));
+    EXPECT_TRUE(box.startsWith(u"信息|"_s) && box.contains(u"暂停交易"_s)) << box.toStdString();
 }
 
 TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
@@ -120,8 +129,22 @@ TEST_F(WindowFixture, TerminationClosesAModalDialogAndTheWindow)
         dialog.exec();
         dialogEnded = true;
     });
-    EXPECT_TRUE(WaitFor([&] { return dialogEnded && !window.isVisible(); }, 15000));
+    // A box says why before the window goes; the trader closes it (else it closes
+    // itself after SessionEndBoxMs).
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            box = window.findChild<QMessageBox *>(u"SessionEndBox"_s);
+            return dialogEnded && box && box->isVisible();
+        },
+        15000));
+    EXPECT_TRUE(box->text().startsWith(u"服务器结束了本次登录"_s)) << box->text().toStdString();
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(terminate.size(), 1);
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }, 5000));
+    // The line is not re-established behind the session that replaced this one.
+    EXPECT_FALSE(dm->Trading->Channel().AutoReconnect);
 }
 
 TEST_F(WindowFixture, CancelWhileTheLoginWaitsEndsTheWait)
@@ -211,4 +234,24 @@ TEST_F(WindowFixture, RegistrationChecksFieldsThenFillsTheLoginWithTheNewId)
     EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtPwd"_s)->text(), id);
     EXPECT_EQ(dialog.findChild<QComboBox *>(u"cmbtype"_s)->currentIndex(), 0);
     EXPECT_TRUE(box.contains(id)) << box.toStdString();
+}
+
+TEST_F(WindowFixture, ToolBarsWrapToANewRowRatherThanHideButtons)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    TfrmExplorer window(*dm);
+    window.resize(2400, 800);
+    window.show();
+    const auto *first = window.findChild<QToolBar *>(u"tbAccount"_s);
+    const auto *last = window.findChild<QToolBar *>(u"tbSystem"_s);
+    ASSERT_TRUE(first && last);
+    ASSERT_TRUE(WaitFor([&] { return last->isVisible(); }, 2000));
+    EXPECT_EQ(last->y(), first->y()); // room for all in one row
+    window.resize(900, 800);
+    ASSERT_TRUE(WaitFor([&] { return last->y() > first->y(); }, 2000));
+    for (const QToolBar *bar : window.findChildren<QToolBar *>())
+        for (QAction *action : bar->actions())
+            if (QWidget *button = bar->widgetForAction(action); button && !action->isSeparator())
+                EXPECT_TRUE(button->isVisible())
+                    << bar->objectName().toStdString() << " " << action->text().toStdString();
 }
