@@ -65,11 +65,13 @@ void TfrmExplorer::MailsChanged()
 {
     QStringList texts;
     const QList<qsizetype> rows = m_journal->MailsArrived();
+    const QString format = m_dm.Resources->GetText(
+        u"TMailAlert"_s, u"Format"_s, u"<P><b>系统消息</b><BR><br>%s<br><BR><b>时间:</b>%s"_s);
     {
         QMutexLocker locker(&m_dm.Mails->mutex());
         for (qsizetype row : rows)
             if (row < m_dm.Mails->Count())
-                texts.append(MailAlertText(*m_dm.Mails->at(row)));
+                texts.append(MailAlertText(format, *m_dm.Mails->at(row)));
     }
     for (const QString &text : texts)
         m_alert->AddMessage(text);

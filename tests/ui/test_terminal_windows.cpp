@@ -251,7 +251,8 @@ TEST_F(WindowFixture, ToolBarsWrapToANewRowRatherThanHideButtons)
     ASSERT_TRUE(WaitFor([&] { return last->y() > first->y(); }, 2000));
     for (const QToolBar *bar : window.findChildren<QToolBar *>())
         for (QAction *action : bar->actions())
-            if (QWidget *button = bar->widgetForAction(action); button && !action->isSeparator())
+            if (QWidget *button = bar->widgetForAction(action); button && !action->isSeparator()) {
                 EXPECT_TRUE(button->isVisible())
                     << bar->objectName().toStdString() << " " << action->text().toStdString();
+            }
 }
