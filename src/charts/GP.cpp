@@ -6,6 +6,7 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -99,15 +100,16 @@ void TGP::SetQuanStyle(TQuanStyle style)
     invalidate();
 }
 
-#define QVX_TGP_SETTER(Name, member)                                                             \
-    void TGP::Name(bool on)                                                                      \
-    {                                                                                            \
-        member = on;                                                                             \
-        invalidate();                                                                            \
+#define QVX_TGP_SETTER(Name, member)                                                               \
+    void TGP::Name(bool on)                                                                        \
+    {                                                                                              \
+        member = on;                                                                               \
+        invalidate();                                                                              \
     }
 QVX_TGP_SETTER(SetShowBar3d, m_bar3d)
 QVX_TGP_SETTER(SetShowHighLow, m_highLow)
 QVX_TGP_SETTER(SetShowCursor, m_showCursor)
+QVX_TGP_SETTER(SetSmoothLines, m_smoothLines)
 QVX_TGP_SETTER(SetShowTop, m_showTop)
 QVX_TGP_SETTER(SetShowBottom, m_showBottom)
 QVX_TGP_SETTER(SetShowBoard, m_showBoard)
@@ -170,12 +172,29 @@ void TGP::SetSeries(const QString &name, const double *values, int count, bool r
 
 void TGP::PutValue(const QString &name, bool append, double value, bool recalculate)
 {
+    // Whether the newest bar was in view is read before the quote's first value
+    // appends a bar.
+    if (!m_following)
+        m_following = NewestInView();
     m_engines[0]->PutBarValue(name, append, value);
     if (!recalculate)
         return;
-    // Every tick brings the newest bars into view, as the chart always did.
-    m_view.leftBar = BarCount() + 1;
+    if (*m_following)
+        m_view.leftBar = BarCount() + 1;
+    m_following.reset();
     runShownPanes();
+    invalidate();
+}
+
+bool TGP::NewestInView() const
+{
+    return m_view.prevWidth == 0 || m_view.leftBar + m_visibleBars >= BarCount();
+}
+
+void TGP::ShowNewest()
+{
+    m_view.leftBar = BarCount() + 1;
+    m_view.prevLeftBar = m_view.leftBar;
     invalidate();
 }
 
@@ -218,9 +237,21 @@ void TGP::SetTemplate(const QStringList &names)
 
 void TGP::AddIndicator(const QString &name, bool apply)
 {
+    constexpr int MostSubPanes = 3;
     const QString upper = name.trimmed().toUpper();
-    if (upper.isEmpty() || m_template.contains(upper) || m_techWindows >= 4)
+    if (upper.isEmpty() || m_template.contains(upper))
         return;
+    auto ownPane = [this](const QString &n) {
+        const TIndicator *ind = m_indicators ? m_indicators->FindIndicator(n) : nullptr;
+        return !ind || !ind->MainWin;
+    };
+    // An overlay on the price pane needs no pane of its own.
+    if (ownPane(upper) &&
+        std::count_if(m_template.begin(), m_template.end(), ownPane) >= MostSubPanes) {
+        report(0, text(u"PanesFull"_s, u"指标窗口已满, 未加入 %1"_s).arg(upper));
+        invalidate();
+        return;
+    }
     m_template.append(upper);
     if (apply)
         ApplyTemplate();

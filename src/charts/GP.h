@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class TGS;
@@ -75,6 +76,9 @@ public:
     void SetShowBar3d(bool on);
     void SetShowHighLow(bool on);
     void SetShowCursor(bool on);
+    // Lines drawn anti-aliased (the menu's "高清图像").
+    void SetSmoothLines(bool on);
+    bool SmoothLines() const { return m_smoothLines; }
     bool ShowCursor() const { return m_showCursor; }
     void SetShowTab(bool on);
     void SetShowTop(bool on);
@@ -88,7 +92,8 @@ public:
 
     // Data. SetSeries hands a whole series to the price pane; PutValue appends a
     // value or overwrites the last one. With recalculate every shown pane runs
-    // and the chart repaints; PutValue also brings the newest bars into view.
+    // and the chart repaints; PutValue brings the newest bars into view only when
+    // the newest bar was in view before it, so a trader browsing history stays.
     void SetSeries(const QString &name, const double *values, int count, bool recalculate);
     void PutValue(const QString &name, bool append, double value, bool recalculate);
     int BarCount() const;
@@ -108,6 +113,11 @@ public:
 
     void ZoomIn();
     void ZoomOut();
+    // The newest bar at the right edge again (End, the button at the right edge).
+    void ShowNewest();
+    bool NewestInView() const;
+    // The button that returns to the newest bar, while it is out of view.
+    QRect NewestButton() const { return m_newestButton; }
 
     // Where the chart writes its files; the language table of its menu and messages.
     void SetProgramDir(const QString &dir) { m_programDir = dir; }
@@ -149,6 +159,9 @@ public:
     // The board's sell and buy boxes as last painted, in control coordinates.
     QRect SellBox() const { return m_sellBox; }
     QRect BuyBox() const { return m_buyBox; }
+    // Every painted text of later paints, as "kind<TAB>pane<TAB>text" in painting
+    // order (kinds title, scale, time, last, cursor); nullptr stops recording.
+    void RecordTexts(QStringList *texts) { m_texts = texts; }
     // How many pane images were painted since construction (cached panes are not).
     int PanePaints() const { return m_panePaints; }
 
@@ -195,6 +208,7 @@ private:
     void compose(QPainter &painter);
     void drawTabStrip(QPainter &painter);
     void drawBoard(QPainter &painter);
+    void drawNewestButton(QPainter &painter);
     void fireKLine();
     // Interaction (GPMouse.cpp, GPMenu.cpp, GPCommands.cpp).
     ChartInteraction::Region classify(QPoint at) const;
@@ -219,6 +233,7 @@ private:
     void translate(QWidget *dialog) const;
     QString text(const QString &id, const QString &fallback) const;
     void shownWeekFromTable();
+    void timeFormatsFromTable();
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
@@ -233,6 +248,11 @@ private:
     int m_panePaints = 0;
 
     ChartLayout::ViewState m_view;
+    int m_visibleBars = 0;           // as the last paint fitted them
+    std::optional<bool> m_following; // newest bar in view before a quote's values
+    QRect m_newestButton;
+    QStringList *m_texts = nullptr;
+    TimeAxis::Formats m_timeFormats;
     QVector<int> m_heights;
     int m_available = -1;
     int m_techWindows = 3;
@@ -247,6 +267,7 @@ private:
     TQuanStyle m_quanStyle = TQuanStyle::qsNone;
     TKStyple m_kStyle = TKStyple::ksBar;
     bool m_bar3d = true, m_highLow = true, m_showCursor = false, m_showTab = false;
+    bool m_smoothLines = false;
     bool m_showTop = true, m_showBottom = true, m_showBoard = false;
     int m_boardWidth = 200;
     QColor m_lineColor = QColor(0x80, 0, 0);

@@ -35,6 +35,7 @@ constexpr Item Items[] = {
     {u"", u""},
     {u"Candles", u"蜡烛图"},
     {u"Bars", u"美国线"},
+    {u"Smooth", u"高清图像"},
     {u"", u""},
     {u"Tools", u"画线"},
     {u"", u""},
@@ -96,6 +97,17 @@ void TGP::SetResources(TSYSResources *resources)
     delete m_menu; // its captions come from the table: built again on use
     m_menu = nullptr;
     shownWeekFromTable();
+    timeFormatsFromTable();
+    invalidate();
+}
+
+// The time axis and the cross-hair's date in the terminal's language.
+void TGP::timeFormatsFromTable()
+{
+    const TimeAxis::Formats d;
+    m_timeFormats = {text(u"AxisYear"_s, d.year), text(u"AxisMonth"_s, d.month),
+                     text(u"AxisDay"_s, d.day),   text(u"AxisDayOfMonth"_s, d.dayOfMonth),
+                     text(u"AxisTime"_s, d.time), text(u"AxisDateTime"_s, d.dateTime)};
 }
 
 QMenu *TGP::PopupMenu()
@@ -136,7 +148,7 @@ void TGP::buildMenu()
             QAction *a = m_menu->addAction(text(id, key));
             a->setData(key);
             a->setProperty("tag", tag);
-            a->setCheckable(key == u"蜡烛图"_s || key == u"美国线"_s);
+            a->setCheckable(key == u"蜡烛图"_s || key == u"美国线"_s || key == u"高清图像"_s);
             connect(a, &QAction::triggered, this, [this, key] { RunCommand(key); });
         }
     }
@@ -163,7 +175,9 @@ void TGP::buildIndicatorMenus()
         menu->setTitle(text(QString::fromUtf16(GroupIds[g]), groups[g].caption));
         for (int index : groups[g].indicators) {
             const TIndicator *ind = m_indicators->at(index);
-            QAction *a = menu->addAction(ind->SName + u' ' + ind->STitle);
+            // "&" would mark a shortcut: "W&R" must read as written.
+            QString caption = ind->SName + u' ' + ind->STitle;
+            QAction *a = menu->addAction(caption.replace(u'&', u"&&"_s));
             a->setProperty("tag", 8000 + index);
             // The name, not the index: the library may change while the menu lives.
             connect(a, &QAction::triggered, this,
@@ -179,6 +193,8 @@ void TGP::prepareMenu()
             a->setChecked(m_kStyle == TKStyple::ksBar);
         else if (a->data() == u"美国线"_s)
             a->setChecked(m_kStyle == TKStyple::ksAmericia);
+        else if (a->data() == u"高清图像"_s)
+            a->setChecked(m_smoothLines);
     }
 }
 
@@ -202,6 +218,8 @@ void TGP::RunCommand(const QString &key)
         ZoomOut();
     else if (key == u"蜡烛图"_s || key == u"美国线"_s)
         SetKStyle(key == u"蜡烛图"_s ? TKStyple::ksBar : TKStyple::ksAmericia);
+    else if (key == u"高清图像"_s)
+        SetSmoothLines(!m_smoothLines);
     else if (key == u"删除指标"_s)
         DeleteIndicators();
     else if (key == u"删除画线"_s)

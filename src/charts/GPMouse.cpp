@@ -80,6 +80,11 @@ void TGP::mousePressEvent(QMouseEvent *event)
     }
     if (m_wei == TWeiStyle::wsBTab)
         return;
+    if (m_newestButton.contains(at)) {
+        m_press = QPoint(-1, -1);
+        ShowNewest();
+        return;
+    }
     if (m_wei == TWeiStyle::wsTab) {
         for (const auto &[cell, name] : std::as_const(m_tabCells)) {
             if (cell.contains(at))
@@ -172,10 +177,16 @@ void TGP::drag(QPoint at)
         }
         return;
     }
-    // Bars are already run and cached: a drag only repaints.
-    m_view.leftBar = CI::DraggedLeftBar(m_view.leftBar, m_press.x(), at.x());
+    // Bars are already run and cached: a drag only repaints. The bars follow the
+    // pointer by whole bars; the pixels left over count towards the next one.
+    // From the left bar as painted: "newest" may stand beyond the bars until then.
+    const int from = qMin(m_view.leftBar, qMax(0, BarCount() - m_visibleBars));
+    const CI::BarDrag moved = CI::DraggedBars(from, m_press.x(), at.x(), m_view.scale);
+    if (moved.leftBar == from)
+        return;
+    m_view.leftBar = moved.leftBar;
     m_view.prevLeftBar = m_view.leftBar;
-    m_press.setX(at.x());
+    m_press.setX(moved.pressX);
     invalidate();
 }
 
@@ -305,6 +316,9 @@ void TGP::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Left:
     case Qt::Key_Right:
         stepCursor(key == Qt::Key_Left);
+        break;
+    case Qt::Key_End:
+        ShowNewest();
         break;
     default:
         QWidget::keyPressEvent(event);
