@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -55,10 +56,14 @@ TEST(ChartControl, TemplateMakesOnePanePerIndicatorAndSharesThePricePane)
     const QImage picture = chart.RenderImage();
     EXPECT_EQ(chart.PaneHeights(), (QVector<int>{208, 104, 106})); // 418 = 4 shares of 104 + 2
     EXPECT_FALSE(picture.isNull());
-    // A fourth pane is refused once four are shown.
+    // A fourth indicator pane is refused, and the price pane's title says why; an
+    // overlay of the price pane still joins.
     chart.SetTechWindows(4);
     chart.AddIndicator(u"RSI"_s, true);
     EXPECT_FALSE(chart.Template().contains(u"RSI"_s));
+    EXPECT_TRUE(chart.PaneError(0).contains(u"RSI"_s));
+    chart.AddIndicator(u"BOLL"_s, true);
+    EXPECT_TRUE(chart.Template().contains(u"BOLL"_s));
 
     // A tick folds into the last bar: every pane runs again and the newest bar shows.
     chart.PutValue(u"close"_s, false, 2500, true);
@@ -66,6 +71,49 @@ TEST(ChartControl, TemplateMakesOnePanePerIndicatorAndSharesThePricePane)
     chart.RenderImage();
     EXPECT_LT(chart.LeftBar(), 300);
     EXPECT_GT(chart.LeftBar(), 0);
+}
+
+// A quote moves the view only when the newest bar was in it: a trader browsing
+// history keeps his place while the newest bar goes on updating off-screen.
+TEST(ChartControl, AQuoteKeepsABrowsedViewAndEndReturnsToTheNewestBar)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    chart.RenderImage();
+    ASSERT_TRUE(chart.NewestInView());
+    auto quote = [&chart](bool newBar, double close) {
+        if (newBar) {
+            for (const QString &name : {u"date"_s, u"time"_s, u"open"_s})
+                chart.PutValue(name, true, name == u"open"_s ? close : 0, false);
+        }
+        for (const QString &name : {u"high"_s, u"low"_s})
+            chart.PutValue(name, newBar, close, false);
+        chart.PutValue(u"close"_s, newBar, close, true);
+        chart.RenderImage();
+    };
+    chart.SetLeftBar(100);
+    chart.RenderImage();
+    EXPECT_FALSE(chart.NewestInView());
+    EXPECT_FALSE(chart.NewestButton().isEmpty());
+    for (int i = 0; i < 5; ++i)
+        quote(i % 2 == 0, 2500 + i);
+    EXPECT_EQ(chart.LeftBar(), 100);
+    EXPECT_EQ(chart.BarCount(), 303);
+    EXPECT_DOUBLE_EQ((*chart.Engine(0).FindSeries(u"close"_s))[302], 2504);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &end);
+    chart.RenderImage();
+    EXPECT_TRUE(chart.NewestInView());
+    EXPECT_TRUE(chart.NewestButton().isEmpty());
+    const int shown = chart.LeftBar();
+    EXPECT_GT(shown, 100);
+    // Followed again: a new bar moves the view by one.
+    quote(true, 2510);
+    EXPECT_EQ(chart.LeftBar(), shown + 1);
+    EXPECT_TRUE(chart.NewestInView());
 }
 
 // The title names the period in the table's language; saved file names keep the

@@ -1,11 +1,12 @@
 // qvxpro under Xvfb, driven from outside with xdotool: log in with the keyboard,
 // watch prices change, and let qvxserver end the session.
-#include "WaitFor.h"
 #include "QvxServerProcess.h"
+#include "WaitFor.h"
 #include "net/NetWait.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,7 +58,8 @@ protected:
     }
     void layOut()
     {
-        for (const QString &f : {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
+        for (const QString &f :
+             {u"qvxpro"_s, u"Simplified.lng"_s, u"English.lng"_s, u"Traditional.lng"_s})
             ASSERT_TRUE(QFile::copy(BinDir + u"/"_s + f, m_dir.filePath(f)));
         QProcess cli;
         cli.start(BinDir + u"/qvxcli"_s,
@@ -121,8 +123,11 @@ protected:
     }
     bool windowGone(const QString &pattern, int timeoutMs)
     {
-        return WaitFor([&] { return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty(); },
-                       timeoutMs);
+        return WaitFor(
+            [&] {
+                return xdotool({u"search"_s, u"--name"_s, pattern}).isEmpty();
+            },
+            timeoutMs);
     }
     int visibleWindows()
     {
@@ -142,13 +147,15 @@ protected:
     QString windowName(const QString &pattern, int timeoutMs = 20000)
     {
         QString name;
-        WaitFor([&] {
-            const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
-            if (ids.isEmpty())
-                return false;
-            name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
-            return true;
-        }, timeoutMs);
+        WaitFor(
+            [&] {
+                const QString ids = xdotool({u"search"_s, u"--name"_s, pattern});
+                if (ids.isEmpty())
+                    return false;
+                name = xdotool({u"getwindowname"_s, ids.split(u'\n').first()});
+                return true;
+            },
+            timeoutMs);
         return name;
     }
     void startAndLogIn()
@@ -161,13 +168,32 @@ protected:
             << "qvxpro state " << int(m_terminal.state()) << ", exit code " << m_terminal.exitCode()
             << ": " << m_terminal.readAllStandardError().toStdString();
         WaitFor([] { return false; }, 500); // let the dialog take the focus
-        xdotool({u"key"_s, u"ctrl+a"_s}); // a remembered account is replaced
+        xdotool({u"key"_s, u"ctrl+a"_s});   // a remembered account is replaced
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Tab"_s});
         xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
         xdotool({u"key"_s, u"Return"_s});
     }
     QString grab(const QString &name) const { return m_dir.filePath(u"grabs/"_s + name); }
+    // A new picture of the main window, once it is written.
+    QImage shoot()
+    {
+        int n = 1;
+        while (QFile::exists(grab(u"TfrmExplorer-%1.png"_s.arg(n))))
+            ++n;
+        ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+        const QString shot = grab(u"TfrmExplorer-%1.png"_s.arg(n));
+        QImage picture;
+        WaitFor([&] { return picture.load(shot); }, 5000);
+        return picture;
+    }
+    // How many quotes of the symbol qvxserver has sent so far.
+    int quotesSent(const QString &symbol)
+    {
+        const QStringList words = m_server.command(u"sent"_s).split(u' ');
+        const qsizetype at = words.indexOf(symbol);
+        return at > 0 ? words.value(at + 1).toInt() : 0;
+    }
     int endByKick()
     {
         EXPECT_EQ(m_server.command(u"kick 8001"_s), u"ok"_s);
@@ -278,13 +304,92 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
     xdotool({u"key"_s, u"Return"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() == windows; }, 10000));
     drag(at(0.45, 0.35), at(0.75, 0.18));
-    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000)) << log().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return log().contains(u"tool 2 placed"_s); }, 5000))
+        << log().toStdString();
     ::kill(pid_t(m_terminal.processId()), SIGUSR1);
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmExplorer-2.png"_s)); }, 5000));
     if (const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); !shots.isEmpty())
         QFile::copy(grab(u"TfrmExplorer-2.png"_s), shots + u"/terminal-trend-line.png"_s);
     EXPECT_EQ(endByKick(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+namespace {
+
+// Share of the pixels of a box that differ between two pictures.
+double changed(const QImage &a, const QImage &b, const QRect &box)
+{
+    int differing = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return double(differing) / (box.width() * box.height());
+}
+
+} // namespace
+
+// Browsing history: quotes while the chart is dragged back leave it where the
+// trader put it; End brings the newest bars back.
+TEST_F(TerminalXvfbTest, ADraggedChartStaysWhileQuotesArriveAndEndReturns)
+{
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    focus(u"模拟账户"_s);
+    const QRegularExpression barsShown(u"Chart (\\w+): [1-9]\\d* bars"_s);
+    ASSERT_TRUE(WaitFor([&] { return log().contains(barsShown); }, 30000)) << log().toStdString();
+    const QString symbol = barsShown.match(log()).captured(1);
+    const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
+    QMap<QString, int> geometry;
+    for (const QString &line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n'))
+        geometry.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    const int x0 = geometry[u"X"_s], y0 = geometry[u"Y"_s];
+    const int w = geometry[u"WIDTH"_s], h = geometry[u"HEIGHT"_s];
+    ASSERT_EQ(m_server.command(u"pause"_s), u"ok"_s);
+    // 200 pixels to the right, in steps, the button held.
+    const int fromX = x0 + int(w * 0.60), y = y0 + int(h * 0.30);
+    xdotool({u"mousemove"_s, QString::number(fromX), QString::number(y)});
+    xdotool({u"mousedown"_s, u"1"_s});
+    for (int step = 1; step <= 8; ++step)
+        xdotool({u"mousemove"_s, QString::number(fromX + 25 * step), QString::number(y)});
+    xdotool({u"mouseup"_s, u"1"_s});
+    const QImage dragged = shoot();
+    ASSERT_FALSE(dragged.isNull());
+
+    const int before = quotesSent(symbol);
+    ASSERT_EQ(m_server.command(u"resume"_s), u"ok"_s);
+    ASSERT_TRUE(WaitFor([&] { return quotesSent(symbol) >= before + 5; }, 30000));
+    ASSERT_EQ(m_server.command(u"pause"_s), u"ok"_s);
+    // The quote grid (the left of the upper area) shows that the quotes arrived.
+    const QRect grid(0, 40, dragged.width() * 2 / 5, dragged.height() / 3);
+    QImage after;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            after = shoot();
+            return !after.isNull() && changed(dragged, after, grid) > 0;
+        },
+        10000));
+    // The chart's price pane, without its title row and scale.
+    const QRect chart(int(w * 0.55), int(h * 0.12), int(w * 0.30), int(h * 0.25));
+    EXPECT_LT(changed(dragged, after, chart), 0.001);
+
+    const QString shots = qEnvironmentVariable("QVX_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        dragged.save(shots + u"/chart-dragged.png"_s);
+        after.save(shots + u"/chart-after-quotes.png"_s);
+    }
+
+    xdotool({u"key"_s, u"End"_s});
+    QImage newest;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            newest = shoot();
+            return !newest.isNull() && changed(after, newest, chart) > 0.01;
+        },
+        10000));
+    if (!shots.isEmpty())
+        newest.save(shots + u"/chart-end.png"_s);
+    EXPECT_EQ(endByKick(), 0);
 }
 
 TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
@@ -302,29 +407,39 @@ TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000)); // the receipt closes itself
     QString billId;
-    ASSERT_TRUE(WaitFor([&] {
-        const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
-        billId = cells.first();
-        return billId.startsWith(u'P') && cells.contains(u"买入"_s);
-    }, 10000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList cells = atspi({u"cells"_s, u"持仓订单"_s}).split(u'\n');
+            billId = cells.first();
+            return billId.startsWith(u'P') && cells.contains(u"买入"_s);
+        },
+        10000));
     // qvxcli sees it too; its login ends the terminal's (one session per account).
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"BillId="_s + billId));
     ASSERT_TRUE(m_terminal.waitForFinished(15000));
 
     startAndLogIn();
     ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
-    ASSERT_TRUE(WaitFor([&] { return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 20000));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
+        },
+        20000));
     // Its side cell: a double-click on the order number does nothing.
     const QString at = atspi({u"cell"_s, u"持仓订单"_s, u"买入"_s});
     const QStringList xy = at.split(u' ');
     ASSERT_EQ(xy.size(), 2);
-    xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s,
-             u"80"_s, u"1"_s});
+    xdotool({u"mousemove"_s, xy[0], xy[1], u"click"_s, u"--repeat"_s, u"2"_s, u"--delay"_s, u"80"_s,
+             u"1"_s});
     ASSERT_EQ(windowName(u"^Order # "_s + billId), u"Order # "_s + billId);
     ASSERT_FALSE(atspi({u"press"_s, u"Order # "_s, u"提交"_s}).isNull());
     ASSERT_FALSE(windowName(u"^操作提交信息$"_s).isEmpty());
     EXPECT_TRUE(windowGone(u"^操作提交信息$"_s, 10000));
-    EXPECT_TRUE(WaitFor([&] { return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId); }, 10000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return !atspi({u"cells"_s, u"持仓订单"_s}).contains(billId);
+        },
+        10000));
     EXPECT_TRUE(cli({u"positions"_s}).contains(u"no open positions"_s));
     EXPECT_TRUE(m_terminal.waitForFinished(15000));
     EXPECT_FALSE(log().contains(u"Application Error"_s));
