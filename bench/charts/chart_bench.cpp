@@ -9,7 +9,7 @@
 //   BM_BarsArrived: series handed over, template compiled and run, first paint;
 //   BM_MouseCrossHair: a mouse move over the chart with the cross-hair on and five
 //     chart objects on the price pane (region, hover hit-test, repaint), 1920x1080;
-//   BM_DragOneBar: a drag of one bar (one pixel), 1920x1080: a repaint from the
+//   BM_DragOneBar: a drag of one bar (its width in pixels), 1920x1080: a repaint from the
 //     series already computed, no formula run;
 //   BM_ComposeCached1080: the baseline of those two at their size.
 #include "BenchRatio.h"
@@ -17,10 +17,9 @@
 #include "charts/UChartData.h"
 #include "charts/UStockChart.h"
 #include "formula/TIndicators.h"
-#include "quotes/TTickData.h"
-
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "quotes/TTickData.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -175,11 +174,13 @@ void BM_DragOneBar(benchmark::State &state)
     TGP &chart = *page.frame.Chart();
     chart.SetLeftBar(600);
     chart.RenderImage();
-    int x = 800, step = 1;
+    // The bars follow the pointer: one bar is a move of its width.
+    const int bar = chart.Scale();
+    int x = 800, step = bar;
     sendMouse(chart, QEvent::MouseButtonPress, QPoint(x, 300), Qt::LeftButton);
     for (auto _ : state) {
         // Back and forth over a hundred bars, so the view never meets an end.
-        if (x >= 900 || x <= 800)
+        if (x >= 800 + 100 * bar || x <= 800)
             step = -step;
         x += step;
         sendMouse(chart, QEvent::MouseMove, QPoint(x, 300), Qt::LeftButton);

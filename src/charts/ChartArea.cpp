@@ -3,7 +3,9 @@
 #include "charts/ChartHint.h"
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
+#include "formula/Tbian.h"
 #include "formula/UIndicatorsCfg.h"
+#include "formula/gongsi.h"
 #include "widgets/UiTools.h"
 
 #include <QAction>
@@ -44,10 +46,16 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
                 m_sell->setText(sell);
                 m_buy->setText(buy);
             });
-    connect(m_pages, &TKWChartXMng::OnSymbolShowKLineEvent, this,
-            [this](const QString &, double o, double h, double l, double c, const QDateTime &t) {
+    // The bar line belongs to the active page: another page's bar never shows, and
+    // a page switch shows the new page's newest bar.
+    connect(
+        m_pages, &TKWChartXMng::OnSymbolShowKLineEvent, this,
+        [this](const QString &symbol, double o, double h, double l, double c, const QDateTime &t) {
+            const TfrmStockChart *frame = m_pages->ActiveFrame();
+            if (frame && frame->Product().Symbol == symbol)
                 showKLine(o, h, l, c, t);
-            });
+        });
+    connect(m_pages, &TKWChartXMng::OnChartActiveEvent, this, [this] { showNewestBar(); });
     connect(m_pages, &TKWChartXMng::OnSymbolTrade, this, &TChartArea::TradeRequested);
     // The buttons trade the active page's symbol; the main window looks it up again.
     for (auto [button, side] : {std::pair{m_sell, 0}, std::pair{m_buy, 1}}) {
@@ -165,6 +173,24 @@ void TChartArea::IndicatorOptions(bool allowEdit)
                                           m_pages->Resources) &&
         !m_pages->SaveIndicators())
         ShowInfo(window(), u"Chart.ind: "_s + m_pages->Indicators().errorString());
+}
+
+void TChartArea::showNewestBar()
+{
+    m_hint->clear();
+    const TfrmStockChart *frame = m_pages->ActiveFrame();
+    if (!frame || frame->Chart()->BarCount() == 0)
+        return;
+    const TGS &e = frame->Chart()->Engine(0);
+    const int last = frame->Chart()->BarCount() - 1;
+    auto at = [&e, last](const QString &name) {
+        const Tbian *s = e.FindSeries(name);
+        return s && last < s->count() ? (*s)[last] : 0.0;
+    };
+    const int date = int(at(u"date"_s)), time = int(at(u"time"_s));
+    showKLine(at(u"open"_s), at(u"high"_s), at(u"low"_s), at(u"close"_s),
+              QDateTime(QDate(date / 10000, date / 100 % 100, date % 100),
+                        QTime(time / 100, time % 100)));
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

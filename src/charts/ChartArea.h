@@ -64,6 +64,7 @@ Q_SIGNALS:
 private:
     void createActions();
     void showKLine(double open, double high, double low, double close, const QDateTime &time);
+    void showNewestBar();
 
     TKWChartXMng *m_pages;
     QLabel *m_hint;

@@ -10,10 +10,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The terminal has no dynamic, financial or market-index data: blocks of zeros let
+// DYNAINFO, FINANCE, CAPITAL and the index names read 0 as defined.
+const float NoInfo[65] = {};
+const float NoIndex[8] = {};
+
+} // namespace
+
 TGP::TGP(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < Panes; ++i) {
         m_engines[size_t(i)] = std::make_unique<TGS>(i == 0 ? nullptr : m_engines[0].get());
+        m_engines[size_t(i)]->SetInfoBlocks(NoInfo, NoInfo, NoIndex);
         // No box from painting or from a run: errors go to the title and the log.
         m_engines[size_t(i)]->SetMessageSink([this, i](const QString &text) { report(i, text); });
     }

@@ -135,6 +135,26 @@ TEST(ChartControl, ThePeriodInTheTitleComesFromTheLanguageTable)
     EXPECT_EQ(chart.Week(), u"30分钟"_s);
 }
 
+// No dynamic, financial or index data in the terminal: the functions read 0.
+TEST(ChartControl, InformationFunctionsReadZero)
+{
+    TIndicators library;
+    ASSERT_TRUE(library.LoadFromFile(LibraryFile));
+    library.AddIndicator(u"INFO"_s, u"A:=DYNAINFO(3);B:=FINANCE(1);Y:C*0+CAPITAL+TOTALCAPITAL;"_s);
+    TGP chart;
+    chart.resize(600, 400);
+    chart.SetIndicators(&library);
+    feedBars(chart, 50);
+    chart.SetTemplate({u"INFO"_s});
+    chart.ApplyTemplate();
+    chart.RenderImage();
+    EXPECT_TRUE(chart.PaneError(1).isEmpty()) << chart.PaneError(1).toStdString();
+    EXPECT_EQ(chart.Engine(1).ParameterLines(), (QStringList{u"a=  0.000"_s, u"b=  0.000"_s}));
+    const Tbian *y = chart.Engine(1).FindSeries(u"y"_s);
+    ASSERT_TRUE(y && y->count() == 50);
+    EXPECT_EQ((*y)[49], 0.0);
+}
+
 TEST(ChartControl, ErrorsGoToThePaneTitleOnceWithoutAMessageBox)
 {
     TIndicators library;
