@@ -70,6 +70,21 @@ void TGP::SetTechWindows(int value)
     invalidate();
 }
 
+void TGP::SetPaneHeights(const QVector<int> &heights)
+{
+    int sum = 0;
+    for (int h : heights) {
+        if (h <= ChartInteraction::MinPaneHeight)
+            return;
+        sum += h;
+    }
+    if (heights.size() != m_techWindows)
+        return;
+    m_heights = ChartLayout::RescaleHeights(heights, sum, availableHeight());
+    m_available = availableHeight();
+    invalidate();
+}
+
 void TGP::SetZhouQi(TWeekStyle style)
 {
     m_zhouQi = style;

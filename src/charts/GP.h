@@ -47,6 +47,9 @@ public:
     void SetTechWindows(int value);
     int SelectedPane() const { return m_selected; }
     QVector<int> PaneHeights() const { return m_heights; }
+    // Heights of saved panes, one for each shown pane, scaled to the chart's
+    // height; ignored when they do not fit.
+    void SetPaneHeights(const QVector<int> &heights);
 
     // Settings handed to the engines.
     void SetStkName(const QString &name)

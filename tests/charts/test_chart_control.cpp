@@ -4,6 +4,7 @@
 #include "charts/UKWChartXMng.h"
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
+#include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "model/USYSResources.h"
 #include "net/NetWait.h"
@@ -374,4 +375,60 @@ TEST_F(ChartPagesTest, QuotesReachEveryPageButOnlyTheShownOnePaints)
     }
     EXPECT_EQ(hidden->Chart()->PanePaints(), hiddenPaints);
     EXPECT_GT(shown->Chart()->PanePaints(), shownPaints);
+}
+
+// A page's state as the workspace keeps it: written, read back and put on another
+// page, whose bar set reaches further back; the drawing finds its bars by time.
+TEST(ChartControl, APageStateRoundTripsAndItsDrawingsFindTheirBars)
+{
+    TIndicators library;
+    ASSERT_TRUE(library.LoadFromFile(LibraryFile));
+    const QByteArray request = TChartDataContainer::MakeRequest(u"XAUUSD"_s, 60, 2, 8);
+    auto page = [&](TfrmStockChart &frame, int bars) {
+        frame.resize(800, 418);
+        frame.Chart()->resize(800, 418);
+        frame.Chart()->SetIndicators(&library);
+        frame.Store()->SymbolCode = u"XAUUSD"_s;
+        frame.Store()->SetRequest(request);
+        frame.Store()->HandleReply(chartReply(request, bars));
+        frame.Chart()->RenderImage();
+    };
+    TfrmStockChart saved;
+    page(saved, 300);
+    saved.Chart()->SetTemplate({u"MA"_s, u"MACD"_s});
+    saved.Chart()->ApplyTemplate();
+    saved.Chart()->SetScale(10);
+    saved.Chart()->SetPaneHeights({300, 118});
+    XXLine line;
+    line.tool = XXLine::GoldenSection;
+    line.text = u"note"_s;
+    line.bar = {100, 200, 0};
+    line.price = {1990.5f, 2010.25f, 0};
+    saved.Chart()->Engine(0).ChartLines().push_back(line);
+
+    const std::optional<ChartPageState> state = ChartPageState::fromBytes(saved.State().toBytes());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->indicators, (QStringList{u"MA"_s, u"MACD"_s}));
+    EXPECT_EQ(state->paneHeights, (QVector<int>{300, 118}));
+    EXPECT_EQ(state->scale, 10);
+    ASSERT_EQ(state->drawings.size(), 1);
+    EXPECT_FALSE(ChartPageState::fromBytes(saved.State().toBytes().left(20)));
+    EXPECT_FALSE(ChartPageState::fromBytes("not a page"));
+
+    TfrmStockChart restored;
+    page(restored, 320); // 20 older bars first
+    restored.RestoreState(*state);
+    EXPECT_EQ(restored.Chart()->Template(), state->indicators);
+    EXPECT_EQ(restored.Chart()->PaneHeights(), state->paneHeights);
+    EXPECT_EQ(restored.Chart()->Scale(), 10);
+    const auto &lines = restored.Chart()->Engine(0).ChartLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].bar[0], 120);
+    EXPECT_EQ(lines[0].bar[1], 220);
+    EXPECT_EQ(lines[0].price, line.price);
+    EXPECT_EQ(lines[0].text, u"note"_s);
+    // A new bar set of the same symbol keeps the drawing on its bars.
+    restored.Store()->HandleReply(chartReply(request, 310));
+    ASSERT_EQ(restored.Chart()->Engine(0).ChartLines().size(), 1u);
+    EXPECT_EQ(restored.Chart()->Engine(0).ChartLines()[0].bar[0], 110);
 }
