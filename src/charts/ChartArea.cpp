@@ -5,6 +5,7 @@
 #include "charts/UStockChart.h"
 #include "formula/Tbian.h"
 #include "formula/UIndicatorsCfg.h"
+#include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "widgets/UiTools.h"
 
@@ -84,12 +85,16 @@ void TChartArea::createActions()
     act.zoomOut = action(u"actChart_Zoomout"_s, u"缩小"_s, 0, [this](int) { ZoomOut(); });
     act.zoomOut->setShortcut(Qt::Key_Down);
     const auto tool = [this](int kind) { StartTool(kind); };
-    act.tools = {action(u"actChart_LineTrend"_s, u"趋势线"_s, 2, tool),
-                 action(u"actChart_GannFan"_s, u"干氏扇型"_s, 20, tool),
-                 action(u"actChart_FibonacciArcs"_s, u"黄金分割弧形"_s, 5, tool),
-                 action(u"actChart_FibonacciRetracements"_s, u"黄金分割比例"_s, 7, tool),
-                 action(u"actChart_RaffRegression"_s, u"劳夫回归"_s, 11, tool),
-                 action(u"actChart_AddText"_s, u"文字"_s, 24, tool)};
+    act.tools = {
+        action(u"actChart_LineTrend"_s, u"趋势线"_s, XXLine::TrendLine, tool),
+        action(u"actChart_LineHorizontal"_s, u"水平线"_s, XXLine::HorizontalLine, tool),
+        action(u"actChart_LineVertical"_s, u"垂直线"_s, XXLine::VerticalLine, tool),
+        action(u"actChart_GannFan"_s, u"干氏扇型"_s, XXLine::GannFan, tool),
+        action(u"actChart_FibonacciArcs"_s, u"黄金分割弧形"_s, XXLine::FibonacciArcs, tool),
+        action(u"actChart_FibonacciRetracements"_s, u"黄金分割比例"_s, XXLine::FibonacciRetracement,
+               tool),
+        action(u"actChart_RaffRegression"_s, u"劳夫回归"_s, XXLine::RegressionChannel, tool),
+        action(u"actChart_AddText"_s, u"文字"_s, XXLine::Text, tool)};
     const auto style = [this](int kind) { SetKStyle(kind); };
     act.styles = {action(u"actChart_StockBar"_s, u"蜡烛图"_s, 0, style),
                   action(u"actChart_StockBar2"_s, u"竹节图"_s, 1, style)};

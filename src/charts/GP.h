@@ -220,6 +220,8 @@ private:
     void stepCursor(bool left);
     void placeObject(QPoint at);
     PanePoints pointsOf(int pane) const;
+    // The closes a regression channel is fitted to; none for other tools.
+    QVector<QPointF> closesOf(int pane, int tool, int bar1, int bar2) const;
     QPoint clampToPlot(QPoint at) const;
     void drawRubberBand(QPainter &painter);
     void buildMenu();

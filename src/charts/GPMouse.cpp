@@ -50,6 +50,14 @@ QPoint TGP::ObjectPoint(int pane, int index, int point) const
     return QPoint(points.xOf(l.bar[size_t(point)]), points.yOf(l.price[size_t(point)]) + top);
 }
 
+QVector<QPointF> TGP::closesOf(int pane, int tool, int bar1, int bar2) const
+{
+    const Tbian *close = m_engines[size_t(pane)]->FindSeries(QStringLiteral("close"));
+    if (tool != XXLine::RegressionChannel || !close)
+        return {};
+    return ClosePoints(pointsOf(pane), close->data(), close->count(), bar1, bar2);
+}
+
 QPoint TGP::clampToPlot(QPoint at) const
 {
     // The pointer stays grabbed while a tool is drawn; its point stays on the plot.
@@ -144,7 +152,8 @@ void TGP::hover(QPoint at)
             const QPoint p1(points.xOf(l.bar[0]), points.yOf(l.price[0]));
             const QPoint p2(points.xOf(l.bar[1]), points.yOf(l.price[1]));
             const ToolShape shape =
-                ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text);
+                ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text,
+                             closesOf(pane, l.tool, l.bar[0], l.bar[1]));
             const QSize textSize = fontMetrics().size(0, l.text);
             if (HitsShape(shape, local, 3.0, textSize)) {
                 m_hovered = QPoint(pane, int(i));
@@ -248,10 +257,12 @@ void TGP::drawRubberBand(QPainter &painter)
     const QPoint p1 = m_draw.points[0], p2 = m_draw.points[1];
     painter.save();
     painter.setClipRect(points.plot());
-    DrawToolShape(painter,
-                  ToolGeometry(m_draw.tool, p1, p2, points.plot(), points.priceAt(p1.y()),
-                               points.priceAt(p2.y()), m_draw.text),
-                  PaintRoutines::FromBgr(m_draw.colour), 1);
+    DrawToolShape(
+        painter,
+        ToolGeometry(m_draw.tool, p1, p2, points.plot(), points.priceAt(p1.y()),
+                     points.priceAt(p2.y()), m_draw.text,
+                     closesOf(0, m_draw.tool, points.barAt(p1.x()), points.barAt(p2.x()))),
+        PaintRoutines::FromBgr(m_draw.colour), 1);
     painter.restore();
 }
 

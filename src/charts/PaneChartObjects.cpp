@@ -35,8 +35,13 @@ void DrawChartObjects(PaneContext &c)
         QFont font = c.p.font();
         font.setPixelSize(qBound(6, int(line.fontSize * 4 / 3), 96));
         c.p.setFont(font);
-        const ToolShape shape =
-            ToolGeometry(line.tool, p1, p2, points.plot(), line.price[0], line.price[1], line.text);
+        const Tbian *close = c.series(QStringLiteral("close"));
+        const QVector<QPointF> closes =
+            line.tool == XXLine::RegressionChannel && close
+                ? ClosePoints(points, close->data(), close->count(), line.bar[0], line.bar[1])
+                : QVector<QPointF>();
+        const ToolShape shape = ToolGeometry(line.tool, p1, p2, points.plot(), line.price[0],
+                                             line.price[1], line.text, closes);
         DrawToolShape(c.p, shape, PaintRoutines::FromBgr(line.colour), qMax(1, int(line.penWidth)));
     }
     c.p.restore();

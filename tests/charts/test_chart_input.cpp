@@ -293,9 +293,16 @@ TEST(ChartInput, AnEditedFormulaThatFailsAtRunTimeGivesOneNoticeAndTheChartRuns)
 
 TEST(ChartInput, EveryToolDrawsOnThePricePane)
 {
-    const int tools[] = {XXLine::TrendLine,     XXLine::TrendLine3, XXLine::GoldenArc,
-                         XXLine::GoldenSection, XXLine::Quarters,   XXLine::SpeedResistance,
-                         XXLine::GannFan,       XXLine::Text};
+    const int tools[] = {XXLine::TrendLine,
+                         XXLine::FibonacciArcs,
+                         XXLine::FibonacciRetracement,
+                         XXLine::GoldenSection,
+                         XXLine::RegressionChannel,
+                         XXLine::SpeedResistance,
+                         XXLine::GannFan,
+                         XXLine::Text,
+                         XXLine::HorizontalLine,
+                         XXLine::VerticalLine};
     const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); // pictures to look at
     for (int tool : tools) {
         Chart c;

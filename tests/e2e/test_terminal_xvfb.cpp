@@ -290,14 +290,14 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
         xdotool({u"mouseup"_s, u"1"_s});
     };
     drag(at(0.60, 0.30), at(0.66, 0.30));
-    // The popup menu's drawing tools: the eighth item, then its first, the trend line.
+    // The popup menu's drawing tools: the ninth item, then its first, the trend line.
     // Keys go to the menu once it is a window on the screen, and the drawing starts
     // once it is gone.
     const int windows = visibleWindows();
     xdotool(QStringList{u"mousemove"_s} + at(0.62, 0.25));
     xdotool({u"click"_s, u"3"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows; }, 10000));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         xdotool({u"key"_s, u"Down"_s});
     xdotool({u"key"_s, u"Right"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows + 1; }, 10000)); // the submenu
