@@ -194,5 +194,6 @@ void TfrmStockChart::tickArrived(const TTickData &tick, const TChartData &bar, b
     }
     m_chart->PutValue(u"high"_s, newBar, bar.High, false);
     m_chart->PutValue(u"low"_s, newBar, bar.Low, false);
+    m_chart->PutValue(u"vol"_s, newBar, bar.Volume, false);
     m_chart->PutValue(u"close"_s, newBar, bar.Close, true);
 }
