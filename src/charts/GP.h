@@ -237,6 +237,7 @@ private:
     // The language table's texts for a dialog the chart opens.
     void translate(QWidget *dialog) const;
     QString text(const QString &id, const QString &fallback) const;
+    QString toolCaption(int tool) const;
     void shownWeekFromTable();
     void timeFormatsFromTable();
 

@@ -76,6 +76,27 @@ constexpr Tool Tools[] = {{u"ToolTrend", u"趋势线", XXLine::TrendLine},
 
 constexpr quint32 Silver = 0xC0C0C0;
 
+// Every tool's caption, for the object list.
+struct ToolName
+{
+    const char16_t *id;
+    const char16_t *key;
+    int code;
+};
+
+constexpr ToolName ToolNames[] = {
+    {u"ToolTrend", u"趋势线", XXLine::TrendLine},
+    {u"ToolArcs", u"黄金分割弧形", XXLine::FibonacciArcs},
+    {u"ToolRetracement", u"黄金分割比例", XXLine::FibonacciRetracement},
+    {u"ToolGolden", u"黄金分割线", XXLine::GoldenSection},
+    {u"ToolRegression", u"劳夫回归", XXLine::RegressionChannel},
+    {u"ToolSpeed", u"阻速线", XXLine::SpeedResistance},
+    {u"ToolGann", u"江恩角度线", XXLine::GannFan},
+    {u"ToolText", u"文字", XXLine::Text},
+    {u"ToolHLine", u"水平线", XXLine::HorizontalLine},
+    {u"ToolVLine", u"垂直线", XXLine::VerticalLine},
+};
+
 } // namespace
 
 void TGP::translate(QWidget *dialog) const
@@ -248,12 +269,31 @@ void TGP::RunCommand(const QString &key)
         loadFormula(pane);
 }
 
+QString TGP::toolCaption(int tool) const
+{
+    for (const ToolName &t : ToolNames) {
+        if (t.code == tool)
+            return text(QString::fromUtf16(t.id), QString::fromUtf16(t.key));
+    }
+    return QString::number(tool);
+}
+
 bool TGP::DeleteIndicators()
 {
-    TfrmChartObjs dialog(m_template, m_indicators, this);
+    std::vector<XXLine> &lines = m_engines[0]->ChartLines();
+    QStringList captions;
+    for (const XXLine &l : lines)
+        captions << toolCaption(l.tool);
+    TfrmChartObjs dialog(m_template, m_indicators, lines, captions,
+                         text(u"DrawingKind"_s, u"画线"_s), this);
     translate(&dialog);
+    dialog.SetStyleNames({text(u"StyleSolid"_s, u"实线"_s), text(u"StyleDash"_s, u"虚线"_s),
+                          text(u"StyleDot"_s, u"点线"_s)});
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    lines = dialog.Drawings();
+    m_hovered = QPoint(-1, -1);
+    invalidate();
     const QStringList kept = dialog.Kept();
     if (kept.size() == m_template.size())
         return false;

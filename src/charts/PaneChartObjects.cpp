@@ -5,11 +5,13 @@
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 
-void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width)
+void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width, int style)
 {
+    // The object's style replaces the solid lines; dotted levels stay dotted.
+    const Qt::PenStyle solid = style == 1 ? Qt::DashLine : style == 2 ? Qt::DotLine : Qt::SolidLine;
     p.setBrush(Qt::NoBrush);
     for (const ToolShape::Segment &seg : shape.segments) {
-        p.setPen(QPen(colour, width, seg.dotted ? Qt::DotLine : Qt::SolidLine));
+        p.setPen(QPen(colour, width, seg.dotted ? Qt::DotLine : solid));
         p.drawLine(seg.line);
     }
     p.setPen(QPen(colour, width));
@@ -42,7 +44,8 @@ void DrawChartObjects(PaneContext &c)
                 : QVector<QPointF>();
         const ToolShape shape = ToolGeometry(line.tool, p1, p2, points.plot(), line.price[0],
                                              line.price[1], line.text, closes);
-        DrawToolShape(c.p, shape, PaintRoutines::FromBgr(line.colour), qMax(1, int(line.penWidth)));
+        DrawToolShape(c.p, shape, PaintRoutines::FromBgr(line.colour), qMax(1, int(line.penWidth)),
+                      line.penStyle);
     }
     c.p.restore();
 }

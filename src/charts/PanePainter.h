@@ -85,5 +85,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
 void PaintPaneCursor(QImage &image, TGS &engine, const PaneFlags &flags, PaneResult &result,
                      int cursorY, int cursorX);
 
-// A tool's figure in its colour: dotted segments dotted, labels in the font set.
-void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width);
+// A tool's figure in its colour: dotted segments dotted, the others in style (0
+// solid, 1 dashed, 2 dotted), labels in the font set.
+void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width,
+                   int style = 0);
