@@ -253,6 +253,12 @@ void TGP::SetLastTick(const TTickData &tick)
         update();
 }
 
+void TGP::SetAccountLines(const QVector<AccountLine> &lines)
+{
+    m_accountLines = lines;
+    invalidate();
+}
+
 void TGP::SetTemplate(const QStringList &names)
 {
     m_template.clear();

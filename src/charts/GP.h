@@ -105,6 +105,9 @@ public:
     // Every pane's chart objects go.
     void DeleteDrawings();
     void SetLastTick(const TTickData &tick);
+    // The account's lines on the price pane (positions, stops, limits, pending).
+    void SetAccountLines(const QVector<AccountLine> &lines);
+    const QVector<AccountLine> &AccountLines() const { return m_accountLines; }
 
     // Indicators.
     // The library; the popup menu lists its indicators by group.
@@ -126,6 +129,8 @@ public:
     void SetProgramDir(const QString &dir) { m_programDir = dir; }
     QString ProgramDir() const { return m_programDir; }
     void SetResources(TSYSResources *resources);
+    // A text of the chart's class in the language table.
+    QString Text(const QString &id, const QString &fallback) const { return text(id, fallback); }
     // The pane the pane menu commands act on (the last pressed or hovered).
     int TargetPane() const { return m_target; }
 
@@ -258,6 +263,7 @@ private:
     std::optional<bool> m_following; // newest bar in view before a quote's values
     QRect m_newestButton;
     QStringList *m_texts = nullptr;
+    QVector<AccountLine> m_accountLines;
     TimeAxis::Formats m_timeFormats;
     QVector<int> m_heights;
     int m_available = -1;

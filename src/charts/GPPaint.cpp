@@ -50,6 +50,7 @@ PaneFlags TGP::flagsOf(int pane) const
     f.timeFormats = m_timeFormats;
     f.texts = m_texts;
     f.paneIndex = pane;
+    f.accountLines = &m_accountLines;
     f.error = m_errors[size_t(pane)];
     return f;
 }

@@ -63,6 +63,7 @@ void DrawHourMarks(PaneContext &c);
 void DrawLastClose(PaneContext &c);
 void DrawExtremes(PaneContext &c);
 void DrawDateAxis(PaneContext &c);
+void DrawAccountLines(PaneContext &c);
 CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue);
 
 // The pane's chart objects (PaneChartObjects.cpp).

@@ -238,6 +238,27 @@ void DrawDateAxis(PaneContext &c)
     }
 }
 
+void DrawAccountLines(PaneContext &c)
+{
+    if (!c.flags.accountLines)
+        return;
+    const PaneLayout &l = c.layout;
+    for (const AccountLine &a : *c.flags.accountLines) {
+        if (a.price > c.range.high() || a.price < c.range.low())
+            continue;
+        const QColor colour = a.kind == AccountLine::Stop    ? QColor(255, 70, 70)
+                              : a.kind == AccountLine::Limit ? QColor(60, 220, 60)
+                              : a.kind == AccountLine::Pending
+                                  ? QColor(255, 200, 0)
+                                  : (a.buy ? QColor(60, 160, 255) : QColor(255, 140, 0));
+        const int y = c.y(a.price);
+        c.p.setPen(QPen(colour, 1, a.kind == AccountLine::Position ? Qt::SolidLine : Qt::DashLine));
+        c.p.drawLine(l.f, y, l.right() - 1, y);
+        c.p.setPen(colour);
+        c.textAt(l.f + 4, y - c.p.fontMetrics().height(), a.text);
+    }
+}
+
 CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue)
 {
     const PaneLayout &l = c.layout;

@@ -116,6 +116,8 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
             DrawItems(c, items);
             if (flags.showHighLow && c.candles)
                 DrawExtremes(c);
+            if (flags.pricePane)
+                DrawAccountLines(c);
         }
     }
     DrawDateAxis(c);

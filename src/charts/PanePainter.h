@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/AccountLines.h"
 #include "charts/PaneGeometry.h"
 #include "charts/TimeAxis.h"
 
@@ -40,6 +41,8 @@ struct PaneFlags
     // Where every painted text goes as "kind<TAB>pane<TAB>text" when set.
     QStringList *texts = nullptr;
     int paneIndex = 0;
+    // The account's lines on a price pane.
+    const QVector<AccountLine> *accountLines = nullptr;
     // A compile or run error of the pane, shown after the title.
     QString error;
     // Where painting reports a fault of the program (a name that is no series).

@@ -95,6 +95,7 @@ void TKWChartXMng::setUpPage(TKWChartTabSheet *page)
     frame->Chart()->SetIndicators(m_indicators.get());
     frame->Chart()->SetProgramDir(m_programDir);
     frame->Chart()->SetResources(Resources);
+    frame->ObserveAccount(Positions, PendingOrders);
 }
 
 void TKWChartXMng::AddEmptyPage()

@@ -8,6 +8,7 @@
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "foundation/USysDebugLog.h"
+#include "model/UCustBillItem.h"
 #include "quotes/UTickContainer.h"
 
 #include <QVBoxLayout>
@@ -49,6 +50,11 @@ TfrmStockChart::TfrmStockChart(QWidget *parent)
     SetUpTerminalChart(*m_chart);
     connect(m_store, &TChartDataContainer::OnChange, this, &TfrmStockChart::barsArrived);
     connect(m_store, &TChartDataContainer::OnTick, this, &TfrmStockChart::tickArrived);
+    // The floating profit moves with the page's own quotes.
+    connect(m_store, &TChartDataContainer::OnQuote, this, [this] {
+        if (!m_chart->AccountLines().isEmpty())
+            showAccount();
+    });
     connect(m_chart, &TGP::OnTradeEvent, this, [this](int side) {
         if (m_loaded)
             Q_EMIT TradeRequest(m_product.Symbol, side == 1);
@@ -91,6 +97,7 @@ void TfrmStockChart::barsArrived()
     ShowBarsOnChart(*m_chart, series, m_product, m_period);
     putDrawingsOnChart();
     m_loaded = true;
+    showAccount();
     DebugLog(u"Chart %1: %2 bars"_s.arg(m_product.Symbol)
                  .arg(series.isEmpty() ? 0 : series.first().values.size()));
     TTickData tick;
@@ -158,6 +165,36 @@ void TfrmStockChart::putDrawingsOnChart()
         engine.ChartLines().push_back(l);
     }
     m_drawings.clear();
+}
+
+void TfrmStockChart::ObserveAccount(TCustBills *positions, TCustBills *pending)
+{
+    for (TCustBills *list : {m_positions.data(), m_pending.data()}) {
+        if (list)
+            disconnect(list, nullptr, this, nullptr);
+    }
+    m_positions = positions;
+    m_pending = pending;
+    for (TCustBills *list : {positions, pending}) {
+        if (list)
+            connect(list, &TListNotifier::listChanged, this, &TfrmStockChart::showAccount);
+    }
+    showAccount();
+}
+
+void TfrmStockChart::showAccount()
+{
+    const TGP &chart = *m_chart;
+    auto text = [&chart](const QString &id, const QString &fallback) {
+        return chart.Text(id, fallback);
+    };
+    const AccountLineTexts d;
+    const AccountLineTexts texts{
+        text(u"AccountBuy"_s, d.buy),           text(u"AccountSell"_s, d.sell),
+        text(u"AccountPosition"_s, d.position), text(u"AccountPending"_s, d.pending),
+        text(u"AccountStop"_s, d.stop),         text(u"AccountLimit"_s, d.limit)};
+    m_chart->SetAccountLines(
+        AccountLinesOf(m_positions, m_pending, m_product.Symbol, m_product.Digit, texts));
 }
 
 ChartPageState TfrmStockChart::State() const

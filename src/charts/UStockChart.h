@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class TChartDataContainer;
+class TCustBills;
 class TGP;
 class TTickContainer;
 struct TChartData;
@@ -58,6 +60,9 @@ public:
     // period: it knows the product's record). Drawings stay across bar reloads.
     ChartPageState State() const;
     void RestoreState(const ChartPageState &state);
+    // The account's positions and pending orders drawn on the chart, following
+    // the lists' change notices and the page's quotes (for the floating profit).
+    void ObserveAccount(TCustBills *positions, TCustBills *pending);
 
 Q_SIGNALS:
     // The sell (buy false) or buy box of the chart was clicked.
@@ -70,6 +75,7 @@ private:
     void tickArrived(const TTickData &tick, const TChartData &bar, bool newBar);
     QVector<ChartDrawing> drawingsOnChart() const;
     void putDrawingsOnChart();
+    void showAccount();
 
     TGP *m_chart = nullptr;
     TChartDataContainer *m_store = nullptr;
@@ -77,4 +83,5 @@ private:
     int m_period = 30;
     bool m_loaded = false;
     QVector<ChartDrawing> m_drawings; // for the next bar set
+    QPointer<TCustBills> m_positions, m_pending;
 };

@@ -6,6 +6,7 @@
 #include "formula/Tbian.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/UCustBillItem.h"
 #include "model/USYSResources.h"
 #include "net/NetWait.h"
 #include "quotes/UTickContainer.h"
@@ -431,4 +432,88 @@ TEST(ChartControl, APageStateRoundTripsAndItsDrawingsFindTheirBars)
     restored.Store()->HandleReply(chartReply(request, 310));
     ASSERT_EQ(restored.Chart()->Engine(0).ChartLines().size(), 1u);
     EXPECT_EQ(restored.Chart()->Engine(0).ChartLines()[0].bar[0], 110);
+}
+
+// The account on the chart: each position of the page's symbol at its opening
+// price with side, lots and profit, its stop and limit, each pending order at its
+// entry; the lines are painted on the price pane.
+TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
+{
+    TCustBills positions(TCustBills::OpenPositions), pending(TCustBills::PendingOrders);
+    auto add = [](TCustBills &list, const QString &id, const QString &symbol, bool buy, double open,
+                  double stop, double limit) {
+        TCustBillItem *b = list.Add();
+        b->BillId = id;
+        b->Symbol = symbol;
+        b->itype = buy ? TCustBillItem::Buy : TCustBillItem::Sell;
+        b->Qty = 3;
+        b->CloseQty = 1;
+        b->OpenPrice = open;
+        b->Stop = stop;
+        b->Limit = limit;
+        b->MTMpl = buy ? 12.5 : -3;
+    };
+    add(positions, u"P1"_s, u"XAUUSD"_s, true, 2000.5, 1990, 2020);
+    add(positions, u"P2"_s, u"EURUSD"_s, false, 1.1, 0, 0); // another symbol
+    add(pending, u"E1"_s, u"xauusd"_s, false, 2010, 2015, 0);
+    const QVector<AccountLine> lines = AccountLinesOf(&positions, &pending, u"XAUUSD"_s, 2);
+    struct Expected
+    {
+        AccountLine::Kind kind;
+        QString bill;
+        double price;
+        QString text;
+    } const expected[] = {
+        {AccountLine::Position, u"P1"_s, 2000.5, u"买 2手 +12.50"_s},
+        {AccountLine::Stop, u"P1"_s, 1990, u"止损 1990.00"_s},
+        {AccountLine::Limit, u"P1"_s, 2020, u"止盈 2020.00"_s},
+        {AccountLine::Pending, u"E1"_s, 2010, u"挂单 卖 2手 @2010.00"_s},
+        {AccountLine::Stop, u"E1"_s, 2015, u"止损 2015.00"_s},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(lines[qsizetype(i)].kind, expected[i].kind) << i;
+        EXPECT_EQ(lines[qsizetype(i)].billId, expected[i].bill) << i;
+        EXPECT_EQ(lines[qsizetype(i)].price, expected[i].price) << i;
+        EXPECT_EQ(lines[qsizetype(i)].text, expected[i].text) << i;
+    }
+
+    // The stop line, red and dashed, crosses the price pane at its price.
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    const QImage before = chart.RenderImage();
+    chart.SetAccountLines({lines[1]});
+    const QImage after = chart.RenderImage();
+    int red = 0, changed = 0;
+    for (int y = 0; y < chart.PaneHeights()[0]; ++y) {
+        for (int x = 0; x < 700; ++x) {
+            changed += after.pixel(x, y) != before.pixel(x, y);
+            red += after.pixel(x, y) == qRgb(255, 70, 70);
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(changed, red); // and its label
+}
+
+// The page's lines follow the lists' change notices, never a poll.
+TEST(ChartControl, APageRedrawsItsAccountLinesOnTheListsNotices)
+{
+    TCustBills positions(TCustBills::OpenPositions), pending(TCustBills::PendingOrders);
+    TfrmStockChart frame;
+    frame.Load({u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 60); // no server: no bars
+    frame.ObserveAccount(&positions, &pending);
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty());
+    TCustBillItem *b = pending.Add();
+    b->BillId = u"E1"_s;
+    b->Symbol = u"XAUUSD"_s;
+    b->OpenPrice = 2010;
+    pending.InvalidateIndex();
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty()); // written, not yet announced
+    pending.Announce(ListChange::Kind::Added, {u"E1"_s});
+    ASSERT_EQ(frame.Chart()->AccountLines().size(), 1);
+    EXPECT_EQ(frame.Chart()->AccountLines()[0].kind, AccountLine::Pending);
+    pending.Clear();
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty());
 }
