@@ -1,5 +1,5 @@
 // The chart on the quote path, offscreen: a chart page of 1,500 bars with MA in the
-// price pane and MACD and KDJ panes.
+// price pane and MACD and KDJ panes, three positions and a pending order drawn.
 //   BM_ChartTick: a quote folded into the last bar (three values put), every pane
 //     run, every pane repainted and composed, at 1280x800;
 //   BM_ChartTickNoPaint: the same without the repaint, for the share of the runs;
@@ -19,6 +19,7 @@
 #include "formula/TIndicators.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/UCustBillItem.h"
 #include "quotes/TTickData.h"
 
 #include <QApplication>
@@ -78,6 +79,19 @@ struct Page
         frame.Chart()->resize(size);
         frame.Chart()->SetIndicators(&library());
         frame.Chart()->SetTemplate({u"MA"_s, u"MACD"_s, u"KDJ"_s});
+        frame.Load(Product, 30); // no server here: the reply below brings the bars
+        // Three positions with stops and limits and a pending order on the chart.
+        for (int i = 0; i < 4; ++i) {
+            TCustBillItem *b = (i < 3 ? positions : pending).Add();
+            b->BillId = u"B%1"_s.arg(i);
+            b->Symbol = Product.Symbol;
+            b->itype = i % 2;
+            b->Qty = 1 + i;
+            b->OpenPrice = 1990 + 10 * i;
+            b->Stop = b->OpenPrice - 15;
+            b->Limit = b->OpenPrice + 25;
+        }
+        frame.ObserveAccount(&positions, &pending);
         frame.Store()->SymbolCode = Product.Symbol;
         frame.Store()->SetRequest(TChartDataContainer::MakeRequest(u"XAUUSD"_s, 30, 2, 8));
         frame.Store()->HandleReply(reply());
@@ -93,6 +107,7 @@ struct Page
         t.Time = qint32(last->Time + 60); // inside the newest 30-minute bar
         return t;
     }
+    TCustBills positions{TCustBills::OpenPositions}, pending{TCustBills::PendingOrders};
     TfrmStockChart frame;
 };
 
