@@ -58,6 +58,7 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
         });
     connect(m_pages, &TKWChartXMng::OnChartActiveEvent, this, [this] { showNewestBar(); });
     connect(m_pages, &TKWChartXMng::OnSymbolTrade, this, &TChartArea::TradeRequested);
+    connect(m_pages, &TKWChartXMng::ChangeOrderRequested, this, &TChartArea::ChangeOrderRequested);
     // The buttons trade the active page's symbol; the main window looks it up again.
     for (auto [button, side] : {std::pair{m_sell, 0}, std::pair{m_buy, 1}}) {
         connect(button, &QPushButton::clicked, this, [this, side] {

@@ -60,6 +60,9 @@ public:
 Q_SIGNALS:
     // An order dialog for symbol: side 0 sell, 1 buy.
     void TradeRequested(const QString &symbol, int side);
+    // A stop (kind 1), limit (2) or pending entry (3) line of bill was dragged to
+    // price: the change dialog opens with it.
+    void ChangeOrderRequested(const QString &billId, int kind, double price);
 
 private:
     void createActions();

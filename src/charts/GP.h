@@ -141,6 +141,10 @@ public:
     QPoint HoveredObject() const { return m_hovered; }
     // Where point 0 to 2 of a pane's chart object is drawn now, in control pixels.
     QPoint ObjectPoint(int pane, int index, int point) const;
+    // Where account line index is drawn now (the middle of the plot at its height),
+    // and the price pane's price at a control pixel height.
+    QPoint AccountLinePoint(int index) const;
+    double PriceAt(int y) const;
     // The object list dialog; true when indicators were removed (the template is
     // then applied again).
     bool DeleteIndicators();
@@ -186,6 +190,9 @@ Q_SIGNALS:
     void OnGPDate(int date, float prevClose);
     // A message the chart showed the user.
     void Notice(const QString &text);
+    // A stop, limit or pending entry line was dragged to price: the change is the
+    // trader's to confirm in the change dialog, never sent from here.
+    void AccountLineDragged(const QString &billId, AccountLine::Kind kind, double price);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -217,6 +224,8 @@ private:
     void drawTabStrip(QPainter &painter);
     void drawBoard(QPainter &painter);
     void drawNewestButton(QPainter &painter);
+    int accountLineAt(QPoint at) const;
+    void drawDraggedLine(QPainter &painter);
     void fireKLine();
     // Interaction (GPMouse.cpp, GPMenu.cpp, GPCommands.cpp).
     ChartInteraction::Region classify(QPoint at) const;
@@ -264,6 +273,8 @@ private:
     QRect m_newestButton;
     QStringList *m_texts = nullptr;
     QVector<AccountLine> m_accountLines;
+    int m_lineDrag = -1; // the account line being dragged
+    int m_lineDragY = 0;
     TimeAxis::Formats m_timeFormats;
     QVector<int> m_heights;
     int m_available = -1;

@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace CI = ChartInteraction;
 
@@ -88,6 +91,11 @@ void TGP::mousePressEvent(QMouseEvent *event)
     }
     if (m_wei == TWeiStyle::wsBTab)
         return;
+    if (const int line = accountLineAt(at); line >= 0) {
+        m_lineDrag = line;
+        m_lineDragY = at.y();
+        return;
+    }
     if (m_newestButton.contains(at)) {
         m_press = QPoint(-1, -1);
         ShowNewest();
@@ -120,6 +128,11 @@ void TGP::mouseMoveEvent(QMouseEvent *event)
         m_cursorX = at.x();
         m_cursorY = at.y();
         m_draw.points[size_t(m_draw.clicks)] = clampToPlot(at);
+        update();
+        return;
+    }
+    if (m_lineDrag >= 0) {
+        m_lineDragY = clampToPlot(at).y();
         update();
         return;
     }
@@ -203,11 +216,65 @@ void TGP::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     m_press = QPoint(-1, -1);
+    if (m_lineDrag >= 0 && m_lineDrag < m_accountLines.size()) {
+        const AccountLine line = m_accountLines[m_lineDrag];
+        m_lineDrag = -1;
+        update();
+        const double price = pointsOf(0).priceAt(clampToPlot(at).y());
+        const double unit = std::pow(10.0, qBound(0, m_digits, 10));
+        Q_EMIT AccountLineDragged(line.billId, line.kind, std::round(price * unit) / unit);
+        return;
+    }
+    m_lineDrag = -1;
     if (m_draw.active && m_target == 0 && m_draw.clicks >= 1) {
         placeObject(clampToPlot(at));
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+int TGP::accountLineAt(QPoint at) const
+{
+    const PaneResult &r = m_results[0];
+    if (!r.drawn || !r.plot.contains(at))
+        return -1;
+    const PanePoints points = pointsOf(0);
+    for (qsizetype i = 0; i < m_accountLines.size(); ++i) {
+        const AccountLine &a = m_accountLines[i];
+        if (a.kind != AccountLine::Position && std::abs(points.yOf(a.price) - at.y()) <= 3)
+            return int(i);
+    }
+    return -1;
+}
+
+QPoint TGP::AccountLinePoint(int index) const
+{
+    if (index < 0 || index >= m_accountLines.size())
+        return QPoint(-1, -1);
+    const PanePoints points = pointsOf(0);
+    return QPoint(points.plot().center().x(), points.yOf(m_accountLines[index].price));
+}
+
+double TGP::PriceAt(int y) const
+{
+    return pointsOf(0).priceAt(y);
+}
+
+void TGP::drawDraggedLine(QPainter &painter)
+{
+    if (m_lineDrag < 0 || m_lineDrag >= m_accountLines.size())
+        return;
+    const PanePoints points = pointsOf(0);
+    const QRect plot = points.plot();
+    const double unit = std::pow(10.0, qBound(0, m_digits, 10));
+    const double price = std::round(points.priceAt(m_lineDragY) * unit) / unit;
+    painter.save();
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    painter.drawLine(plot.left(), m_lineDragY, plot.right(), m_lineDragY);
+    painter.drawText(plot.left() + 4, m_lineDragY - 3,
+                     m_accountLines[m_lineDrag].text + u" → "_s +
+                         QString::number(price, 'f', qBound(0, m_digits, 10)));
+    painter.restore();
 }
 
 void TGP::placeObject(QPoint at)

@@ -155,6 +155,7 @@ void TGP::compose(QPainter &painter)
         drawTabStrip(painter);
     fireKLine();
     drawNewestButton(painter);
+    drawDraggedLine(painter);
     drawRubberBand(painter);
     if (m_showBoard)
         drawBoard(painter);

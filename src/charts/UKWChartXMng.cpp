@@ -73,6 +73,10 @@ TKWChartTabSheet *TKWChartXMng::newPage()
     TfrmStockChart *frame = page->Frame();
     connect(frame, &TfrmStockChart::TradeRequest, this,
             [this](const QString &symbol, bool buy) { Q_EMIT OnSymbolTrade(symbol, buy ? 1 : 0); });
+    connect(frame->Chart(), &TGP::AccountLineDragged, this,
+            [this](const QString &bill, AccountLine::Kind kind, double price) {
+                Q_EMIT ChangeOrderRequested(bill, int(kind), price);
+            });
     connect(frame, &TfrmStockChart::ShowKLine, this,
             [this](const QString &symbol, double o, double h, double l, double c,
                    const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });

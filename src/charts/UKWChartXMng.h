@@ -76,6 +76,7 @@ public:
 
 Q_SIGNALS:
     void OnSymbolTrade(const QString &symbol, int buy);
+    void ChangeOrderRequested(const QString &billId, int kind, double price);
     void OnChartActiveEvent(const QString &name, int period);
     void OnSymbolShowKLineEvent(const QString &symbol, double open, double high, double low,
                                 double close, const QDateTime &time);

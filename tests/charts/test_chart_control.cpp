@@ -517,3 +517,47 @@ TEST(ChartControl, APageRedrawsItsAccountLinesOnTheListsNotices)
     pending.Clear();
     EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty());
 }
+
+// Dragging a stop line asks for the change with the price it was dropped at; a
+// position's own line does not move.
+TEST(ChartControl, DraggingAStopLineRequestsTheChangeAtTheDraggedPrice)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    chart.SetAccountLines({{AccountLine::Position, u"P1"_s, 2000, true, u"P1"_s},
+                           {AccountLine::Stop, u"P1"_s, 1990, true, u"stop"_s}});
+    chart.RenderImage();
+    QString bill;
+    AccountLine::Kind kind = AccountLine::Position;
+    double price = 0;
+    int requests = 0;
+    QObject::connect(&chart, &TGP::AccountLineDragged,
+                     [&](const QString &b, AccountLine::Kind k, double p) {
+                         bill = b;
+                         kind = k;
+                         price = p;
+                         ++requests;
+                     });
+    const QPoint from = chart.AccountLinePoint(1), to = from + QPoint(0, 30);
+    auto send = [&chart](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, chart.mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&chart, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(requests, 1);
+    EXPECT_EQ(bill, u"P1"_s);
+    EXPECT_EQ(kind, AccountLine::Stop);
+    EXPECT_NEAR(price, chart.PriceAt(to.y()), 0.006);
+    EXPECT_LT(price, 1990); // dragged down
+    // The position's line: a press there starts no change.
+    const QPoint position = chart.AccountLinePoint(0);
+    send(QEvent::MouseButtonPress, position, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, position + QPoint(0, 20), Qt::NoButton);
+    EXPECT_EQ(requests, 1);
+}
