@@ -59,6 +59,9 @@ constexpr Item Items[] = {
     {u"Clipboard", u"保存到粘贴板"},
     {u"SavePane", u"保存指标图像"},
     {u"SaveAll", u"保存整个图像"},
+    {u"", u""},
+    {u"MenuBuy", u"买入"},
+    {u"MenuSell", u"卖出"},
 };
 
 struct Tool
@@ -239,6 +242,8 @@ void TGP::RunCommand(const QString &key)
         ZoomOut();
     else if (key == u"蜡烛图"_s || key == u"美国线"_s)
         SetKStyle(key == u"蜡烛图"_s ? TKStyple::ksBar : TKStyple::ksAmericia);
+    else if (key == u"买入"_s || key == u"卖出"_s)
+        Q_EMIT OnTradeEvent(key == u"买入"_s ? 1 : 0); // the order ticket, as the board's boxes
     else if (key == u"高清图像"_s)
         SetSmoothLines(!m_smoothLines);
     else if (key == u"删除指标"_s)

@@ -248,7 +248,14 @@ TEST(ChartInput, PopupMenuListsCommandsAndIndicatorGroups)
     QAction *smooth = menu->actions()[10];
     smooth->trigger();
     EXPECT_TRUE(c.chart.SmoothLines());
-    c.chart.PopupMenu();
+    // Buy and sell from the chart open the order ticket, as the board's boxes do.
+    QList<int> sides;
+    QObject::connect(&c.chart, &TGP::OnTradeEvent, [&sides](int side) { sides << side; });
+    for (QAction *a : menu->actions()) {
+        if (a->text() == u"买入"_s || a->text() == u"卖出"_s)
+            a->trigger();
+    }
+    EXPECT_EQ(sides, (QList<int>{1, 0}));
     const QMenu *common = menu->actions()[14]->menu();
     ASSERT_TRUE(common);
     ASSERT_FALSE(common->actions().isEmpty());
