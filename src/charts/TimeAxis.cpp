@@ -3,6 +3,7 @@
 #include "charts/PaneGeometry.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
@@ -54,9 +55,19 @@ int stepFor(std::initializer_list<int> steps, double pixelsPerUnit, int room)
     return 0;
 }
 
+// A boundary to label: its text is written only once it has a place.
+struct Mark
+{
+    int bar = 0;
+    int rank = 0;
+    const QString *format = nullptr;
+    QDate date;
+    int minute = 0;
+};
+
 struct Candidate
 {
-    Label label;
+    Mark mark;
     int x, width;
 };
 
@@ -69,49 +80,49 @@ struct Context
     const Formats &f;
 };
 
-QString text(const QLocale &c, const QString &format, const QDate &date, int minute = 0)
+QString text(const QString &format, const QDate &date, int minute = 0)
 {
-    return c.toString(QDateTime(date, QTime(minute / 60, minute % 60)), format);
+    return QLocale::c().toString(QDateTime(date, QTime(minute / 60, minute % 60)), format);
 }
 
-// The boundary crossed from bar i - 1 to bar i and its text; rank 0 for none.
-Label boundary(const Context &x, int i)
+// The boundary crossed from bar i - 1 to bar i; rank 0 for none.
+Mark boundary(const Context &x, int i)
 {
-    const QLocale c = QLocale::c();
     const QDate d = dateOf(x.dates[i]), before = dateOf(x.dates[i - 1]);
     const int rank = d.year() != before.year()     ? Year
                      : d.month() != before.month() ? Month
                      : d != before                 ? Day
                                                    : 0;
+    const QString *yearOrMonth = rank == Year ? &x.f.year : &x.f.month;
     switch (x.kind) {
     case Kind::Intraday: {
         if (rank >= Day)
-            return {i, rank, text(c, x.f.day, d)};
+            return {i, rank, &x.f.day, d};
         if (!x.times)
             break;
         const int m = minuteOf(x.times[i]), mb = minuteOf(x.times[i - 1]);
         if (x.step > 0 && m / x.step != mb / x.step)
-            return {i, Step, text(c, x.f.time, d, m)};
+            return {i, Step, &x.f.time, d, m};
         break;
     }
     case Kind::Daily:
         if (rank >= Month)
-            return {i, rank, text(c, rank == Year ? x.f.year : x.f.month, d)};
+            return {i, rank, yearOrMonth, d};
         if (x.step > 0 && d.day() / x.step != before.day() / x.step)
-            return {i, Step, text(c, x.f.dayOfMonth, d)};
+            return {i, Step, &x.f.dayOfMonth, d};
         break;
     case Kind::Weekly:
         if (rank >= Month)
-            return {i, rank, text(c, rank == Year ? x.f.year : x.f.month, d)};
+            return {i, rank, yearOrMonth, d};
         break;
     case Kind::Monthly:
         if (rank == Year)
-            return {i, rank, text(c, x.f.year, d)};
+            return {i, rank, &x.f.year, d};
         if (x.step > 0 && (d.month() - 1) / x.step != (before.month() - 1) / x.step)
-            return {i, Step, text(c, x.f.month, d)};
+            return {i, Step, &x.f.month, d};
         break;
     }
-    return {i, 0, QString()};
+    return {};
 }
 
 int stepOf(Kind kind, const PaneLayout &p, int periodMinutes, int room)
@@ -148,39 +159,45 @@ QVector<Label> Labels(const PaneLayout &p, const double *dates, const double *ti
     if (!dates || end <= 1 || periodMinutes <= 0)
         return out;
     const Kind kind = kindOf(periodMinutes);
-    const QLocale c = QLocale::c();
-    const QDate sample(2026, 12, 30);
-    const int room = qMax(width(text(c, formats.time, sample, 23 * 60 + 59)),
-                          width(text(c, formats.month, sample))) +
-                     Gap;
+    const QDate sample(2026, 12, 30); // two-digit days and hours: the widest labels
+    const int room =
+        qMax(width(text(formats.time, sample, 23 * 60 + 59)), width(text(formats.month, sample))) +
+        Gap;
     const Context x{dates,  times, count, periodMinutes, kind, stepOf(kind, p, periodMinutes, room),
                     formats};
+    QHash<const QString *, int> widths; // of each format's widest label
     QVector<Candidate> candidates;
     for (int i = qMax(1, p.F); i < end; ++i) {
-        Label l = boundary(x, i);
-        if (l.rank > 0)
-            candidates.append({l, p.x(i) + 2, width(l.text)});
+        const Mark m = boundary(x, i);
+        if (m.rank == 0)
+            continue;
+        auto w = widths.find(m.format);
+        if (w == widths.end())
+            w = widths.insert(m.format, width(text(*m.format, sample, 23 * 60 + 59)));
+        candidates.append({m, p.x(i) + 2, *w});
     }
     // Larger boundaries first, each rank from the left: a label that would touch
     // one already placed, or run past the plot, is left out.
     std::stable_sort(
         candidates.begin(), candidates.end(),
-        [](const Candidate &a, const Candidate &b) { return a.label.rank > b.label.rank; });
+        [](const Candidate &a, const Candidate &b) { return a.mark.rank > b.mark.rank; });
     QVector<Candidate> placed;
     for (const Candidate &cand : std::as_const(candidates)) {
         if (cand.x + cand.width <= p.right() && !overlaps(placed, cand))
             placed.append(cand);
     }
     std::sort(placed.begin(), placed.end(),
-              [](const Candidate &a, const Candidate &b) { return a.label.bar < b.label.bar; });
-    for (const Candidate &cand : std::as_const(placed))
-        out.append(cand.label);
+              [](const Candidate &a, const Candidate &b) { return a.mark.bar < b.mark.bar; });
+    for (const Candidate &cand : std::as_const(placed)) {
+        const Mark &m = cand.mark;
+        out.append({m.bar, m.rank, text(*m.format, m.date, m.minute)});
+    }
     return out;
 }
 
 QString DateTimeText(const Formats &formats, int date, int time)
 {
-    return text(QLocale::c(), formats.dateTime, QDate(date / 10000, date / 100 % 100, date % 100),
+    return text(formats.dateTime, QDate(date / 10000, date / 100 % 100, date % 100),
                 time / 100 * 60 + time % 100);
 }
 
