@@ -17,7 +17,8 @@ constexpr quint32 FiveYears = 5 * 365 * 86400;
 void writeBar(char *out, quint32 time, const ChartPath::Bar &bar)
 {
     qToLittleEndian<quint32>(time, out);
-    const double values[] = {bar.open, bar.low, bar.high, bar.close, 0.0};
+    // The fifth value is the tick volume: the number of quotes in the bar.
+    const double values[] = {bar.open, bar.low, bar.high, bar.close, bar.ticks};
     for (int i = 0; i < 5; ++i)
         qToLittleEndian<double>(values[i], out + 4 + 8 * i);
 }
@@ -43,6 +44,7 @@ bool barOf(const QString &symbol, qint64 start, qint64 end, const ChartPath &pat
         out.high = std::max(out.high, quoted.high);
         out.low = std::min(out.low, quoted.low);
         out.close = quoted.close;
+        out.ticks = quoted.ticks;
     }
     return true;
 }

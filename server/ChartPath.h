@@ -13,6 +13,7 @@ public:
     struct Bar
     {
         double open = 0, high = 0, low = 0, close = 0;
+        double ticks = 0; // quotes folded into the bar; 0 for the path's own bars
     };
 
     ChartPath(quint64 randomStart, const QString &symbol, double startPrice, double volatility,

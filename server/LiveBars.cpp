@@ -9,13 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qsizetype RecordSize = 32;
+constexpr qsizetype PriceSize = 32;  // a minute as stored before it kept its ticks
+constexpr qsizetype RecordSize = 40; // prices, then the ticks
 
 QByteArray encode(const ChartPath::Bar &bar)
 {
     QByteArray out(RecordSize, '\0');
-    const double values[] = {bar.open, bar.high, bar.low, bar.close};
-    for (int i = 0; i < 4; ++i)
+    const double values[] = {bar.open, bar.high, bar.low, bar.close, bar.ticks};
+    for (int i = 0; i < 5; ++i)
         qToLittleEndian<double>(values[i], out.data() + 8 * i);
     return out;
 }
@@ -28,20 +29,22 @@ LiveBars::~LiveBars() = default;
 
 void LiveBars::load()
 {
-    m_store.forEachKeyed(ServerStore::Keyed::Bars,
-                         [this](const QString &key, const QByteArray &rec) {
-                             const qsizetype slash = key.lastIndexOf(u'/');
-                             bool ok = false;
-                             const qint64 minute = key.mid(slash + 1).toLongLong(&ok);
-                             if (slash <= 0 || !ok || rec.size() != RecordSize)
-                                 return;
-                             Bar bar;
-                             bar.open = qFromLittleEndian<double>(rec.constData());
-                             bar.high = qFromLittleEndian<double>(rec.constData() + 8);
-                             bar.low = qFromLittleEndian<double>(rec.constData() + 16);
-                             bar.close = qFromLittleEndian<double>(rec.constData() + 24);
-                             m_symbols[key.left(slash).toUpper()].bars.insert(minute, bar);
-                         });
+    m_store.forEachKeyed(
+        ServerStore::Keyed::Bars, [this](const QString &key, const QByteArray &rec) {
+            const qsizetype slash = key.lastIndexOf(u'/');
+            bool ok = false;
+            const qint64 minute = key.mid(slash + 1).toLongLong(&ok);
+            if (slash <= 0 || !ok || (rec.size() != RecordSize && rec.size() != PriceSize))
+                return;
+            Bar bar;
+            bar.open = qFromLittleEndian<double>(rec.constData());
+            bar.high = qFromLittleEndian<double>(rec.constData() + 8);
+            bar.low = qFromLittleEndian<double>(rec.constData() + 16);
+            bar.close = qFromLittleEndian<double>(rec.constData() + 24);
+            if (rec.size() == RecordSize)
+                bar.ticks = qFromLittleEndian<double>(rec.constData() + 32);
+            m_symbols[key.left(slash).toUpper()].bars.insert(minute, bar);
+        });
 }
 
 void LiveBars::store(const QString &symbol, qint64 minute, const Bar &bar)
@@ -60,9 +63,10 @@ void LiveBars::fold(const QList<TTickData> &ticks)
         m.open = minute;
         const auto it = m.bars.find(minute);
         if (it == m.bars.end()) {
-            m.bars.insert(minute, {tick.Bid, tick.Bid, tick.Bid, tick.Bid});
+            m.bars.insert(minute, {tick.Bid, tick.Bid, tick.Bid, tick.Bid, 1});
             continue;
         }
+        ++it->ticks;
         it->high = std::max(it->high, tick.Bid);
         it->low = std::min(it->low, tick.Bid);
         it->close = tick.Bid;
@@ -106,6 +110,7 @@ bool LiveBars::bar(const QString &symbol, qint64 start, qint64 end, Bar &out) co
         out.high = std::max(out.high, m->high);
         out.low = std::min(out.low, m->low);
         out.close = m->close;
+        out.ticks += m->ticks;
     }
     return any;
 }

@@ -1,5 +1,5 @@
 // The chart on the quote path, offscreen: a chart page of 1,500 bars with MA in the
-// price pane and MACD and KDJ panes.
+// price pane and MACD and KDJ panes, three positions and a pending order drawn.
 //   BM_ChartTick: a quote folded into the last bar (three values put), every pane
 //     run, every pane repainted and composed, at 1280x800;
 //   BM_ChartTickNoPaint: the same without the repaint, for the share of the runs;
@@ -9,7 +9,7 @@
 //   BM_BarsArrived: series handed over, template compiled and run, first paint;
 //   BM_MouseCrossHair: a mouse move over the chart with the cross-hair on and five
 //     chart objects on the price pane (region, hover hit-test, repaint), 1920x1080;
-//   BM_DragOneBar: a drag of one bar (one pixel), 1920x1080: a repaint from the
+//   BM_DragOneBar: a drag of one bar (its width in pixels), 1920x1080: a repaint from the
 //     series already computed, no formula run;
 //   BM_ComposeCached1080: the baseline of those two at their size.
 #include "BenchRatio.h"
@@ -17,10 +17,10 @@
 #include "charts/UChartData.h"
 #include "charts/UStockChart.h"
 #include "formula/TIndicators.h"
-#include "quotes/TTickData.h"
-
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/UCustBillItem.h"
+#include "quotes/TTickData.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -79,6 +79,19 @@ struct Page
         frame.Chart()->resize(size);
         frame.Chart()->SetIndicators(&library());
         frame.Chart()->SetTemplate({u"MA"_s, u"MACD"_s, u"KDJ"_s});
+        frame.Load(Product, 30); // no server here: the reply below brings the bars
+        // Three positions with stops and limits and a pending order on the chart.
+        for (int i = 0; i < 4; ++i) {
+            TCustBillItem *b = (i < 3 ? positions : pending).Add();
+            b->BillId = u"B%1"_s.arg(i);
+            b->Symbol = Product.Symbol;
+            b->itype = i % 2;
+            b->Qty = 1 + i;
+            b->OpenPrice = 1990 + 10 * i;
+            b->Stop = b->OpenPrice - 15;
+            b->Limit = b->OpenPrice + 25;
+        }
+        frame.ObserveAccount(&positions, &pending);
         frame.Store()->SymbolCode = Product.Symbol;
         frame.Store()->SetRequest(TChartDataContainer::MakeRequest(u"XAUUSD"_s, 30, 2, 8));
         frame.Store()->HandleReply(reply());
@@ -94,6 +107,7 @@ struct Page
         t.Time = qint32(last->Time + 60); // inside the newest 30-minute bar
         return t;
     }
+    TCustBills positions{TCustBills::OpenPositions}, pending{TCustBills::PendingOrders};
     TfrmStockChart frame;
 };
 
@@ -175,11 +189,13 @@ void BM_DragOneBar(benchmark::State &state)
     TGP &chart = *page.frame.Chart();
     chart.SetLeftBar(600);
     chart.RenderImage();
-    int x = 800, step = 1;
+    // The bars follow the pointer: one bar is a move of its width.
+    const int bar = chart.Scale();
+    int x = 800, step = bar;
     sendMouse(chart, QEvent::MouseButtonPress, QPoint(x, 300), Qt::LeftButton);
     for (auto _ : state) {
         // Back and forth over a hundred bars, so the view never meets an end.
-        if (x >= 900 || x <= 800)
+        if (x >= 800 + 100 * bar || x <= 800)
             step = -step;
         x += step;
         sendMouse(chart, QEvent::MouseMove, QPoint(x, 300), Qt::LeftButton);

@@ -8,9 +8,11 @@
 #include "foundation/ToolsPaths.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -20,16 +22,17 @@ namespace {
 const QString Option = u"--render-chart"_s;
 const QString Usage = u"usage: qvxpro --render-chart BARS.csv --template NAME[,NAME...] "
                       "--size WxH --out FILE.png [--library Chart.ind] [--name NAME] "
-                      "[--digits N] [--period M1|M5|M15|M30|H1|H4|D1|W1|MN]"_s;
-const QStringList Known = {u"--template"_s, u"--size"_s,   u"--out"_s,   u"--library"_s,
-                           u"--name"_s,     u"--digits"_s, u"--period"_s};
+                      "[--digits N] [--period M1|M5|M15|M30|H1|H4|D1|W1|MN] [--texts FILE]"_s;
+const QStringList Known = {u"--template"_s, u"--size"_s,   u"--out"_s,    u"--library"_s,
+                           u"--name"_s,     u"--digits"_s, u"--period"_s, u"--texts"_s};
+constexpr int MostDigits = 10;
 
 struct Options
 {
-    QString bars, out, library, name, period = u"M30"_s;
+    QString bars, out, library, name, period = u"M30"_s, texts;
     QStringList names;
     QSize size;
-    int digits = 2;
+    int digits = -1; // -1: the most decimals of the file's prices
 };
 
 int fail(const QString &text)
@@ -62,13 +65,15 @@ bool parse(const QStringList &args, Options &o, QString &error)
     o.library = values.value(u"--library"_s, AppDir() + u"/Chart.ind"_s);
     o.name = values.value(u"--name"_s, QFileInfo(o.bars).completeBaseName());
     o.period = values.value(u"--period"_s, o.period);
+    o.texts = values.value(u"--texts"_s);
     o.names = values.value(u"--template"_s).split(u',', Qt::SkipEmptyParts);
     static const QRegularExpression sizeForm(u"^(\\d{2,5})x(\\d{2,5})$"_s);
     const QRegularExpressionMatch size = sizeForm.match(values.value(u"--size"_s, u"1280x800"_s));
     bool digitsOk = true;
-    o.digits = values.value(u"--digits"_s, u"2"_s).toInt(&digitsOk);
+    if (values.contains(u"--digits"_s))
+        o.digits = values.value(u"--digits"_s).toInt(&digitsOk);
     if (o.bars.isEmpty() || o.bars.startsWith(u"--"_s) || o.out.isEmpty() || !size.hasMatch() ||
-        !digitsOk || o.digits < 0 || o.digits > 10 || minutesOf(o.period) == 0) {
+        !digitsOk || o.digits < -1 || o.digits > MostDigits || minutesOf(o.period) == 0) {
         error = Usage;
         return false;
     }
@@ -78,6 +83,37 @@ bool parse(const QStringList &args, Options &o, QString &error)
         return false;
     }
     return true;
+}
+
+// The fewest decimals that write v exactly, at most MostDigits.
+int decimalsOf(double v)
+{
+    for (int d = 0; d < MostDigits; ++d) {
+        const double scaled = v * std::pow(10.0, d);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6 * qMax(1.0, std::abs(scaled)))
+            return d;
+    }
+    return MostDigits;
+}
+
+int mostDecimals(const QList<TChartData> &bars)
+{
+    int most = 0;
+    for (const TChartData &b : bars) {
+        for (double v : {b.Open, b.High, b.Low, b.Close})
+            most = qMax(most, decimalsOf(v));
+    }
+    return most;
+}
+
+bool writeTexts(const QString &fileName, const QStringList &texts)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    for (const QString &line : texts)
+        file.write(line.toUtf8() + '\n');
+    return file.flush();
 }
 
 } // namespace
@@ -112,15 +148,21 @@ int RunRenderChart(int argc, char *argv[])
 
     TGP chart;
     SetUpTerminalChart(chart);
+    QStringList texts;
+    if (!o.texts.isEmpty())
+        chart.RecordTexts(&texts);
     chart.resize(o.size);
     chart.SetIndicators(&library);
     chart.SetTemplate(o.names);
-    const ChartProduct product{o.name, o.name, o.name, o.digits};
+    const ChartProduct product{o.name, o.name, o.name,
+                               o.digits >= 0 ? o.digits : mostDecimals(bars)};
     ShowBarsOnChart(chart, TChartDataContainer::SeriesOf(bars), product, minutesOf(o.period));
     chart.ApplyTemplate();
     const QImage image = chart.RenderImage();
     if (!image.save(o.out, "PNG"))
         return fail(u"cannot write %1"_s.arg(o.out));
+    if (!o.texts.isEmpty() && !writeTexts(o.texts, texts))
+        return fail(u"cannot write %1"_s.arg(o.texts));
     for (int pane = 0; pane < chart.TechWindows(); ++pane) {
         if (!chart.PaneError(pane).isEmpty())
             std::fprintf(stderr, "pane %d: %s\n", pane,

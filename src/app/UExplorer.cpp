@@ -185,6 +185,8 @@ QWidget *TfrmExplorer::createChartArea()
     pages->ServerTimeZone = m_dm.SysParams->ServerTimeZone();
     pages->Ticks = m_dm.Ticks.get();
     pages->Resources = m_dm.Resources.get();
+    pages->Positions = m_dm.Positions.get();
+    pages->PendingOrders = m_dm.PendingOrders.get();
     m_chart->SetDesignMode(m_dm.Mode.DesignMode);
     connect(m_chart, &TChartArea::BacktestRequested, this,
             [this](TfrmStockChart *page) { OpenBacktestWindow(m_dm, this, page); });

@@ -3,7 +3,10 @@
 #include "charts/ChartHint.h"
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
+#include "formula/Tbian.h"
 #include "formula/UIndicatorsCfg.h"
+#include "formula/XXLine.h"
+#include "formula/gongsi.h"
 #include "widgets/UiTools.h"
 
 #include <QAction>
@@ -44,12 +47,19 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
                 m_sell->setText(sell);
                 m_buy->setText(buy);
             });
-    connect(m_pages, &TKWChartXMng::OnSymbolShowKLineEvent, this,
-            [this](const QString &, double o, double h, double l, double c, const QDateTime &t) {
+    // The bar line belongs to the active page: another page's bar never shows, and
+    // a page switch shows the new page's newest bar.
+    connect(
+        m_pages, &TKWChartXMng::OnSymbolShowKLineEvent, this,
+        [this](const QString &symbol, double o, double h, double l, double c, const QDateTime &t) {
+            const TfrmStockChart *frame = m_pages->ActiveFrame();
+            if (frame && frame->Product().Symbol == symbol)
                 showKLine(o, h, l, c, t);
-            });
+        });
+    connect(m_pages, &TKWChartXMng::OnChartActiveEvent, this, [this] { showNewestBar(); });
     connect(m_pages, &TKWChartXMng::OnSymbolTrade, this, &TChartArea::TradeRequested);
     connect(m_pages, &TKWChartXMng::BacktestRequested, this, &TChartArea::BacktestRequested);
+    connect(m_pages, &TKWChartXMng::ChangeOrderRequested, this, &TChartArea::ChangeOrderRequested);
     // The buttons trade the active page's symbol; the main window looks it up again.
     for (auto [button, side] : {std::pair{m_sell, 0}, std::pair{m_buy, 1}}) {
         connect(button, &QPushButton::clicked, this, [this, side] {
@@ -77,12 +87,16 @@ void TChartArea::createActions()
     act.zoomOut = action(u"actChart_Zoomout"_s, u"缩小"_s, 0, [this](int) { ZoomOut(); });
     act.zoomOut->setShortcut(Qt::Key_Down);
     const auto tool = [this](int kind) { StartTool(kind); };
-    act.tools = {action(u"actChart_LineTrend"_s, u"趋势线"_s, 2, tool),
-                 action(u"actChart_GannFan"_s, u"干氏扇型"_s, 20, tool),
-                 action(u"actChart_FibonacciArcs"_s, u"黄金分割弧形"_s, 5, tool),
-                 action(u"actChart_FibonacciRetracements"_s, u"黄金分割比例"_s, 7, tool),
-                 action(u"actChart_RaffRegression"_s, u"劳夫回归"_s, 11, tool),
-                 action(u"actChart_AddText"_s, u"文字"_s, 24, tool)};
+    act.tools = {
+        action(u"actChart_LineTrend"_s, u"趋势线"_s, XXLine::TrendLine, tool),
+        action(u"actChart_LineHorizontal"_s, u"水平线"_s, XXLine::HorizontalLine, tool),
+        action(u"actChart_LineVertical"_s, u"垂直线"_s, XXLine::VerticalLine, tool),
+        action(u"actChart_GannFan"_s, u"干氏扇型"_s, XXLine::GannFan, tool),
+        action(u"actChart_FibonacciArcs"_s, u"黄金分割弧形"_s, XXLine::FibonacciArcs, tool),
+        action(u"actChart_FibonacciRetracements"_s, u"黄金分割比例"_s, XXLine::FibonacciRetracement,
+               tool),
+        action(u"actChart_RaffRegression"_s, u"劳夫回归"_s, XXLine::RegressionChannel, tool),
+        action(u"actChart_AddText"_s, u"文字"_s, XXLine::Text, tool)};
     const auto style = [this](int kind) { SetKStyle(kind); };
     act.styles = {action(u"actChart_StockBar"_s, u"蜡烛图"_s, 0, style),
                   action(u"actChart_StockBar2"_s, u"竹节图"_s, 1, style)};
@@ -166,6 +180,24 @@ void TChartArea::IndicatorOptions(bool allowEdit)
                                           m_pages->Resources) &&
         !m_pages->SaveIndicators())
         ShowInfo(window(), u"Chart.ind: "_s + m_pages->Indicators().errorString());
+}
+
+void TChartArea::showNewestBar()
+{
+    m_hint->clear();
+    const TfrmStockChart *frame = m_pages->ActiveFrame();
+    if (!frame || frame->Chart()->BarCount() == 0)
+        return;
+    const TGS &e = frame->Chart()->Engine(0);
+    const int last = frame->Chart()->BarCount() - 1;
+    auto at = [&e, last](const QString &name) {
+        const Tbian *s = e.FindSeries(name);
+        return s && last < s->count() ? (*s)[last] : 0.0;
+    };
+    const int date = int(at(u"date"_s)), time = int(at(u"time"_s));
+    showKLine(at(u"open"_s), at(u"high"_s), at(u"low"_s), at(u"close"_s),
+              QDateTime(QDate(date / 10000, date / 100 % 100, date % 100),
+                        QTime(time / 100, time % 100)));
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

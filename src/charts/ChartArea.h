@@ -65,10 +65,14 @@ Q_SIGNALS:
     void TradeRequested(const QString &symbol, int side);
     // A page's menu asked for the strategy tester on its bars.
     void BacktestRequested(TfrmStockChart *frame);
+    // A stop (kind 1), limit (2) or pending entry (3) line of bill was dragged to
+    // price: the change dialog opens with it.
+    void ChangeOrderRequested(const QString &billId, int kind, double price);
 
 private:
     void createActions();
     void showKLine(double open, double high, double low, double close, const QDateTime &time);
+    void showNewestBar();
 
     TKWChartXMng *m_pages;
     QLabel *m_hint;

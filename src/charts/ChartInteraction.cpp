@@ -70,9 +70,12 @@ int ZoomedOut(int scale)
     return scale >= 2 ? qMax(1, scale / 2) : scale;
 }
 
-int DraggedLeftBar(int leftBar, int pressX, int x)
+BarDrag DraggedBars(int leftBar, int pressX, int x, int scale)
 {
-    return qMax(0, leftBar + pressX - x);
+    scale = qMax(1, scale);
+    const int bars = (pressX - x) / scale; // towards zero: a part bar waits
+    const int to = qMax(0, leftBar + bars);
+    return {to, pressX - (to - leftBar) * scale};
 }
 
 int DraggedBoardWidth(int current, int width, int x)

@@ -10,10 +10,29 @@ class TIndicators;
 // changes, how the keyboard cross-hair steps and how the indicator menu groups.
 
 // The region under the mouse.
-enum class TWeiStyle {
-    wsNone, wsFS, wsVol, wsKx,
-    wsGS1, wsGS2, wsGS3, wsGS4, wsGS5, wsGS6, wsGS7, wsGS8, wsGS9, wsGS10,
-    wsFSize, wsKSize, wsInfo, wsFenJia, wsBTab, wsBSize, wsTab
+enum class TWeiStyle
+{
+    wsNone,
+    wsFS,
+    wsVol,
+    wsKx,
+    wsGS1,
+    wsGS2,
+    wsGS3,
+    wsGS4,
+    wsGS5,
+    wsGS6,
+    wsGS7,
+    wsGS8,
+    wsGS9,
+    wsGS10,
+    wsFSize,
+    wsKSize,
+    wsInfo,
+    wsFenJia,
+    wsBTab,
+    wsBSize,
+    wsTab
 };
 
 namespace ChartInteraction {
@@ -24,7 +43,7 @@ constexpr int MinPaneHeight = 20; // a boundary drag keeps both panes above this
 struct RegionInput
 {
     int width = 0, height = 0;
-    int leftScale = 0;  // d: 55 with the left scale shown
+    int leftScale = 0; // d: 55 with the left scale shown
     int rightScale = 55;
     bool board = false;
     int boardWidth = 0;
@@ -41,14 +60,23 @@ struct Region
 };
 
 Region Classify(const RegionInput &in, QPoint at);
-inline bool IsPane(TWeiStyle s) { return s >= TWeiStyle::wsGS1 && s <= TWeiStyle::wsGS10; }
+inline bool IsPane(TWeiStyle s)
+{
+    return s >= TWeiStyle::wsGS1 && s <= TWeiStyle::wsGS10;
+}
 
 // Zoom: in while scale x 6 stays below the available width, out down to 1.
 bool CanZoomIn(int scale, int availableWidth);
 int ZoomedOut(int scale);
 
-// A drag from pressX to x: one bar per pixel, never below bar 0.
-int DraggedLeftBar(int leftBar, int pressX, int x);
+// A drag from pressX to x with bars scale pixels apart: the bars follow the
+// pointer by whole bars, never below bar 0. pressX moves by the pixels used.
+struct BarDrag
+{
+    int leftBar;
+    int pressX;
+};
+BarDrag DraggedBars(int leftBar, int pressX, int x, int scale);
 // The board's width after a drag of its edge to x; unchanged outside (150, 4/5 W).
 int DraggedBoardWidth(int current, int width, int x);
 // Moves the boundary under pressY by dy: the pane above grows, the one below

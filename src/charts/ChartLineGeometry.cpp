@@ -73,6 +73,19 @@ QRectF edges(const QRect &plot)
     return QRectF(plot.left(), plot.top(), plot.width() - 1, plot.height() - 1);
 }
 
+// Labels closer than this in height would overprint: the later one moves right.
+constexpr int LabelRoom = 12;
+constexpr int LabelShift = 120;
+
+void placeApart(ToolShape &s, QPoint at, const QString &text)
+{
+    for (const ToolShape::Label &l : std::as_const(s.labels)) {
+        if (l.at.x() == at.x() && std::abs(l.at.y() - at.y()) < LabelRoom)
+            at.rx() += LabelShift;
+    }
+    s.labels.append({at, text});
+}
+
 void goldenLevels(ToolShape &s, QPoint p1, QPoint p2, const QRect &plot, double price1,
                   double price2, std::initializer_list<double> ratios)
 {
@@ -88,32 +101,75 @@ void goldenLevels(ToolShape &s, QPoint p1, QPoint p2, const QRect &plot, double 
             continue;
         const double price = price1 + ratio * (price2 - price1);
         s.segments.append({QLineF(left, y, right, y), true});
-        s.labels.append(
-            {QPoint(left + 2, y - 1), QString::asprintf("%5.1f%% %6.3f", ratio * 100, price)});
+        placeApart(s, QPoint(left + 2, y - 1),
+                   QString::asprintf("%5.1f%% %6.3f", ratio * 100, price));
     }
 }
 
-void halfEllipse(ToolShape &s, QPoint p1, QPoint p2)
+QString price(double value)
 {
-    const int ax = std::abs(p2.x() - p1.x()), ay = std::abs(p2.y() - p1.y());
-    const bool below = p2.y() > p1.y(), left = p2.x() < p1.x();
-    QPointF centre;
-    int start = 0;
-    if (below && left) {
-        centre = QPointF(p1.x(), p1.y() + ay);
-        start = 90;
-    } else if (below) {
-        centre = QPointF(p1.x() + ax, p1.y());
-        start = 180;
-    } else if (left) {
-        centre = QPointF(p1.x() - ax, p1.y());
-        start = 0;
-    } else {
-        centre = QPointF(p1.x(), p1.y() - ay);
-        start = 270;
+    return QString::number(value, 'g', 7);
+}
+
+// Levels 0 % at p2 to 100 % at p1, across the plot.
+void retracement(ToolShape &s, QPoint p1, QPoint p2, const QRect &plot, double price1,
+                 double price2)
+{
+    for (double ratio : {0.0, 0.236, 0.382, 0.5, 0.618, 1.0}) {
+        const int y = int(std::lround(p2.y() + ratio * (p1.y() - p2.y())));
+        if (y < plot.top() || y > plot.bottom())
+            continue;
+        const bool edge = ratio == 0.0 || ratio == 1.0;
+        s.segments.append({QLineF(plot.left(), y, plot.right(), y), !edge});
+        placeApart(s, QPoint(plot.left() + 2, y - 1),
+                   QString::asprintf("%.1f%% ", ratio * 100) +
+                       price(price2 + ratio * (price1 - price2)));
     }
-    s.segments.append({QLineF(p1, p2), false});
-    s.arcs.append({QRectF(centre.x() - ax, centre.y() - ay, 2.0 * ax, 2.0 * ay), start, 180});
+}
+
+// The line p1 to p2 and half circles around p2 through 38.2, 50 and 61.8 % of it,
+// on p1's side.
+void fibonacciArcs(ToolShape &s, QPoint p1, QPoint p2)
+{
+    s.segments.append({QLineF(p1, p2), true});
+    const double length = std::hypot(p2.x() - p1.x(), p2.y() - p1.y());
+    const bool above = p1.y() <= p2.y();
+    for (double ratio : {0.382, 0.5, 0.618}) {
+        const double r = ratio * length;
+        s.arcs.append({QRectF(p2.x() - r, p2.y() - r, 2 * r, 2 * r), above ? 0 : 180, 180});
+        const int y = int(std::lround(above ? p2.y() - r : p2.y() + r));
+        placeApart(s, QPoint(p2.x() + 2, y - 1), QString::asprintf("%.1f%%", ratio * 100));
+    }
+}
+
+// The least-squares line through the closes from the first point's bar to the
+// second's, and its parallels through the farthest close above and below.
+void regressionChannel(ToolShape &s, QPoint p1, QPoint p2, const QVector<QPointF> &closes)
+{
+    if (closes.size() < 2) {
+        s.segments.append({QLineF(p1, p2), false});
+        return;
+    }
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const QPointF &c : closes) {
+        sx += c.x();
+        sy += c.y();
+        sxx += c.x() * c.x();
+        sxy += c.x() * c.y();
+    }
+    const double n = double(closes.size()), d = n * sxx - sx * sx;
+    const double slope = d != 0 ? (n * sxy - sx * sy) / d : 0;
+    const double at0 = (sy - slope * sx) / n;
+    double up = 0, down = 0;
+    for (const QPointF &c : closes) {
+        const double off = c.y() - (at0 + slope * c.x());
+        up = std::min(up, off);
+        down = std::max(down, off);
+    }
+    const double x1 = std::min(p1.x(), p2.x()), x2 = std::max(p1.x(), p2.x());
+    for (double off : {0.0, up, down})
+        s.segments.append(
+            {QLineF(x1, at0 + slope * x1 + off, x2, at0 + slope * x2 + off), off != 0.0});
 }
 
 void gannFan(ToolShape &s, QPoint p1, QPoint p2, const QRectF &box)
@@ -169,29 +225,52 @@ QLineF ClipRay(QPointF a, QPointF b, const QRectF &box)
     return clipped(a, b, box, 0, 1e18);
 }
 
+QVector<QPointF> ClosePoints(const PanePoints &points, const double *close, int count, int bar1,
+                             int bar2)
+{
+    QVector<QPointF> out;
+    const int from = qMax(0, qMin(bar1, bar2)), to = qMin(count - 1, qMax(bar1, bar2));
+    for (int i = from; close && i <= to; ++i) {
+        if (close[i] != ValueRange::Missing && std::isfinite(close[i]))
+            out.append(QPointF(points.xOf(i), points.yOf(close[i])));
+    }
+    return out;
+}
+
 ToolShape ToolGeometry(int tool, QPoint p1, QPoint p2, const QRect &plot, double price1,
-                       double price2, const QString &text)
+                       double price2, const QString &text, const QVector<QPointF> &closes)
 {
     ToolShape s;
     const QRectF box = edges(plot);
     const int dx = p2.x() - p1.x(), dy = p2.y() - p1.y();
     switch (tool) {
     case XXLine::TrendLine:
-    case XXLine::TrendLine3:
-        if (dx != 0 && dy != 0) {
-            if (const QLineF l = ClipLine(p1, p2, box); !l.isNull())
-                s.segments.append({l, false});
-        }
+        // At any angle, level and upright included.
+        if (const QLineF l = ClipLine(p1, p2, box); !l.isNull())
+            s.segments.append({l, false});
         break;
-    case XXLine::GoldenArc:
-        halfEllipse(s, p1, p2);
+    case XXLine::HorizontalLine:
+        s.segments.append({QLineF(box.left(), p1.y(), box.right(), p1.y()), false});
+        s.labels.append({QPoint(plot.left() + 2, p1.y() - 1), price(price1)});
+        break;
+    case XXLine::VerticalLine:
+        s.segments.append({QLineF(p1.x(), box.top(), p1.x(), box.bottom()), false});
+        break;
+    case XXLine::FibonacciArcs:
+        if (p1 != p2)
+            fibonacciArcs(s, p1, p2);
+        break;
+    case XXLine::FibonacciRetracement:
+        if (p1.y() != p2.y())
+            retracement(s, p1, p2, plot, price1, price2);
         break;
     case XXLine::GoldenSection:
         goldenLevels(s, p1, p2, plot, price1, price2,
                      {0.236, 0.382, 0.5, 0.618, 0.809, 1.382, 1.618, 2.0, 2.382, 2.618});
         break;
-    case XXLine::Quarters:
-        goldenLevels(s, p1, p2, plot, price1, price2, {0.25, 0.333, 0.5});
+    case XXLine::RegressionChannel:
+        if (p1.x() != p2.x())
+            regressionChannel(s, p1, p2, closes);
         break;
     case XXLine::SpeedResistance:
         if (dx > 0) {

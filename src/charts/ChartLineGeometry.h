@@ -59,10 +59,16 @@ struct ToolShape
 };
 
 // The figure of tool with points p1 and p2 on the plot; price1 and price2 are the
-// prices at the points (the golden levels' labels). Text (tool 24) gives a label
-// at p1 with the object's text.
+// prices at the points (the levels' labels). Text (tool 24) gives a label at p1
+// with the object's text. closes are the closes between the points, in pixels:
+// the regression channel is fitted to them.
 ToolShape ToolGeometry(int tool, QPoint p1, QPoint p2, const QRect &plot, double price1,
-                       double price2, const QString &text = QString());
+                       double price2, const QString &text = QString(),
+                       const QVector<QPointF> &closes = {});
+
+// The closes of the bars from bar1 to bar2 (either order) as pixels of the pane.
+QVector<QPointF> ClosePoints(const PanePoints &points, const double *close, int count, int bar1,
+                             int bar2);
 
 // The infinite line through a and b clipped to the rectangle; null when a == b or
 // the line misses it.

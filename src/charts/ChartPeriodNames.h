@@ -13,6 +13,8 @@ namespace ChartPeriodNames {
 QString TabCaption(int minutes);
 // The period index; a period without one (120 among them) gives wsMin30.
 TWeekStyle WeekStyleOf(int minutes);
+// The minutes of a period index; 0 for ticks and wsNone.
+int MinutesOf(TWeekStyle style);
 // "1分钟" ... "分笔线"; empty for wsNone.
 QString WeekCaption(TWeekStyle style);
 

@@ -6,13 +6,24 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The terminal has no dynamic, financial or market-index data: blocks of zeros let
+// DYNAINFO, FINANCE, CAPITAL and the index names read 0 as defined.
+const float NoInfo[65] = {};
+const float NoIndex[8] = {};
+
+} // namespace
 
 TGP::TGP(QWidget *parent) : QWidget(parent)
 {
     for (int i = 0; i < Panes; ++i) {
         m_engines[size_t(i)] = std::make_unique<TGS>(i == 0 ? nullptr : m_engines[0].get());
+        m_engines[size_t(i)]->SetInfoBlocks(NoInfo, NoInfo, NoIndex);
         // No box from painting or from a run: errors go to the title and the log.
         m_engines[size_t(i)]->SetMessageSink([this, i](const QString &text) { report(i, text); });
     }
@@ -59,6 +70,21 @@ void TGP::SetTechWindows(int value)
     invalidate();
 }
 
+void TGP::SetPaneHeights(const QVector<int> &heights)
+{
+    int sum = 0;
+    for (int h : heights) {
+        if (h <= ChartInteraction::MinPaneHeight)
+            return;
+        sum += h;
+    }
+    if (heights.size() != m_techWindows)
+        return;
+    m_heights = ChartLayout::RescaleHeights(heights, sum, availableHeight());
+    m_available = availableHeight();
+    invalidate();
+}
+
 void TGP::SetZhouQi(TWeekStyle style)
 {
     m_zhouQi = style;
@@ -99,15 +125,16 @@ void TGP::SetQuanStyle(TQuanStyle style)
     invalidate();
 }
 
-#define QVX_TGP_SETTER(Name, member)                                                             \
-    void TGP::Name(bool on)                                                                      \
-    {                                                                                            \
-        member = on;                                                                             \
-        invalidate();                                                                            \
+#define QVX_TGP_SETTER(Name, member)                                                               \
+    void TGP::Name(bool on)                                                                        \
+    {                                                                                              \
+        member = on;                                                                               \
+        invalidate();                                                                              \
     }
 QVX_TGP_SETTER(SetShowBar3d, m_bar3d)
 QVX_TGP_SETTER(SetShowHighLow, m_highLow)
 QVX_TGP_SETTER(SetShowCursor, m_showCursor)
+QVX_TGP_SETTER(SetSmoothLines, m_smoothLines)
 QVX_TGP_SETTER(SetShowTop, m_showTop)
 QVX_TGP_SETTER(SetShowBottom, m_showBottom)
 QVX_TGP_SETTER(SetShowBoard, m_showBoard)
@@ -170,12 +197,29 @@ void TGP::SetSeries(const QString &name, const double *values, int count, bool r
 
 void TGP::PutValue(const QString &name, bool append, double value, bool recalculate)
 {
+    // Whether the newest bar was in view is read before the quote's first value
+    // appends a bar.
+    if (!m_following)
+        m_following = NewestInView();
     m_engines[0]->PutBarValue(name, append, value);
     if (!recalculate)
         return;
-    // Every tick brings the newest bars into view, as the chart always did.
-    m_view.leftBar = BarCount() + 1;
+    if (*m_following)
+        m_view.leftBar = BarCount() + 1;
+    m_following.reset();
     runShownPanes();
+    invalidate();
+}
+
+bool TGP::NewestInView() const
+{
+    return m_view.prevWidth == 0 || m_view.leftBar + m_visibleBars >= BarCount();
+}
+
+void TGP::ShowNewest()
+{
+    m_view.leftBar = BarCount() + 1;
+    m_view.prevLeftBar = m_view.leftBar;
     invalidate();
 }
 
@@ -209,6 +253,12 @@ void TGP::SetLastTick(const TTickData &tick)
         update();
 }
 
+void TGP::SetAccountLines(const QVector<AccountLine> &lines)
+{
+    m_accountLines = lines;
+    invalidate();
+}
+
 void TGP::SetTemplate(const QStringList &names)
 {
     m_template.clear();
@@ -218,9 +268,21 @@ void TGP::SetTemplate(const QStringList &names)
 
 void TGP::AddIndicator(const QString &name, bool apply)
 {
+    constexpr int MostSubPanes = 3;
     const QString upper = name.trimmed().toUpper();
-    if (upper.isEmpty() || m_template.contains(upper) || m_techWindows >= 4)
+    if (upper.isEmpty() || m_template.contains(upper))
         return;
+    auto ownPane = [this](const QString &n) {
+        const TIndicator *ind = m_indicators ? m_indicators->FindIndicator(n) : nullptr;
+        return !ind || !ind->MainWin;
+    };
+    // An overlay on the price pane needs no pane of its own.
+    if (ownPane(upper) &&
+        std::count_if(m_template.begin(), m_template.end(), ownPane) >= MostSubPanes) {
+        report(0, text(u"PanesFull"_s, u"指标窗口已满, 未加入 %1"_s).arg(upper));
+        invalidate();
+        return;
+    }
     m_template.append(upper);
     if (apply)
         ApplyTemplate();

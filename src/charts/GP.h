@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class TGS;
@@ -46,6 +47,9 @@ public:
     void SetTechWindows(int value);
     int SelectedPane() const { return m_selected; }
     QVector<int> PaneHeights() const { return m_heights; }
+    // Heights of saved panes, one for each shown pane, scaled to the chart's
+    // height; ignored when they do not fit.
+    void SetPaneHeights(const QVector<int> &heights);
 
     // Settings handed to the engines.
     void SetStkName(const QString &name)
@@ -75,6 +79,9 @@ public:
     void SetShowBar3d(bool on);
     void SetShowHighLow(bool on);
     void SetShowCursor(bool on);
+    // Lines drawn anti-aliased (the menu's "高清图像").
+    void SetSmoothLines(bool on);
+    bool SmoothLines() const { return m_smoothLines; }
     bool ShowCursor() const { return m_showCursor; }
     void SetShowTab(bool on);
     void SetShowTop(bool on);
@@ -88,7 +95,8 @@ public:
 
     // Data. SetSeries hands a whole series to the price pane; PutValue appends a
     // value or overwrites the last one. With recalculate every shown pane runs
-    // and the chart repaints; PutValue also brings the newest bars into view.
+    // and the chart repaints; PutValue brings the newest bars into view only when
+    // the newest bar was in view before it, so a trader browsing history stays.
     void SetSeries(const QString &name, const double *values, int count, bool recalculate);
     void PutValue(const QString &name, bool append, double value, bool recalculate);
     int BarCount() const;
@@ -99,6 +107,9 @@ public:
     // Chart objects were added or removed from outside: paint them.
     void ChartLinesChanged() { invalidate(); }
     void SetLastTick(const TTickData &tick);
+    // The account's lines on the price pane (positions, stops, limits, pending).
+    void SetAccountLines(const QVector<AccountLine> &lines);
+    const QVector<AccountLine> &AccountLines() const { return m_accountLines; }
 
     // Indicators.
     // The library; the popup menu lists its indicators by group.
@@ -110,11 +121,18 @@ public:
 
     void ZoomIn();
     void ZoomOut();
+    // The newest bar at the right edge again (End, the button at the right edge).
+    void ShowNewest();
+    bool NewestInView() const;
+    // The button that returns to the newest bar, while it is out of view.
+    QRect NewestButton() const { return m_newestButton; }
 
     // Where the chart writes its files; the language table of its menu and messages.
     void SetProgramDir(const QString &dir) { m_programDir = dir; }
     QString ProgramDir() const { return m_programDir; }
     void SetResources(TSYSResources *resources);
+    // A text of the chart's class in the language table.
+    QString Text(const QString &id, const QString &fallback) const { return text(id, fallback); }
     // The pane the pane menu commands act on (the last pressed or hovered).
     int TargetPane() const { return m_target; }
 
@@ -125,6 +143,10 @@ public:
     QPoint HoveredObject() const { return m_hovered; }
     // Where point 0 to 2 of a pane's chart object is drawn now, in control pixels.
     QPoint ObjectPoint(int pane, int index, int point) const;
+    // Where account line index is drawn now (the middle of the plot at its height),
+    // and the price pane's price at a control pixel height.
+    QPoint AccountLinePoint(int index) const;
+    double PriceAt(int y) const;
     // The object list dialog; true when indicators were removed (the template is
     // then applied again).
     bool DeleteIndicators();
@@ -151,6 +173,9 @@ public:
     // The board's sell and buy boxes as last painted, in control coordinates.
     QRect SellBox() const { return m_sellBox; }
     QRect BuyBox() const { return m_buyBox; }
+    // Every painted text of later paints, as "kind<TAB>pane<TAB>text" in painting
+    // order (kinds title, scale, time, last, cursor); nullptr stops recording.
+    void RecordTexts(QStringList *texts) { m_texts = texts; }
     // How many pane images were painted since construction (cached panes are not).
     int PanePaints() const { return m_panePaints; }
 
@@ -169,6 +194,9 @@ Q_SIGNALS:
     void Notice(const QString &text);
     // The menu asked for the strategy tester on this chart's bars.
     void BacktestRequested();
+    // A stop, limit or pending entry line was dragged to price: the change is the
+    // trader's to confirm in the change dialog, never sent from here.
+    void AccountLineDragged(const QString &billId, AccountLine::Kind kind, double price);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -199,6 +227,9 @@ private:
     void compose(QPainter &painter);
     void drawTabStrip(QPainter &painter);
     void drawBoard(QPainter &painter);
+    void drawNewestButton(QPainter &painter);
+    int accountLineAt(QPoint at) const;
+    void drawDraggedLine(QPainter &painter);
     void fireKLine();
     // Interaction (GPMouse.cpp, GPMenu.cpp, GPCommands.cpp).
     ChartInteraction::Region classify(QPoint at) const;
@@ -207,6 +238,8 @@ private:
     void stepCursor(bool left);
     void placeObject(QPoint at);
     PanePoints pointsOf(int pane) const;
+    // The closes a regression channel is fitted to; none for other tools.
+    QVector<QPointF> closesOf(int pane, int tool, int bar1, int bar2) const;
     QPoint clampToPlot(QPoint at) const;
     void drawRubberBand(QPainter &painter);
     void buildMenu();
@@ -222,7 +255,9 @@ private:
     // The language table's texts for a dialog the chart opens.
     void translate(QWidget *dialog) const;
     QString text(const QString &id, const QString &fallback) const;
+    QString toolCaption(int tool) const;
     void shownWeekFromTable();
+    void timeFormatsFromTable();
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
@@ -237,6 +272,14 @@ private:
     int m_panePaints = 0;
 
     ChartLayout::ViewState m_view;
+    int m_visibleBars = 0;           // as the last paint fitted them
+    std::optional<bool> m_following; // newest bar in view before a quote's values
+    QRect m_newestButton;
+    QStringList *m_texts = nullptr;
+    QVector<AccountLine> m_accountLines;
+    int m_lineDrag = -1; // the account line being dragged
+    int m_lineDragY = 0;
+    TimeAxis::Formats m_timeFormats;
     QVector<int> m_heights;
     int m_available = -1;
     int m_techWindows = 3;
@@ -251,6 +294,7 @@ private:
     TQuanStyle m_quanStyle = TQuanStyle::qsNone;
     TKStyple m_kStyle = TKStyple::ksBar;
     bool m_bar3d = true, m_highLow = true, m_showCursor = false, m_showTab = false;
+    bool m_smoothLines = false;
     bool m_showTop = true, m_showBottom = true, m_showBoard = false;
     int m_boardWidth = 200;
     QColor m_lineColor = QColor(0x80, 0, 0);

@@ -35,6 +35,7 @@ constexpr Item Items[] = {
     {u"", u""},
     {u"Candles", u"蜡烛图"},
     {u"Bars", u"美国线"},
+    {u"Smooth", u"高清图像"},
     {u"", u""},
     {u"Tools", u"画线"},
     {u"", u""},
@@ -58,6 +59,9 @@ constexpr Item Items[] = {
     {u"Clipboard", u"保存到粘贴板"},
     {u"SavePane", u"保存指标图像"},
     {u"SaveAll", u"保存整个图像"},
+    {u"", u""},
+    {u"MenuBuy", u"买入"},
+    {u"MenuSell", u"卖出"},
 };
 
 struct Tool
@@ -74,6 +78,27 @@ constexpr Tool Tools[] = {{u"ToolTrend", u"趋势线", XXLine::TrendLine},
                           {u"ToolText", u"文字", XXLine::Text}};
 
 constexpr quint32 Silver = 0xC0C0C0;
+
+// Every tool's caption, for the object list.
+struct ToolName
+{
+    const char16_t *id;
+    const char16_t *key;
+    int code;
+};
+
+constexpr ToolName ToolNames[] = {
+    {u"ToolTrend", u"趋势线", XXLine::TrendLine},
+    {u"ToolArcs", u"黄金分割弧形", XXLine::FibonacciArcs},
+    {u"ToolRetracement", u"黄金分割比例", XXLine::FibonacciRetracement},
+    {u"ToolGolden", u"黄金分割线", XXLine::GoldenSection},
+    {u"ToolRegression", u"劳夫回归", XXLine::RegressionChannel},
+    {u"ToolSpeed", u"阻速线", XXLine::SpeedResistance},
+    {u"ToolGann", u"江恩角度线", XXLine::GannFan},
+    {u"ToolText", u"文字", XXLine::Text},
+    {u"ToolHLine", u"水平线", XXLine::HorizontalLine},
+    {u"ToolVLine", u"垂直线", XXLine::VerticalLine},
+};
 
 } // namespace
 
@@ -96,6 +121,17 @@ void TGP::SetResources(TSYSResources *resources)
     delete m_menu; // its captions come from the table: built again on use
     m_menu = nullptr;
     shownWeekFromTable();
+    timeFormatsFromTable();
+    invalidate();
+}
+
+// The time axis and the cross-hair's date in the terminal's language.
+void TGP::timeFormatsFromTable()
+{
+    const TimeAxis::Formats d;
+    m_timeFormats = {text(u"AxisYear"_s, d.year), text(u"AxisMonth"_s, d.month),
+                     text(u"AxisDay"_s, d.day),   text(u"AxisDayOfMonth"_s, d.dayOfMonth),
+                     text(u"AxisTime"_s, d.time), text(u"AxisDateTime"_s, d.dateTime)};
 }
 
 QMenu *TGP::PopupMenu()
@@ -136,7 +172,7 @@ void TGP::buildMenu()
             QAction *a = m_menu->addAction(text(id, key));
             a->setData(key);
             a->setProperty("tag", tag);
-            a->setCheckable(key == u"蜡烛图"_s || key == u"美国线"_s);
+            a->setCheckable(key == u"蜡烛图"_s || key == u"美国线"_s || key == u"高清图像"_s);
             connect(a, &QAction::triggered, this, [this, key] { RunCommand(key); });
         }
     }
@@ -166,9 +202,11 @@ void TGP::buildIndicatorMenus()
         menu->setTitle(text(QString::fromUtf16(GroupIds[g]), groups[g].caption));
         for (int index : groups[g].indicators) {
             const TIndicator *ind = m_indicators->at(index);
-            // The library's name as written, its caption in the terminal's language.
-            QAction *a = menu->addAction(ind->SName + u' ' +
-                                         text(u"Indicator(%1)"_s.arg(ind->STitle), ind->STitle));
+            // The library's name as written, its caption in the terminal's language; "&"
+            // would mark a shortcut: "W&R" must read as written.
+            QString caption =
+                ind->SName + u' ' + text(u"Indicator(%1)"_s.arg(ind->STitle), ind->STitle);
+            QAction *a = menu->addAction(caption.replace(u'&', u"&&"_s));
             a->setProperty("tag", 8000 + index);
             // The name, not the index: the library may change while the menu lives.
             connect(a, &QAction::triggered, this,
@@ -184,6 +222,8 @@ void TGP::prepareMenu()
             a->setChecked(m_kStyle == TKStyple::ksBar);
         else if (a->data() == u"美国线"_s)
             a->setChecked(m_kStyle == TKStyple::ksAmericia);
+        else if (a->data() == u"高清图像"_s)
+            a->setChecked(m_smoothLines);
     }
 }
 
@@ -207,6 +247,10 @@ void TGP::RunCommand(const QString &key)
         ZoomOut();
     else if (key == u"蜡烛图"_s || key == u"美国线"_s)
         SetKStyle(key == u"蜡烛图"_s ? TKStyple::ksBar : TKStyple::ksAmericia);
+    else if (key == u"买入"_s || key == u"卖出"_s)
+        Q_EMIT OnTradeEvent(key == u"买入"_s ? 1 : 0); // the order ticket, as the board's boxes
+    else if (key == u"高清图像"_s)
+        SetSmoothLines(!m_smoothLines);
     else if (key == u"删除指标"_s)
         DeleteIndicators();
     else if (key == u"删除画线"_s)
@@ -235,12 +279,31 @@ void TGP::RunCommand(const QString &key)
         loadFormula(pane);
 }
 
+QString TGP::toolCaption(int tool) const
+{
+    for (const ToolName &t : ToolNames) {
+        if (t.code == tool)
+            return text(QString::fromUtf16(t.id), QString::fromUtf16(t.key));
+    }
+    return QString::number(tool);
+}
+
 bool TGP::DeleteIndicators()
 {
-    TfrmChartObjs dialog(m_template, m_indicators, this);
+    std::vector<XXLine> &lines = m_engines[0]->ChartLines();
+    QStringList captions;
+    for (const XXLine &l : lines)
+        captions << toolCaption(l.tool);
+    TfrmChartObjs dialog(m_template, m_indicators, lines, captions,
+                         text(u"DrawingKind"_s, u"画线"_s), this);
     translate(&dialog);
+    dialog.SetStyleNames({text(u"StyleSolid"_s, u"实线"_s), text(u"StyleDash"_s, u"虚线"_s),
+                          text(u"StyleDot"_s, u"点线"_s)});
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    lines = dialog.Drawings();
+    m_hovered = QPoint(-1, -1);
+    invalidate();
     const QStringList kept = dialog.Kept();
     if (kept.size() == m_template.size())
         return false;

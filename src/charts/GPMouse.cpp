@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace CI = ChartInteraction;
 
@@ -50,6 +53,14 @@ QPoint TGP::ObjectPoint(int pane, int index, int point) const
     return QPoint(points.xOf(l.bar[size_t(point)]), points.yOf(l.price[size_t(point)]) + top);
 }
 
+QVector<QPointF> TGP::closesOf(int pane, int tool, int bar1, int bar2) const
+{
+    const Tbian *close = m_engines[size_t(pane)]->FindSeries(QStringLiteral("close"));
+    if (tool != XXLine::RegressionChannel || !close)
+        return {};
+    return ClosePoints(pointsOf(pane), close->data(), close->count(), bar1, bar2);
+}
+
 QPoint TGP::clampToPlot(QPoint at) const
 {
     // The pointer stays grabbed while a tool is drawn; its point stays on the plot.
@@ -80,6 +91,16 @@ void TGP::mousePressEvent(QMouseEvent *event)
     }
     if (m_wei == TWeiStyle::wsBTab)
         return;
+    if (const int line = accountLineAt(at); line >= 0) {
+        m_lineDrag = line;
+        m_lineDragY = at.y();
+        return;
+    }
+    if (m_newestButton.contains(at)) {
+        m_press = QPoint(-1, -1);
+        ShowNewest();
+        return;
+    }
     if (m_wei == TWeiStyle::wsTab) {
         for (const auto &[cell, name] : std::as_const(m_tabCells)) {
             if (cell.contains(at))
@@ -107,6 +128,11 @@ void TGP::mouseMoveEvent(QMouseEvent *event)
         m_cursorX = at.x();
         m_cursorY = at.y();
         m_draw.points[size_t(m_draw.clicks)] = clampToPlot(at);
+        update();
+        return;
+    }
+    if (m_lineDrag >= 0) {
+        m_lineDragY = clampToPlot(at).y();
         update();
         return;
     }
@@ -139,7 +165,8 @@ void TGP::hover(QPoint at)
             const QPoint p1(points.xOf(l.bar[0]), points.yOf(l.price[0]));
             const QPoint p2(points.xOf(l.bar[1]), points.yOf(l.price[1]));
             const ToolShape shape =
-                ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text);
+                ToolGeometry(l.tool, p1, p2, points.plot(), l.price[0], l.price[1], l.text,
+                             closesOf(pane, l.tool, l.bar[0], l.bar[1]));
             const QSize textSize = fontMetrics().size(0, l.text);
             if (HitsShape(shape, local, 3.0, textSize)) {
                 m_hovered = QPoint(pane, int(i));
@@ -172,10 +199,16 @@ void TGP::drag(QPoint at)
         }
         return;
     }
-    // Bars are already run and cached: a drag only repaints.
-    m_view.leftBar = CI::DraggedLeftBar(m_view.leftBar, m_press.x(), at.x());
+    // Bars are already run and cached: a drag only repaints. The bars follow the
+    // pointer by whole bars; the pixels left over count towards the next one.
+    // From the left bar as painted: "newest" may stand beyond the bars until then.
+    const int from = qMin(m_view.leftBar, qMax(0, BarCount() - m_visibleBars));
+    const CI::BarDrag moved = CI::DraggedBars(from, m_press.x(), at.x(), m_view.scale);
+    if (moved.leftBar == from)
+        return;
+    m_view.leftBar = moved.leftBar;
     m_view.prevLeftBar = m_view.leftBar;
-    m_press.setX(at.x());
+    m_press.setX(moved.pressX);
     invalidate();
 }
 
@@ -183,11 +216,65 @@ void TGP::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     m_press = QPoint(-1, -1);
+    if (m_lineDrag >= 0 && m_lineDrag < m_accountLines.size()) {
+        const AccountLine line = m_accountLines[m_lineDrag];
+        m_lineDrag = -1;
+        update();
+        const double price = pointsOf(0).priceAt(clampToPlot(at).y());
+        const double unit = std::pow(10.0, qBound(0, m_digits, 10));
+        Q_EMIT AccountLineDragged(line.billId, line.kind, std::round(price * unit) / unit);
+        return;
+    }
+    m_lineDrag = -1;
     if (m_draw.active && m_target == 0 && m_draw.clicks >= 1) {
         placeObject(clampToPlot(at));
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+int TGP::accountLineAt(QPoint at) const
+{
+    const PaneResult &r = m_results[0];
+    if (!r.drawn || !r.plot.contains(at))
+        return -1;
+    const PanePoints points = pointsOf(0);
+    for (qsizetype i = 0; i < m_accountLines.size(); ++i) {
+        const AccountLine &a = m_accountLines[i];
+        if (a.kind != AccountLine::Position && std::abs(points.yOf(a.price) - at.y()) <= 3)
+            return int(i);
+    }
+    return -1;
+}
+
+QPoint TGP::AccountLinePoint(int index) const
+{
+    if (index < 0 || index >= m_accountLines.size())
+        return QPoint(-1, -1);
+    const PanePoints points = pointsOf(0);
+    return QPoint(points.plot().center().x(), points.yOf(m_accountLines[index].price));
+}
+
+double TGP::PriceAt(int y) const
+{
+    return pointsOf(0).priceAt(y);
+}
+
+void TGP::drawDraggedLine(QPainter &painter)
+{
+    if (m_lineDrag < 0 || m_lineDrag >= m_accountLines.size())
+        return;
+    const PanePoints points = pointsOf(0);
+    const QRect plot = points.plot();
+    const double unit = std::pow(10.0, qBound(0, m_digits, 10));
+    const double price = std::round(points.priceAt(m_lineDragY) * unit) / unit;
+    painter.save();
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    painter.drawLine(plot.left(), m_lineDragY, plot.right(), m_lineDragY);
+    painter.drawText(plot.left() + 4, m_lineDragY - 3,
+                     m_accountLines[m_lineDrag].text + u" → "_s +
+                         QString::number(price, 'f', qBound(0, m_digits, 10)));
+    painter.restore();
 }
 
 void TGP::placeObject(QPoint at)
@@ -237,10 +324,12 @@ void TGP::drawRubberBand(QPainter &painter)
     const QPoint p1 = m_draw.points[0], p2 = m_draw.points[1];
     painter.save();
     painter.setClipRect(points.plot());
-    DrawToolShape(painter,
-                  ToolGeometry(m_draw.tool, p1, p2, points.plot(), points.priceAt(p1.y()),
-                               points.priceAt(p2.y()), m_draw.text),
-                  PaintRoutines::FromBgr(m_draw.colour), 1);
+    DrawToolShape(
+        painter,
+        ToolGeometry(m_draw.tool, p1, p2, points.plot(), points.priceAt(p1.y()),
+                     points.priceAt(p2.y()), m_draw.text,
+                     closesOf(0, m_draw.tool, points.barAt(p1.x()), points.barAt(p2.x()))),
+        PaintRoutines::FromBgr(m_draw.colour), 1);
     painter.restore();
 }
 
@@ -305,6 +394,9 @@ void TGP::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Left:
     case Qt::Key_Right:
         stepCursor(key == Qt::Key_Left);
+        break;
+    case Qt::Key_End:
+        ShowNewest();
         break;
     default:
         QWidget::keyPressEvent(event);

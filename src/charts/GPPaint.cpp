@@ -1,5 +1,6 @@
 // Painting of the chart control: pane images, their composition, the tab strip,
 // the board and the bar under the cursor.
+#include "charts/ChartPeriodNames.h"
 #include "charts/GP.h"
 #include "charts/PaintRoutines.h"
 #include "formula/TIndicators.h"
@@ -36,6 +37,7 @@ PaneFlags TGP::flagsOf(int pane) const
     f.pricePane = pane == 0;
     f.candleStyle = int(m_kStyle);
     f.bars3d = m_bar3d;
+    f.smoothLines = m_smoothLines;
     f.showCursor = m_showCursor;
     f.showHighLow = m_highLow;
     f.selected = pane == m_selected;
@@ -43,6 +45,12 @@ PaneFlags TGP::flagsOf(int pane) const
     f.axis = m_lineColor;
     f.background = m_color;
     f.periodIndex = int(m_zhouQi);
+    f.periodMinutes = ChartPeriodNames::MinutesOf(m_zhouQi);
+    f.digits = m_digits;
+    f.timeFormats = m_timeFormats;
+    f.texts = m_texts;
+    f.paneIndex = pane;
+    f.accountLines = &m_accountLines;
     f.error = m_errors[size_t(pane)];
     return f;
 }
@@ -54,7 +62,8 @@ void TGP::renderPanes()
     price.SetSymbol(m_stkName, m_stkLabel);
     price.SetPeriodCaption(m_shownWeek);
     const ChartLayout::ViewState before = m_view;
-    ChartLayout::UpdateVisibleRange(m_view, width, 0, PaneLayout::ScaleWidth, BarCount());
+    m_visibleBars =
+        ChartLayout::UpdateVisibleRange(m_view, width, 0, PaneLayout::ScaleWidth, BarCount());
     if (m_view.leftBar != before.leftBar || m_view.scale != before.scale)
         m_dirty = true;
     if (ChartLayout::CursorOutside(m_cursorX, m_cursorY, width, 0, PaneLayout::ScaleWidth) &&
@@ -81,6 +90,8 @@ void TGP::paintPanes(int width, bool deferCursor)
     bool again = false;
     int top = 0;
     m_deferred = deferCursor;
+    if (m_texts)
+        m_texts->clear(); // a second pass replaces the first
     auto &targets = deferCursor ? m_bases : m_images;
     for (int i = 0; i < m_techWindows; ++i) {
         const int h = m_heights.value(i);
@@ -143,9 +154,28 @@ void TGP::compose(QPainter &painter)
     if (m_showTab)
         drawTabStrip(painter);
     fireKLine();
+    drawNewestButton(painter);
+    drawDraggedLine(painter);
     drawRubberBand(painter);
     if (m_showBoard)
         drawBoard(painter);
+}
+
+void TGP::drawNewestButton(QPainter &painter)
+{
+    m_newestButton = QRect();
+    if (NewestInView() || m_heights.isEmpty())
+        return;
+    // At the right edge of the price pane's plot, above its bottom.
+    const int size = 16, right = effectiveWidth() - PaneLayout::ScaleWidth - 4;
+    m_newestButton = QRect(right - size, m_heights[0] - size - 4, size, size);
+    painter.save();
+    painter.setPen(m_lineColor);
+    painter.setBrush(PaintRoutines::Lighter(m_color, 60));
+    painter.drawRect(m_newestButton.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::white);
+    painter.drawText(m_newestButton, Qt::AlignCenter, u"»"_s);
+    painter.restore();
 }
 
 void TGP::paintEvent(QPaintEvent *)

@@ -5,11 +5,13 @@
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 
-void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width)
+void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width, int style)
 {
+    // The object's style replaces the solid lines; dotted levels stay dotted.
+    const Qt::PenStyle solid = style == 1 ? Qt::DashLine : style == 2 ? Qt::DotLine : Qt::SolidLine;
     p.setBrush(Qt::NoBrush);
     for (const ToolShape::Segment &seg : shape.segments) {
-        p.setPen(QPen(colour, width, seg.dotted ? Qt::DotLine : Qt::SolidLine));
+        p.setPen(QPen(colour, width, seg.dotted ? Qt::DotLine : solid));
         p.drawLine(seg.line);
     }
     p.setPen(QPen(colour, width));
@@ -35,9 +37,15 @@ void DrawChartObjects(PaneContext &c)
         QFont font = c.p.font();
         font.setPixelSize(qBound(6, int(line.fontSize * 4 / 3), 96));
         c.p.setFont(font);
-        const ToolShape shape =
-            ToolGeometry(line.tool, p1, p2, points.plot(), line.price[0], line.price[1], line.text);
-        DrawToolShape(c.p, shape, PaintRoutines::FromBgr(line.colour), qMax(1, int(line.penWidth)));
+        const Tbian *close = c.series(QStringLiteral("close"));
+        const QVector<QPointF> closes =
+            line.tool == XXLine::RegressionChannel && close
+                ? ClosePoints(points, close->data(), close->count(), line.bar[0], line.bar[1])
+                : QVector<QPointF>();
+        const ToolShape shape = ToolGeometry(line.tool, p1, p2, points.plot(), line.price[0],
+                                             line.price[1], line.text, closes);
+        DrawToolShape(c.p, shape, PaintRoutines::FromBgr(line.colour), qMax(1, int(line.penWidth)),
+                      line.penStyle);
     }
     c.p.restore();
 }

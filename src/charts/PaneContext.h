@@ -44,6 +44,8 @@ struct PaneContext
     // at the baseline without a layout pass, which keeps a repaint cheap.
     void textAt(int x, int top, const QString &text);
     void textRightAt(int right, int top, const QString &text);
+    // Records a painted text of a kind (title, scale, time, last, cursor).
+    void note(const char *kind, const QString &text) const;
 };
 
 // Drawing of the items and candles (PaneItems.cpp).
@@ -61,6 +63,7 @@ void DrawHourMarks(PaneContext &c);
 void DrawLastClose(PaneContext &c);
 void DrawExtremes(PaneContext &c);
 void DrawDateAxis(PaneContext &c);
+void DrawAccountLines(PaneContext &c);
 CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorValue);
 
 // The pane's chart objects (PaneChartObjects.cpp).

@@ -20,6 +20,8 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
 {
     const PaneLayout &l = c.layout;
     const int at = qBound(top, y, qMax(top, bottom));
+    // The box grows with the text: a price never loses its last digit.
+    const int w = c.p.fontMetrics().horizontalAdvance(text);
     if (l.f > 0) {
         c.p.setPen(Qt::white);
         c.p.setBrush(fill);
@@ -30,7 +32,8 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
     if (l.g > 0) {
         c.p.setPen(Qt::white);
         c.p.setBrush(Qt::white);
-        FrameRect(c.p, l.right(), at - 4, l.right() + l.g - 12, at + l.th - 6);
+        FrameRect(c.p, l.right(), at - 4, qMin(l.W, qMax(l.right() + l.g - 12, l.right() + w + 9)),
+                  at + l.th - 6);
         c.p.setPen(Qt::black);
         c.textAt(l.right() + 6, at - 4, text);
     }
@@ -45,7 +48,7 @@ QString scaleText(const PaneContext &c, double value)
 void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)
 {
     const PaneLayout &l = c.layout;
-    const QString text = QString::asprintf("%.2f", e.value);
+    const QString text = c.labels.format(e.value).trimmed();
     const QFontMetrics fm(font, &c.image);
     const int w = fm.horizontalAdvance(text), h = fm.height();
     const int centre = l.centre(e.bar), point = c.y(e.value);
@@ -93,6 +96,7 @@ void DrawTitle(PaneContext &c)
         c.p.fillRect(textBox(l.f + 2, 2, w, l.th - 2), QColor(64, 0, 128));
     c.p.setPen(PaintRoutines::Inverse(c.flags.background));
     c.textAt(l.f + 2, 2, text);
+    c.note("title", text);
     c.titleWidth = w;
     if (!c.flags.error.isEmpty()) {
         // The whole error on one line: the title row is the only place it shows.
@@ -100,6 +104,7 @@ void DrawTitle(PaneContext &c)
         error.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ');
         c.p.setPen(QColor(255, 80, 80));
         c.textAt(l.f + c.titleWidth + 4, 2, error);
+        c.note("title", error);
         c.titleWidth += c.p.fontMetrics().horizontalAdvance(error) + 6;
     }
 }
@@ -116,6 +121,12 @@ void DrawScaleArea(PaneContext &c)
     else
         FrameRect(c.p, l.right(), 0, l.right() + l.g, l.H);
     c.p.setBrush(Qt::NoBrush);
+    if (!c.flags.selected)
+        return;
+    // The selected pane: a thin frame inside its scale area.
+    c.p.setPen(PaintRoutines::Inverse(c.flags.background));
+    const int x = l.f > 0 ? 1 : l.right() + 1, w = (l.f > 0 ? l.f : l.g) - 3;
+    c.p.drawRect(x, 1, qMax(1, w), qMax(1, l.H - 3));
 }
 
 void DrawScales(PaneContext &c)
@@ -131,6 +142,7 @@ void DrawScales(PaneContext &c)
         c.p.drawLine(right, d.y, right + 8, d.y);
         c.p.setPen(Qt::white);
         const QString text = scaleText(c, d.value);
+        c.note("scale", text);
         const int top = qMax(0, d.y - 6);
         if (l.f > 0)
             c.textRightAt(l.f - 2, top, text);
@@ -184,7 +196,9 @@ void DrawLastClose(PaneContext &c)
     const int y = c.y(v);
     c.p.setPen(Qt::blue);
     c.p.drawLine(l.f, y, l.right(), y);
-    scaleBoxes(c, y, l.T + 7, l.H - l.th + 4, scaleText(c, v), Qt::white);
+    const QString text = scaleText(c, v);
+    c.note("last", text);
+    scaleBoxes(c, y, l.T + 7, l.H - l.th + 4, text, Qt::white);
 }
 
 void DrawExtremes(PaneContext &c)
@@ -206,19 +220,42 @@ void DrawExtremes(PaneContext &c)
 void DrawDateAxis(PaneContext &c)
 {
     const PaneLayout &l = c.layout;
-    const Tbian *dates = c.engine.FindSeries(u"date"_s);
+    const Tbian *dates = c.engine.FindSeries(u"date"_s), *times = c.engine.FindSeries(u"time"_s);
     if (!c.flags.dateAxis || !dates)
         return;
     c.p.setPen(c.flags.axis);
     const int top = l.H - l.Bm;
-    for (const DateMark &m : DateMarks(l, dates->data(), dates->count())) {
+    const QFontMetrics fm = c.p.fontMetrics();
+    const int count = times ? qMin(dates->count(), times->count()) : dates->count();
+    for (const TimeAxis::Label &m :
+         TimeAxis::Labels(l, dates->data(), times ? times->data() : nullptr, count,
+                          c.flags.periodMinutes, c.flags.timeFormats,
+                          [&fm](const QString &text) { return fm.horizontalAdvance(text); })) {
         const int x = l.x(m.bar);
-        if (m.year) {
-            c.textAt(x, top + 1, QString::number(m.number) + u"年"_s);
-            continue;
-        }
         c.p.drawLine(x, top, x, l.H);
-        c.textAt(x + 2, top + 1, QString::number(m.number));
+        c.textAt(x + 2, top + 1, m.text);
+        c.note("time", m.text);
+    }
+}
+
+void DrawAccountLines(PaneContext &c)
+{
+    if (!c.flags.accountLines)
+        return;
+    const PaneLayout &l = c.layout;
+    for (const AccountLine &a : *c.flags.accountLines) {
+        if (a.price > c.range.high() || a.price < c.range.low())
+            continue;
+        const QColor colour = a.kind == AccountLine::Stop    ? QColor(255, 70, 70)
+                              : a.kind == AccountLine::Limit ? QColor(60, 220, 60)
+                              : a.kind == AccountLine::Pending
+                                  ? QColor(255, 200, 0)
+                                  : (a.buy ? QColor(60, 160, 255) : QColor(255, 140, 0));
+        const int y = c.y(a.price);
+        c.p.setPen(QPen(colour, 1, a.kind == AccountLine::Position ? Qt::SolidLine : Qt::DashLine));
+        c.p.drawLine(l.f, y, l.right() - 1, y);
+        c.p.setPen(colour);
+        c.textAt(l.f + 4, y - c.p.fontMetrics().height(), a.text);
     }
 }
 
@@ -238,7 +275,9 @@ CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorVal
         c.p.setPen(colour);
         c.p.drawLine(l.f, y, l.right(), y);
         cursorValue = c.range.valueAt(l, y);
-        scaleBoxes(c, y, 7, l.H - l.th + 3, scaleText(c, cursorValue), Qt::white);
+        const QString text = scaleText(c, cursorValue);
+        c.note("cursor", text);
+        scaleBoxes(c, y, 7, l.H - l.th + 3, text, Qt::white);
     }
     if (bar.pixel < l.f)
         return bar;
@@ -247,11 +286,11 @@ CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorVal
     const Tbian *dates = c.engine.FindSeries(u"date"_s);
     if (!dates || bar.bar < l.F || bar.bar >= l.L || l.Bm < l.th)
         return bar;
-    QString text = QString::asprintf("%08d", int(PaneContext::at(dates, bar.bar)));
-    if (const Tbian *times = c.engine.FindSeries(u"time"_s)) {
-        const int t = int(PaneContext::at(times, bar.bar));
-        text += QString::asprintf(" %.02d:%.02d", t / 100, t % 100);
-    }
+    const Tbian *times = c.engine.FindSeries(u"time"_s);
+    const QString text =
+        TimeAxis::DateTimeText(c.flags.timeFormats, int(PaneContext::at(dates, bar.bar)),
+                               times ? qMax(0, int(PaneContext::at(times, bar.bar))) : 0);
+    c.note("cursor", text);
     const int w = c.p.fontMetrics().horizontalAdvance(text) + 6;
     const int x = ClampSpan(bar.pixel - w / 2, w, l.f, l.right());
     const QRect box(x, l.bottom() + 1, w, l.th - 1);

@@ -117,6 +117,26 @@ LabelFormat LabelFormat::fromHigh(double high)
     return out;
 }
 
+LabelFormat LabelFormat::forPane(double high, const QVector<Division> &divisions, int digits)
+{
+    constexpr int MostDecimals = 10;
+    LabelFormat out = fromHigh(high);
+    if (out.multiplier > 1)
+        return out;
+    if (digits >= 0)
+        out.decimals = qMin(digits, MostDecimals);
+    auto distinct = [&] {
+        for (qsizetype j = 1; j < divisions.size(); ++j) {
+            if (out.scaleLabel(divisions[j].value) == out.scaleLabel(divisions[j - 1].value))
+                return false;
+        }
+        return true;
+    };
+    while (out.decimals < MostDecimals && !distinct())
+        ++out.decimals;
+    return out;
+}
+
 QString LabelFormat::format(double value) const
 {
     return QString::asprintf("%*.*f", width, decimals, value);
@@ -204,20 +224,6 @@ CursorBar CursorBarAt(const PaneLayout &p, int cursorY, int cursorX)
 int ClampSpan(int start, int size, int low, int high)
 {
     return qMax(low, qMin(start, high - size));
-}
-
-QVector<DateMark> DateMarks(const PaneLayout &p, const double *dates, int count)
-{
-    QVector<DateMark> out;
-    const int end = qMin(p.L, count);
-    for (int i = p.F; i < end; ++i) {
-        const int date = int(dates[i]);
-        if (i == p.F)
-            out.append({i, true, date / 10000});
-        else if (date / 100 % 100 != int(dates[i - 1]) / 100 % 100)
-            out.append({i, false, date / 100 % 100});
-    }
-    return out;
 }
 
 QVector<int> HourMarks(const PaneLayout &p, const double *times, int count)

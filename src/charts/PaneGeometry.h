@@ -70,6 +70,13 @@ private:
     bool m_lowToZero = false;
 };
 
+// A division line of the value scale: its pixel height and value.
+struct Division
+{
+    int y;
+    double value;
+};
+
 // How scale labels are written, from the high of the range.
 struct LabelFormat
 {
@@ -78,6 +85,9 @@ struct LabelFormat
     qint64 multiplier = 1;
 
     static LabelFormat fromHigh(double high);
+    // A pane's labels: the product's decimals on a price pane (digits >= 0), the
+    // high's otherwise, raised until no two adjacent divisions read the same.
+    static LabelFormat forPane(double high, const QVector<Division> &divisions, int digits);
     QString format(double value) const;
     // A value on the scale or in a cursor box: divided by the multiplier, with
     // its sign (a MACD scale reading 3.76 below its zero line would mislead).
@@ -86,12 +96,7 @@ struct LabelFormat
     QString multiplierText() const;
 };
 
-// Division lines of the value scale: pixel heights and their values.
-struct Division
-{
-    int y;
-    double value;
-};
+// The division lines of a pane's value scale.
 QVector<Division> Divisions(const PaneLayout &p, const ValueRange &range);
 
 // Local highs and lows over the visible bars (w = max(10, V div 20) bars on either
@@ -115,15 +120,6 @@ CursorBar CursorBarAt(const PaneLayout &p, int cursorY, int cursorX);
 
 // A box of size at start, moved to lie within [low, high - size] where it can.
 int ClampSpan(int start, int size, int low, int high);
-
-// Date axis: the year at the first visible bar, a mark at every month change.
-struct DateMark
-{
-    int bar;
-    bool year;  // the first visible bar carries the year
-    int number; // year or month
-};
-QVector<DateMark> DateMarks(const PaneLayout &p, const double *dates, int count);
 
 // Tick-period hour marks: visible bars after bar 0 whose hour (time div 100) is one
 // more than the previous bar's.

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPolygon>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using PaintRoutines::FromBgr;
@@ -385,12 +386,22 @@ void titleValue(PaneContext &c, const QString &name, const QColor &colour)
     const QString text = name.toUpper() + u':' + c.labels.format(PaneContext::at(s, bar)).trimmed();
     c.p.setPen(colour);
     c.textAt(c.layout.f + c.titleWidth + 2, 2, text);
+    c.note("title", text);
     c.titleWidth += c.p.fontMetrics().horizontalAdvance(text) + 3;
+}
+
+// A value the compiler made for an expression ("L_12_13", "@_3_4"): no name of
+// the trader's, so it has no place in the title.
+bool isTemporary(const QString &name)
+{
+    static const QRegularExpression form(u"^[L@]_\\d+_\\d+$"_s);
+    return form.match(name).hasMatch();
 }
 
 void drawTitleValue(PaneContext &c, const DrawingItem &item)
 {
-    if (!c.flags.title || item.kind == u"drawkline"_s || item.args.isEmpty())
+    if (!c.flags.title || item.kind == u"drawkline"_s || item.args.isEmpty() ||
+        isTemporary(item.args.first()))
         return;
     // The colour the item was drawn in.
     const QColor colour = c.p.pen().color();
@@ -440,7 +451,10 @@ void DrawItems(PaneContext &c, const QStringList &items)
         } else if (k == u"drawtext"_s) {
             const LineStyle style = LineStyle::parse(item.style, c.parameters);
             setPen(c, FromBgr(style.colour));
-            const QString label = item.args.value(2);
+            // The text as written, without the quotes of its literal.
+            QString label = item.args.value(2);
+            if (label.size() >= 2 && label.startsWith(u'\'') && label.endsWith(u'\''))
+                label = label.mid(1, label.size() - 2);
             drawAtMarkedBars(c, item, [&](const QPoint &at) { c.textAt(at.x(), at.y(), label); });
         } else if (k == u"partline"_s) {
             drawPartLine(c, item);

@@ -62,6 +62,13 @@ void PaneContext::textRightAt(int right, int top, const QString &text)
     textAt(right - p.fontMetrics().horizontalAdvance(text), top, text);
 }
 
+void PaneContext::note(const char *kind, const QString &text) const
+{
+    if (flags.texts)
+        flags.texts->append(QString::fromLatin1(kind) + u'\t' + QString::number(flags.paneIndex) +
+                            u'\t' + text);
+}
+
 PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int firstBar, int cursorY,
                      int cursorX, double spacing)
 {
@@ -98,7 +105,8 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
         c.range.finish();
         if (c.range.valid()) {
             result.drawn = true;
-            c.labels = LabelFormat::fromHigh(c.range.high());
+            c.labels = LabelFormat::forPane(c.range.high(), Divisions(l, c.range),
+                                            flags.pricePane ? flags.digits : -1);
             DrawScales(c);
             DrawHourMarks(c);
             if (c.candles && !ohlc)
@@ -108,6 +116,8 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
             DrawItems(c, items);
             if (flags.showHighLow && c.candles)
                 DrawExtremes(c);
+            if (flags.pricePane)
+                DrawAccountLines(c);
         }
     }
     DrawDateAxis(c);
@@ -124,6 +134,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
     result.cursorValue = cursorValue;
     result.high = c.range.high();
     result.low = c.range.low();
+    result.labels = c.labels;
     result.titleWidth = c.titleWidth;
     result.titles = c.deferredTitles;
     return result;
@@ -137,8 +148,7 @@ void PaintPaneCursor(QImage &image, TGS &engine, const PaneFlags &flags, PaneRes
     PaneContext c(image, engine, flags);
     c.layout = result.layout;
     c.range.setBounds(result.high, result.low);
-    if (result.drawn)
-        c.labels = LabelFormat::fromHigh(result.high);
+    c.labels = result.labels;
     c.titleWidth = result.titleWidth;
     const bool hasCursor = cursorY == -2 || (flags.showCursor && cursorX >= 0);
     if (hasCursor) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "charts/AccountLines.h"
 #include "charts/PaneGeometry.h"
+#include "charts/TimeAxis.h"
 
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
@@ -31,6 +34,15 @@ struct PaneFlags
     QColor axis = QColor(0x80, 0, 0); // $000080
     QColor background = Qt::black;
     int periodIndex = 0;
+    int periodMinutes = 0; // 0: ticks, no dated axis
+    // A price pane's decimals (the product's); -1 on an indicator pane.
+    int digits = -1;
+    TimeAxis::Formats timeFormats;
+    // Where every painted text goes as "kind<TAB>pane<TAB>text" when set.
+    QStringList *texts = nullptr;
+    int paneIndex = 0;
+    // The account's lines on a price pane.
+    const QVector<AccountLine> *accountLines = nullptr;
     // A compile or run error of the pane, shown after the title.
     QString error;
     // Where painting reports a fault of the program (a name that is no series).
@@ -58,6 +70,7 @@ struct PaneResult
     int cursorBar = -1;
     double cursorValue = NoValue;
     double high = 0, low = 0;
+    LabelFormat labels;
     bool drawn = false;         // false when the range was empty and nothing was plotted
     int titleWidth = 0;         // where the title values start
     QVector<TitleValue> titles; // with deferCursor: the values still to write
@@ -75,5 +88,7 @@ PaneResult PaintPane(QImage &image, TGS &engine, const PaneFlags &flags, int fir
 void PaintPaneCursor(QImage &image, TGS &engine, const PaneFlags &flags, PaneResult &result,
                      int cursorY, int cursorX);
 
-// A tool's figure in its colour: dotted segments dotted, labels in the font set.
-void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width);
+// A tool's figure in its colour: dotted segments dotted, the others in style (0
+// solid, 1 dashed, 2 dotted), labels in the font set.
+void DrawToolShape(QPainter &p, const ToolShape &shape, const QColor &colour, int width,
+                   int style = 0);

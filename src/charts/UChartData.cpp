@@ -122,7 +122,7 @@ void TChartDataContainer::HandleReply(const QByteArray &message)
         bar.Low = realAt(p + 12);
         bar.High = realAt(p + 20);
         bar.Close = realAt(p + 28);
-        bar.Spare = realAt(p + 36);
+        bar.Volume = realAt(p + 36);
         if (qint64(bar.Time) < oldest || bar.Open == 0 || bar.Low == 0 || bar.High == 0 ||
             bar.Close == 0)
             continue;
@@ -148,12 +148,14 @@ void TChartDataContainer::ApplyTick(const TTickData &tick)
         if (newest.Low == 0 || newest.Low > price)
             newest.Low = price;
         newest.Close = price;
+        ++newest.Volume;
         Q_EMIT OnTick(tick, newest, false);
         return;
     }
     TChartData bar;
     bar.Open = bar.Low = bar.High = bar.Close = bar.LastBid = price;
     bar.LastAsk = tick.Ask;
+    bar.Volume = 1;
     bar.Time = ChartPeriods::BarStart(time, Period());
     m_bars.append(bar);
     Q_EMIT OnTick(tick, m_bars.last(), true);
@@ -185,7 +187,8 @@ QList<TChartSeries> TChartDataContainer::Series() const
 QList<TChartSeries> TChartDataContainer::SeriesOf(const QList<TChartData> &bars)
 {
     QList<TChartSeries> series = {{u"date"_s, {}}, {u"time"_s, {}}, {u"open"_s, {}},
-                                  {u"high"_s, {}}, {u"low"_s, {}},  {u"close"_s, {}}};
+                                  {u"high"_s, {}}, {u"low"_s, {}},  {u"close"_s, {}},
+                                  {u"vol"_s, {}}};
     // The newest bars when there are more than the series hold.
     const qsizetype first = std::max<qsizetype>(0, bars.size() - TChartSeries::MaxValues);
     for (qsizetype i = first; i < bars.size(); ++i) {
@@ -196,6 +199,7 @@ QList<TChartSeries> TChartDataContainer::SeriesOf(const QList<TChartData> &bars)
         series[3].values << bar.High;
         series[4].values << bar.Low;
         series[5].values << bar.Close;
+        series[6].values << bar.Volume;
     }
     return series;
 }

@@ -22,7 +22,7 @@ struct TChartData
     double Low = 0;
     double High = 0;
     double Close = 0;
-    double Spare = 0; // the server's fifth value, kept as it came
+    double Volume = 0; // the server's fifth value: the quotes folded into the bar
 };
 
 // The bars as the chart control takes them: one named series per field.
@@ -77,7 +77,8 @@ public:
     const TChartData *NewestBar() const;
     void Clear() { m_bars.clear(); }
     QList<TChartSeries> Series() const;
-    // The six series of a bar list, the newest MaxValues bars when there are more.
+    // The seven series of a bar list (vol the tick volume), the newest MaxValues
+    // bars when there are more.
     static QList<TChartSeries> SeriesOf(const QList<TChartData> &bars);
 
 Q_SIGNALS:

@@ -75,6 +75,10 @@ TKWChartTabSheet *TKWChartXMng::newPage()
             [this](const QString &symbol, bool buy) { Q_EMIT OnSymbolTrade(symbol, buy ? 1 : 0); });
     connect(frame->Chart(), &TGP::BacktestRequested, this,
             [this, frame] { Q_EMIT BacktestRequested(frame); });
+    connect(frame->Chart(), &TGP::AccountLineDragged, this,
+            [this](const QString &bill, AccountLine::Kind kind, double price) {
+                Q_EMIT ChangeOrderRequested(bill, int(kind), price);
+            });
     connect(frame, &TfrmStockChart::ShowKLine, this,
             [this](const QString &symbol, double o, double h, double l, double c,
                    const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });
@@ -97,6 +101,7 @@ void TKWChartXMng::setUpPage(TKWChartTabSheet *page)
     frame->Chart()->SetIndicators(m_indicators.get());
     frame->Chart()->SetProgramDir(m_programDir);
     frame->Chart()->SetResources(Resources);
+    frame->ObserveAccount(Positions, PendingOrders);
 }
 
 void TKWChartXMng::AddEmptyPage()

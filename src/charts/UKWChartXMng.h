@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <memory>
 
+class TCustBills;
 class TIndicators;
 class TSYSResources;
 class TTickContainer;
@@ -50,6 +51,9 @@ public:
     int ServerTimeZone = 8;
     TSYSResources *Resources = nullptr;
     TTickContainer *Ticks = nullptr;
+    // The account's lists, drawn on every page (not owned).
+    TCustBills *Positions = nullptr;
+    TCustBills *PendingOrders = nullptr;
 
     TIndicators &Indicators() const { return *m_indicators; }
 
@@ -72,6 +76,7 @@ public:
 
 Q_SIGNALS:
     void OnSymbolTrade(const QString &symbol, int buy);
+    void ChangeOrderRequested(const QString &billId, int kind, double price);
     void OnChartActiveEvent(const QString &name, int period);
     void OnSymbolShowKLineEvent(const QString &symbol, double open, double high, double low,
                                 double close, const QDateTime &time);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "charts/ChartPageState.h"
+
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class TChartDataContainer;
+class TCustBills;
 class TGP;
 class TTickContainer;
 struct TChartData;
@@ -51,6 +55,15 @@ public:
     // Loads again with period when it differs.
     void SetPeriod(int period);
 
+    // The page as the workspace saves it, and a saved page's indicators, pane
+    // heights, zoom and drawings put back (the caller loads its product and
+    // period: it knows the product's record). Drawings stay across bar reloads.
+    ChartPageState State() const;
+    void RestoreState(const ChartPageState &state);
+    // The account's positions and pending orders drawn on the chart, following
+    // the lists' change notices and the page's quotes (for the floating profit).
+    void ObserveAccount(TCustBills *positions, TCustBills *pending);
+
 Q_SIGNALS:
     // The sell (buy false) or buy box of the chart was clicked.
     void TradeRequest(const QString &symbol, bool buy);
@@ -60,10 +73,15 @@ Q_SIGNALS:
 private:
     void barsArrived();
     void tickArrived(const TTickData &tick, const TChartData &bar, bool newBar);
+    QVector<ChartDrawing> drawingsOnChart() const;
+    void putDrawingsOnChart();
+    void showAccount();
 
     TGP *m_chart = nullptr;
     TChartDataContainer *m_store = nullptr;
     ChartProduct m_product;
     int m_period = 30;
     bool m_loaded = false;
+    QVector<ChartDrawing> m_drawings; // for the next bar set
+    QPointer<TCustBills> m_positions, m_pending;
 };

@@ -9,15 +9,18 @@
 struct XXLine
 {
     // Tool codes the chart offers.
-    enum Tool : qint32 {
+    enum Tool : qint32
+    {
         TrendLine = 2,
-        TrendLine3 = 5, // a third point is not entered yet: drawn as a trend line
-        GoldenArc = 7,
+        FibonacciArcs = 5,
+        FibonacciRetracement = 7,
         GoldenSection = 10,
-        Quarters = 11,
+        RegressionChannel = 11,
         SpeedResistance = 19,
         GannFan = 20,
         Text = 24,
+        HorizontalLine = 30,
+        VerticalLine = 31,
     };
 
     qint32 tool = TrendLine;

@@ -4,13 +4,16 @@
 #include "charts/UKWChartXMng.h"
 #include "formula/TIndicators.h"
 #include "formula/Tbian.h"
+#include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/UCustBillItem.h"
 #include "model/USYSResources.h"
 #include "net/NetWait.h"
 #include "quotes/UTickContainer.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -55,10 +58,14 @@ TEST(ChartControl, TemplateMakesOnePanePerIndicatorAndSharesThePricePane)
     const QImage picture = chart.RenderImage();
     EXPECT_EQ(chart.PaneHeights(), (QVector<int>{208, 104, 106})); // 418 = 4 shares of 104 + 2
     EXPECT_FALSE(picture.isNull());
-    // A fourth pane is refused once four are shown.
+    // A fourth indicator pane is refused, and the price pane's title says why; an
+    // overlay of the price pane still joins.
     chart.SetTechWindows(4);
     chart.AddIndicator(u"RSI"_s, true);
     EXPECT_FALSE(chart.Template().contains(u"RSI"_s));
+    EXPECT_TRUE(chart.PaneError(0).contains(u"RSI"_s));
+    chart.AddIndicator(u"BOLL"_s, true);
+    EXPECT_TRUE(chart.Template().contains(u"BOLL"_s));
 
     // A tick folds into the last bar: every pane runs again and the newest bar shows.
     chart.PutValue(u"close"_s, false, 2500, true);
@@ -66,6 +73,49 @@ TEST(ChartControl, TemplateMakesOnePanePerIndicatorAndSharesThePricePane)
     chart.RenderImage();
     EXPECT_LT(chart.LeftBar(), 300);
     EXPECT_GT(chart.LeftBar(), 0);
+}
+
+// A quote moves the view only when the newest bar was in it: a trader browsing
+// history keeps his place while the newest bar goes on updating off-screen.
+TEST(ChartControl, AQuoteKeepsABrowsedViewAndEndReturnsToTheNewestBar)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    chart.RenderImage();
+    ASSERT_TRUE(chart.NewestInView());
+    auto quote = [&chart](bool newBar, double close) {
+        if (newBar) {
+            for (const QString &name : {u"date"_s, u"time"_s, u"open"_s})
+                chart.PutValue(name, true, name == u"open"_s ? close : 0, false);
+        }
+        for (const QString &name : {u"high"_s, u"low"_s})
+            chart.PutValue(name, newBar, close, false);
+        chart.PutValue(u"close"_s, newBar, close, true);
+        chart.RenderImage();
+    };
+    chart.SetLeftBar(100);
+    chart.RenderImage();
+    EXPECT_FALSE(chart.NewestInView());
+    EXPECT_FALSE(chart.NewestButton().isEmpty());
+    for (int i = 0; i < 5; ++i)
+        quote(i % 2 == 0, 2500 + i);
+    EXPECT_EQ(chart.LeftBar(), 100);
+    EXPECT_EQ(chart.BarCount(), 303);
+    EXPECT_DOUBLE_EQ((*chart.Engine(0).FindSeries(u"close"_s))[302], 2504);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(&chart, &end);
+    chart.RenderImage();
+    EXPECT_TRUE(chart.NewestInView());
+    EXPECT_TRUE(chart.NewestButton().isEmpty());
+    const int shown = chart.LeftBar();
+    EXPECT_GT(shown, 100);
+    // Followed again: a new bar moves the view by one.
+    quote(true, 2510);
+    EXPECT_EQ(chart.LeftBar(), shown + 1);
+    EXPECT_TRUE(chart.NewestInView());
 }
 
 // The title names the period in the table's language; saved file names keep the
@@ -85,6 +135,26 @@ TEST(ChartControl, ThePeriodInTheTitleComesFromTheLanguageTable)
     chart.RenderImage();
     EXPECT_EQ(chart.Engine(0).PeriodCaption(), u"30 min"_s);
     EXPECT_EQ(chart.Week(), u"30分钟"_s);
+}
+
+// No dynamic, financial or index data in the terminal: the functions read 0.
+TEST(ChartControl, InformationFunctionsReadZero)
+{
+    TIndicators library;
+    ASSERT_TRUE(library.LoadFromFile(LibraryFile));
+    library.AddIndicator(u"INFO"_s, u"A:=DYNAINFO(3);B:=FINANCE(1);Y:C*0+CAPITAL+TOTALCAPITAL;"_s);
+    TGP chart;
+    chart.resize(600, 400);
+    chart.SetIndicators(&library);
+    feedBars(chart, 50);
+    chart.SetTemplate({u"INFO"_s});
+    chart.ApplyTemplate();
+    chart.RenderImage();
+    EXPECT_TRUE(chart.PaneError(1).isEmpty()) << chart.PaneError(1).toStdString();
+    EXPECT_EQ(chart.Engine(1).ParameterLines(), (QStringList{u"a=  0.000"_s, u"b=  0.000"_s}));
+    const Tbian *y = chart.Engine(1).FindSeries(u"y"_s);
+    ASSERT_TRUE(y && y->count() == 50);
+    EXPECT_EQ((*y)[49], 0.0);
 }
 
 TEST(ChartControl, ErrorsGoToThePaneTitleOnceWithoutAMessageBox)
@@ -306,4 +376,188 @@ TEST_F(ChartPagesTest, QuotesReachEveryPageButOnlyTheShownOnePaints)
     }
     EXPECT_EQ(hidden->Chart()->PanePaints(), hiddenPaints);
     EXPECT_GT(shown->Chart()->PanePaints(), shownPaints);
+}
+
+// A page's state as the workspace keeps it: written, read back and put on another
+// page, whose bar set reaches further back; the drawing finds its bars by time.
+TEST(ChartControl, APageStateRoundTripsAndItsDrawingsFindTheirBars)
+{
+    TIndicators library;
+    ASSERT_TRUE(library.LoadFromFile(LibraryFile));
+    const QByteArray request = TChartDataContainer::MakeRequest(u"XAUUSD"_s, 60, 2, 8);
+    auto page = [&](TfrmStockChart &frame, int bars) {
+        frame.resize(800, 418);
+        frame.Chart()->resize(800, 418);
+        frame.Chart()->SetIndicators(&library);
+        frame.Store()->SymbolCode = u"XAUUSD"_s;
+        frame.Store()->SetRequest(request);
+        frame.Store()->HandleReply(chartReply(request, bars));
+        frame.Chart()->RenderImage();
+    };
+    TfrmStockChart saved;
+    page(saved, 300);
+    saved.Chart()->SetTemplate({u"MA"_s, u"MACD"_s});
+    saved.Chart()->ApplyTemplate();
+    saved.Chart()->SetScale(10);
+    saved.Chart()->SetPaneHeights({300, 118});
+    XXLine line;
+    line.tool = XXLine::GoldenSection;
+    line.text = u"note"_s;
+    line.bar = {100, 200, 0};
+    line.price = {1990.5f, 2010.25f, 0};
+    saved.Chart()->Engine(0).ChartLines().push_back(line);
+
+    const std::optional<ChartPageState> state = ChartPageState::fromBytes(saved.State().toBytes());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->indicators, (QStringList{u"MA"_s, u"MACD"_s}));
+    EXPECT_EQ(state->paneHeights, (QVector<int>{300, 118}));
+    EXPECT_EQ(state->scale, 10);
+    ASSERT_EQ(state->drawings.size(), 1);
+    EXPECT_FALSE(ChartPageState::fromBytes(saved.State().toBytes().left(20)));
+    EXPECT_FALSE(ChartPageState::fromBytes("not a page"));
+
+    TfrmStockChart restored;
+    page(restored, 320); // 20 older bars first
+    restored.RestoreState(*state);
+    EXPECT_EQ(restored.Chart()->Template(), state->indicators);
+    EXPECT_EQ(restored.Chart()->PaneHeights(), state->paneHeights);
+    EXPECT_EQ(restored.Chart()->Scale(), 10);
+    const auto &lines = restored.Chart()->Engine(0).ChartLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].bar[0], 120);
+    EXPECT_EQ(lines[0].bar[1], 220);
+    EXPECT_EQ(lines[0].price, line.price);
+    EXPECT_EQ(lines[0].text, u"note"_s);
+    // A new bar set of the same symbol keeps the drawing on its bars.
+    restored.Store()->HandleReply(chartReply(request, 310));
+    ASSERT_EQ(restored.Chart()->Engine(0).ChartLines().size(), 1u);
+    EXPECT_EQ(restored.Chart()->Engine(0).ChartLines()[0].bar[0], 110);
+}
+
+// The account on the chart: each position of the page's symbol at its opening
+// price with side, lots and profit, its stop and limit, each pending order at its
+// entry; the lines are painted on the price pane.
+TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
+{
+    TCustBills positions(TCustBills::OpenPositions), pending(TCustBills::PendingOrders);
+    auto add = [](TCustBills &list, const QString &id, const QString &symbol, bool buy, double open,
+                  double stop, double limit) {
+        TCustBillItem *b = list.Add();
+        b->BillId = id;
+        b->Symbol = symbol;
+        b->itype = buy ? TCustBillItem::Buy : TCustBillItem::Sell;
+        b->Qty = 3;
+        b->CloseQty = 1;
+        b->OpenPrice = open;
+        b->Stop = stop;
+        b->Limit = limit;
+        b->MTMpl = buy ? 12.5 : -3;
+    };
+    add(positions, u"P1"_s, u"XAUUSD"_s, true, 2000.5, 1990, 2020);
+    add(positions, u"P2"_s, u"EURUSD"_s, false, 1.1, 0, 0); // another symbol
+    add(pending, u"E1"_s, u"xauusd"_s, false, 2010, 2015, 0);
+    const QVector<AccountLine> lines = AccountLinesOf(&positions, &pending, u"XAUUSD"_s, 2);
+    struct Expected
+    {
+        AccountLine::Kind kind;
+        QString bill;
+        double price;
+        QString text;
+    } const expected[] = {
+        {AccountLine::Position, u"P1"_s, 2000.5, u"买 2手 +12.50"_s},
+        {AccountLine::Stop, u"P1"_s, 1990, u"止损 1990.00"_s},
+        {AccountLine::Limit, u"P1"_s, 2020, u"止盈 2020.00"_s},
+        {AccountLine::Pending, u"E1"_s, 2010, u"挂单 卖 2手 @2010.00"_s},
+        {AccountLine::Stop, u"E1"_s, 2015, u"止损 2015.00"_s},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(lines[qsizetype(i)].kind, expected[i].kind) << i;
+        EXPECT_EQ(lines[qsizetype(i)].billId, expected[i].bill) << i;
+        EXPECT_EQ(lines[qsizetype(i)].price, expected[i].price) << i;
+        EXPECT_EQ(lines[qsizetype(i)].text, expected[i].text) << i;
+    }
+
+    // The stop line, red and dashed, crosses the price pane at its price.
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    const QImage before = chart.RenderImage();
+    chart.SetAccountLines({lines[1]});
+    const QImage after = chart.RenderImage();
+    int red = 0, changed = 0;
+    for (int y = 0; y < chart.PaneHeights()[0]; ++y) {
+        for (int x = 0; x < 700; ++x) {
+            changed += after.pixel(x, y) != before.pixel(x, y);
+            red += after.pixel(x, y) == qRgb(255, 70, 70);
+        }
+    }
+    EXPECT_GT(red, 200);
+    EXPECT_GT(changed, red); // and its label
+}
+
+// The page's lines follow the lists' change notices, never a poll.
+TEST(ChartControl, APageRedrawsItsAccountLinesOnTheListsNotices)
+{
+    TCustBills positions(TCustBills::OpenPositions), pending(TCustBills::PendingOrders);
+    TfrmStockChart frame;
+    frame.Load({u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 60); // no server: no bars
+    frame.ObserveAccount(&positions, &pending);
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty());
+    TCustBillItem *b = pending.Add();
+    b->BillId = u"E1"_s;
+    b->Symbol = u"XAUUSD"_s;
+    b->OpenPrice = 2010;
+    pending.InvalidateIndex();
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty()); // written, not yet announced
+    pending.Announce(ListChange::Kind::Added, {u"E1"_s});
+    ASSERT_EQ(frame.Chart()->AccountLines().size(), 1);
+    EXPECT_EQ(frame.Chart()->AccountLines()[0].kind, AccountLine::Pending);
+    pending.Clear();
+    EXPECT_TRUE(frame.Chart()->AccountLines().isEmpty());
+}
+
+// Dragging a stop line asks for the change with the price it was dropped at; a
+// position's own line does not move.
+TEST(ChartControl, DraggingAStopLineRequestsTheChangeAtTheDraggedPrice)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    chart.SetAccountLines({{AccountLine::Position, u"P1"_s, 2000, true, u"P1"_s},
+                           {AccountLine::Stop, u"P1"_s, 1990, true, u"stop"_s}});
+    chart.RenderImage();
+    QString bill;
+    AccountLine::Kind kind = AccountLine::Position;
+    double price = 0;
+    int requests = 0;
+    QObject::connect(&chart, &TGP::AccountLineDragged,
+                     [&](const QString &b, AccountLine::Kind k, double p) {
+                         bill = b;
+                         kind = k;
+                         price = p;
+                         ++requests;
+                     });
+    const QPoint from = chart.AccountLinePoint(1), to = from + QPoint(0, 30);
+    auto send = [&chart](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, chart.mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&chart, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    ASSERT_EQ(requests, 1);
+    EXPECT_EQ(bill, u"P1"_s);
+    EXPECT_EQ(kind, AccountLine::Stop);
+    EXPECT_NEAR(price, chart.PriceAt(to.y()), 0.006);
+    EXPECT_LT(price, 1990); // dragged down
+    // The position's line: a press there starts no change.
+    const QPoint position = chart.AccountLinePoint(0);
+    send(QEvent::MouseButtonPress, position, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, position + QPoint(0, 20), Qt::NoButton);
+    EXPECT_EQ(requests, 1);
 }

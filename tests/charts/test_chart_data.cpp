@@ -1,5 +1,5 @@
-#include "WaitFor.h"
 #include "../net/ScriptedPeer.h"
+#include "WaitFor.h"
 #include "charts/UChartData.h"
 #include "net/NetWait.h"
 #include "quotes/TTickData.h"
@@ -82,7 +82,7 @@ TEST_F(ChartDataTest, ReplyIsFilteredAndSorted)
     ASSERT_EQ(store.Count(), 2);
     EXPECT_EQ(store.Bar(0)->Time, recent(3));
     EXPECT_EQ(store.Bar(1)->Close, 2005);
-    EXPECT_EQ(store.Bar(1)->Spare, 7.0);
+    EXPECT_EQ(store.Bar(1)->Volume, 7.0);
     EXPECT_EQ(store.Bar(1)->LastBid, 0);
     EXPECT_EQ(store.Bar(2), nullptr);
     EXPECT_EQ(store.NewestBar(), store.Bar(1));
@@ -112,11 +112,13 @@ TEST_F(ChartDataTest, RepliesBeyondSixteenBitsKeepEveryBar)
     ASSERT_EQ(store.Count(), 1600);
     EXPECT_EQ(store.NewestBar()->Close, 1699);
     const QList<TChartSeries> series = store.Series();
-    ASSERT_EQ(series.size(), 6);
+    ASSERT_EQ(series.size(), 7);
     EXPECT_EQ(series[0].name, u"date"_s);
     EXPECT_EQ(series[5].name, u"close"_s);
     EXPECT_EQ(series[5].values.size(), TChartSeries::MaxValues);
     EXPECT_EQ(series[5].values.last(), 1699);
+    EXPECT_EQ(series[6].name, u"vol"_s); // the fifth value: the tick volume
+    EXPECT_EQ(series[6].values.last(), 7);
 }
 
 TEST_F(ChartDataTest, TicksFoldIntoTheNewestBarOrOpenOne)
@@ -135,13 +137,14 @@ TEST_F(ChartDataTest, TicksFoldIntoTheNewestBarOrOpenOne)
     EXPECT_EQ(bar->High, 2003);
     EXPECT_EQ(bar->Close, 2003);
     EXPECT_EQ(bar->LastAsk, 2003.5);
+    EXPECT_EQ(bar->Volume, 9); // the server's 7 and two quotes
 
     store.ApplyTick(tick("XAUUSD", 2004, hour + 3600 + 42));
     EXPECT_EQ(newBars.last(), true);
     ASSERT_EQ(store.Count(), 2);
     EXPECT_EQ(store.NewestBar()->Time, hour + 3600);
     EXPECT_EQ(store.NewestBar()->Open, 2004);
-    EXPECT_EQ(store.NewestBar()->Spare, 0);
+    EXPECT_EQ(store.NewestBar()->Volume, 1);
 }
 
 TEST(ChartDataRequest, SendsCode100AndTheRecordAndTakesTheReply)

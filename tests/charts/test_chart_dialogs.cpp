@@ -8,18 +8,23 @@
 #include "formula/TIndicators.h"
 #include "formula/UIndContent.h"
 #include "formula/UIndicatorsCfg.h"
+#include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "widgets/FlatGP.h"
 #include "widgets/GListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -202,4 +207,53 @@ TEST(SmallControls, ListPagesWithTheWheelKeepingTheScreenRow)
     EXPECT_EQ(list.TopRow(), page);
     EXPECT_EQ(list.currentRow(), page + 2);
     EXPECT_GT(scrolls, 0);
+}
+
+// The object list holds the drawings too: one is deleted alone, another gets a
+// colour and a line style.
+TEST(ChartObjectList, DrawingsAreDeletedAloneAndEdited)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 100);
+    auto &lines = chart.Engine(0).ChartLines();
+    for (int tool : {XXLine::TrendLine, XXLine::HorizontalLine, XXLine::Text}) {
+        XXLine l;
+        l.tool = tool;
+        l.text = tool == XXLine::Text ? u"突破"_s : QString();
+        l.bar = {10, 40, 0};
+        l.price = {1990, 2010, 0};
+        lines.push_back(l);
+    }
+    bool listed = false;
+    QTimer::singleShot(0, &chart, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *list = dialog->findChild<QTreeWidget *>(u"lvObjs"_s);
+        ASSERT_EQ(list->topLevelItemCount(), 3); // no indicators, three drawings
+        listed = list->topLevelItem(0)->text(0) == u"趋势线"_s &&
+                 list->topLevelItem(1)->text(0) == u"水平线"_s &&
+                 list->topLevelItem(2)->text(1) == u"突破"_s;
+        list->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        list->setCurrentItem(list->topLevelItem(1));
+        auto *style = dialog->findChild<QComboBox *>(u"cbStyle"_s);
+        style->setCurrentIndex(1);
+        Q_EMIT style->activated(1);
+        QTimer::singleShot(0, dialog, [] {
+            auto *colours = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(colours);
+            colours->setCurrentColor(QColor(255, 0, 0));
+            colours->accept();
+        });
+        dialog->findChild<QPushButton *>(u"btnColour"_s)->click();
+        dialog->accept();
+    });
+    chart.DeleteIndicators();
+    EXPECT_TRUE(listed);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].tool, XXLine::HorizontalLine);
+    EXPECT_EQ(lines[0].penStyle, 1);
+    EXPECT_EQ(lines[0].colour, 0x0000FFu); // red as $BBGGRR
+    EXPECT_EQ(lines[1].tool, XXLine::Text);
 }

@@ -62,8 +62,9 @@ struct Chart
     QDateTime barUnder(QPoint at)
     {
         QDateTime shown;
-        const auto c = QObject::connect(&chart, &TGP::OnShowKLineEvent, &chart,
-                                        [&](double, double, double, double, const QDateTime &t) { shown = t; });
+        const auto c = QObject::connect(
+            &chart, &TGP::OnShowKLineEvent, &chart,
+            [&](double, double, double, double, const QDateTime &t) { shown = t; });
         mouse(chart, QEvent::MouseMove, at, Qt::NoButton);
         chart.RenderImage();
         QObject::disconnect(c);
@@ -86,22 +87,21 @@ struct Chart
 
 } // namespace
 
-TEST(ChartInput, DraggingThirtyPixelsRightShowsTheBarThirtyBarsEarlier)
+// The bars follow the pointer by whole bars, whatever their width.
+TEST(ChartInput, DraggingRightBringsEarlierBarsUnderThePointer)
 {
     Chart c;
     c.chart.SetShowCursor(true);
     c.chart.SetLeftBar(150);
     const QPoint at(300, 100);
-    const QDateTime before = c.barUnder(at);
-    ASSERT_TRUE(before.isValid());
-    drag(c.chart, at, at + QPoint(30, 0));
-    EXPECT_EQ(c.barUnder(at), before.addSecs(-30 * 3600));
-    // Whatever the bar width.
-    c.chart.SetScale(10);
-    c.chart.RenderImage();
-    const QDateTime wide = c.barUnder(at);
-    drag(c.chart, at, at + QPoint(30, 0));
-    EXPECT_EQ(c.barUnder(at), wide.addSecs(-30 * 3600));
+    for (int scale : {5, 10, 20}) {
+        c.chart.SetScale(scale);
+        c.chart.RenderImage();
+        const QDateTime before = c.barUnder(at);
+        ASSERT_TRUE(before.isValid());
+        drag(c.chart, at, at + QPoint(30, 0));
+        EXPECT_EQ(c.barUnder(at), before.addSecs(-(30 / scale) * 3600)) << scale;
+    }
 }
 
 TEST(ChartInput, KeysZoomWithinLimitsAndSetThePaneCount)
@@ -160,11 +160,11 @@ TEST(ChartInput, TrendLineFollowsScrollingUntilItIsDeleted)
     EXPECT_NEAR(p1.y(), 80, 2);
     EXPECT_TRUE(c.silverNear(p1));
 
-    // A drag of 30 pixels scrolls 30 bars: the line's points move with their bars.
+    // A drag of 30 pixels scrolls 30 pixels of bars: the line's points move with them.
     drag(c.chart, {300, 200}, {330, 200});
     c.chart.RenderImage();
     const QPoint moved = c.chart.ObjectPoint(0, 0, 0);
-    EXPECT_EQ(moved.x(), p1.x() + 30 * c.chart.Scale());
+    EXPECT_EQ(moved.x(), p1.x() + 30);
     EXPECT_TRUE(c.silverNear(moved));
     // Hovering within 3 pixels of it shows the hand.
     mouse(c.chart, QEvent::MouseMove, moved + QPoint(0, 2), Qt::NoButton);
@@ -228,12 +228,35 @@ TEST(ChartInput, PopupMenuListsCommandsAndIndicatorGroups)
     QStringList captions;
     for (const QAction *a : menu->actions())
         captions << (a->isSeparator() ? u"-"_s : a->text());
-    EXPECT_EQ(captions.mid(0, 13),
-              (QStringList{u"删除指标"_s, u"删除画线"_s, u"-"_s, u"缩进"_s, u"-"_s, u"放大"_s,
-                           u"缩小"_s, u"-"_s, u"蜡烛图"_s, u"美国线"_s, u"-"_s, u"画线"_s, u"-"_s}));
-    EXPECT_EQ(captions.value(13), u"常用指标"_s);
-    EXPECT_EQ(captions.value(20), u"保存模板"_s);
-    const QMenu *common = menu->actions()[13]->menu();
+    EXPECT_EQ(
+        captions.mid(0, 14),
+        (QStringList{u"删除指标"_s, u"删除画线"_s, u"-"_s, u"缩进"_s, u"-"_s, u"放大"_s, u"缩小"_s,
+                     u"-"_s, u"蜡烛图"_s, u"美国线"_s, u"高清图像"_s, u"-"_s, u"画线"_s, u"-"_s}));
+    EXPECT_EQ(captions.value(14), u"常用指标"_s);
+    EXPECT_EQ(captions.value(21), u"保存模板"_s);
+    // Every group of the shipped library has indicators; "&" reads as written.
+    QStringList listed;
+    for (int g = 14; g < 20; ++g) {
+        const QMenu *group = menu->actions()[g]->menu();
+        ASSERT_TRUE(group);
+        EXPECT_FALSE(group->actions().isEmpty()) << captions.value(g).toStdString();
+        for (const QAction *a : group->actions())
+            listed << a->text();
+    }
+    EXPECT_TRUE(listed.contains(u"W&&R 威廉指标"_s)) << listed.join(u' ').toStdString();
+    // The smoothed-line switch shows its state.
+    QAction *smooth = menu->actions()[10];
+    smooth->trigger();
+    EXPECT_TRUE(c.chart.SmoothLines());
+    // Buy and sell from the chart open the order ticket, as the board's boxes do.
+    QList<int> sides;
+    QObject::connect(&c.chart, &TGP::OnTradeEvent, [&sides](int side) { sides << side; });
+    for (QAction *a : menu->actions()) {
+        if (a->text() == u"买入"_s || a->text() == u"卖出"_s)
+            a->trigger();
+    }
+    EXPECT_EQ(sides, (QList<int>{1, 0}));
+    const QMenu *common = menu->actions()[14]->menu();
     ASSERT_TRUE(common);
     ASSERT_FALSE(common->actions().isEmpty());
     EXPECT_TRUE(common->actions().first()->text().startsWith(u"BOLL "_s));
@@ -277,9 +300,16 @@ TEST(ChartInput, AnEditedFormulaThatFailsAtRunTimeGivesOneNoticeAndTheChartRuns)
 
 TEST(ChartInput, EveryToolDrawsOnThePricePane)
 {
-    const int tools[] = {XXLine::TrendLine, XXLine::TrendLine3, XXLine::GoldenArc,
-                         XXLine::GoldenSection, XXLine::Quarters, XXLine::SpeedResistance,
-                         XXLine::GannFan, XXLine::Text};
+    const int tools[] = {XXLine::TrendLine,
+                         XXLine::FibonacciArcs,
+                         XXLine::FibonacciRetracement,
+                         XXLine::GoldenSection,
+                         XXLine::RegressionChannel,
+                         XXLine::SpeedResistance,
+                         XXLine::GannFan,
+                         XXLine::Text,
+                         XXLine::HorizontalLine,
+                         XXLine::VerticalLine};
     const QString shots = qEnvironmentVariable("QVX_SHOT_DIR"); // pictures to look at
     for (int tool : tools) {
         Chart c;

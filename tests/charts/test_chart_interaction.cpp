@@ -43,18 +43,18 @@ TEST(ChartRegions, PanesBoundariesTabStripAndBoard)
         {&tabbed, {100, 50}, TWeiStyle::wsGS1, 0},
         {&tabbed, {100, 250}, TWeiStyle::wsGS2, 1},
         {&tabbed, {100, 350}, TWeiStyle::wsGS3, 2},
-        {&tabbed, {100, 200}, TWeiStyle::wsKSize, -1},  // on the boundary
-        {&tabbed, {100, 300}, TWeiStyle::wsKSize, -1},  // panes keep their edge rows
+        {&tabbed, {100, 200}, TWeiStyle::wsKSize, -1}, // on the boundary
+        {&tabbed, {100, 300}, TWeiStyle::wsKSize, -1}, // panes keep their edge rows
         {&tabbed, {100, 301}, TWeiStyle::wsGS3, 2},
-        {&tabbed, {560, 50}, TWeiStyle::wsNone, -1},    // over the right scale
+        {&tabbed, {560, 50}, TWeiStyle::wsNone, -1}, // over the right scale
         {&tabbed, {100, 390}, TWeiStyle::wsTab, -1},
         {&board, {500, 60}, TWeiStyle::wsInfo, -1},
         {&board, {500, 200}, TWeiStyle::wsFenJia, -1},
         {&board, {500, 395}, TWeiStyle::wsBTab, -1},
         {&board, {451, 100}, TWeiStyle::wsBSize, -1},
         {&board, {100, 50}, TWeiStyle::wsGS1, 0},
-        {&board, {400, 50}, TWeiStyle::wsNone, -1},      // the right scale moved left
-        {&single, {570, 395}, TWeiStyle::wsGS1, 0},      // one pane: everywhere
+        {&board, {400, 50}, TWeiStyle::wsNone, -1}, // the right scale moved left
+        {&single, {570, 395}, TWeiStyle::wsGS1, 0}, // one pane: everywhere
     };
     for (const Case &c : cases) {
         const Region r = Classify(*c.in, c.at);
@@ -66,10 +66,20 @@ TEST(ChartRegions, PanesBoundariesTabStripAndBoard)
 
 TEST(ChartDrags, ScrollBoundaryAndBoardWidth)
 {
-    // One bar per pixel, whatever the bar width; never before bar 0.
-    EXPECT_EQ(DraggedLeftBar(100, 200, 230), 70);
-    EXPECT_EQ(DraggedLeftBar(100, 230, 200), 130);
-    EXPECT_EQ(DraggedLeftBar(10, 0, 30), 0);
+    // Whole bars follow the pointer at any zoom; the rest of a bar waits.
+    struct Drag
+    {
+        int leftBar, pressX, x, scale, toBar, toPressX;
+    } const drags[] = {
+        {100, 200, 230, 1, 70, 230},   {100, 230, 200, 1, 130, 200}, {100, 200, 212, 5, 98, 210},
+        {100, 200, 203, 5, 100, 200},  {100, 200, 180, 5, 104, 180}, {10, 0, 300, 5, 0, 50},
+        {100, 500, 300, 20, 110, 300},
+    };
+    for (const Drag &d : drags) {
+        const BarDrag to = DraggedBars(d.leftBar, d.pressX, d.x, d.scale);
+        EXPECT_EQ(to.leftBar, d.toBar) << d.x << " at " << d.scale;
+        EXPECT_EQ(to.pressX, d.toPressX) << d.x << " at " << d.scale;
+    }
 
     QVector<int> heights{200, 100, 100};
     EXPECT_TRUE(DragBoundary(heights, 200, 30));
@@ -105,13 +115,13 @@ TEST(ChartCrossHair, KeyboardSteps)
         int cursor, count, leftBar;
         Step expected;
     } const cases[] = {
-        {true, false, 7, 100, 40, {98, 40}},   // off: from the last bar, one left
+        {true, false, 7, 100, 40, {98, 40}}, // off: from the last bar, one left
         {true, true, 50, 100, 40, {49, 40}},
-        {true, true, 40, 100, 40, {39, 39}},   // left of the view: it scrolls
-        {true, true, 0, 100, 0, {0, 0}},       // at 0 it stays
-        {true, true, 500, 100, 40, {98, 40}},  // clamped to the last bar first
-        {false, false, 7, 100, 40, {41, 40}},  // off: from the left bar, one right
-        {false, true, 99, 100, 40, {99, 40}},  // at the last bar it stays
+        {true, true, 40, 100, 40, {39, 39}},  // left of the view: it scrolls
+        {true, true, 0, 100, 0, {0, 0}},      // at 0 it stays
+        {true, true, 500, 100, 40, {98, 40}}, // clamped to the last bar first
+        {false, false, 7, 100, 40, {41, 40}}, // off: from the left bar, one right
+        {false, true, 99, 100, 40, {99, 40}}, // at the last bar it stays
     };
     for (const Case &c : cases) {
         const Step s = c.left ? StepLeft(c.on, c.cursor, c.count, c.leftBar)
@@ -132,9 +142,9 @@ TEST(ChartMenu, IndicatorGroupsByNameAndByGroup)
         ind->GroupName = group;
         ind->STitle = name.toLower();
     };
-    add(u"ODD"_s, u"无此类"_s);     // first and unmatched: not listed
+    add(u"ODD"_s, u"无此类"_s); // first and unmatched: not listed
     add(u"MACD"_s, u"趋向类指标"_s);
-    add(u"DMA"_s, u"无此类"_s);     // unmatched: the group before it
+    add(u"DMA"_s, u"无此类"_s); // unmatched: the group before it
     add(u"KDJ"_s, u"反趋向类指标"_s);
     add(u"OBV"_s, u"能量类指标"_s);
     add(u"MA"_s, u"其他指标"_s);

@@ -61,33 +61,77 @@ TEST(ChartLines, TrendLineCrossesTheWholePane)
     s = shape(XXLine::TrendLine, {100, 100}, {110, 200}); // steep: top to bottom edge
     ASSERT_EQ(s.segments.size(), 1);
     EXPECT_EQ(s.segments[0].line, QLineF(90, 0, 119.9, 299));
-    EXPECT_TRUE(shape(XXLine::TrendLine, {100, 100}, {100, 150}).segments.isEmpty());
-    EXPECT_TRUE(shape(XXLine::TrendLine, {100, 100}, {150, 100}).segments.isEmpty());
-    EXPECT_EQ(shape(XXLine::TrendLine3, {100, 100}, {200, 150}).segments[0].line,
-              QLineF(0, 50, 399, 249.5));
+    // Level and upright lines are kept.
+    EXPECT_EQ(shape(XXLine::TrendLine, {100, 100}, {150, 100}).segments[0].line,
+              QLineF(0, 100, 399, 100));
+    EXPECT_EQ(shape(XXLine::TrendLine, {100, 100}, {100, 150}).segments[0].line,
+              QLineF(100, 0, 100, 299));
+    EXPECT_TRUE(shape(XXLine::TrendLine, {100, 100}, {100, 100}).segments.isEmpty());
 }
 
-TEST(ChartLines, HalfEllipseQuadrants)
+// What each tool puts where: its lines, arcs and labels for one pair of points.
+TEST(ChartLines, EachToolDrawsWhatItsCaptionNames)
 {
-    struct Case
+    // P1 (100, 200) at 1900, P2 (300, 100) at 2000.
+    const QPoint p1(100, 200), p2(300, 100);
+    const ToolShape h = shape(XXLine::HorizontalLine, p1, p2, 1900, 2000);
+    ASSERT_EQ(h.segments.size(), 1);
+    EXPECT_EQ(h.segments[0].line, QLineF(0, 200, 399, 200));
+    EXPECT_EQ(h.labels[0].text, u"1900"_s);
+    const ToolShape v = shape(XXLine::VerticalLine, p1, p2);
+    ASSERT_EQ(v.segments.size(), 1);
+    EXPECT_EQ(v.segments[0].line, QLineF(100, 0, 100, 299));
+
+    // Retracement: 0 % at P2, 100 % at P1, the four levels between.
+    const ToolShape r = shape(XXLine::FibonacciRetracement, p1, p2, 1900, 2000);
+    struct Level
     {
-        QPoint p2;
-        QRectF box;
-        int start;
-    } const cases[] = {
-        {{60, 130}, QRectF(60, 100, 80, 60), 90},   // below, left: centre (100, 130), left half
-        {{140, 130}, QRectF(100, 70, 80, 60), 180}, // below, right: centre (140, 100), lower half
-        {{60, 70}, QRectF(20, 70, 80, 60), 0},      // above, left: centre (60, 100), upper half
-        {{140, 70}, QRectF(60, 40, 80, 60), 270},   // above, right: centre (100, 70), right half
-        {{140, 100}, QRectF(60, 100, 80, 0), 270},  // level counts as above
-    };
-    for (const Case &c : cases) {
-        const ToolShape s = shape(XXLine::GoldenArc, {100, 100}, c.p2);
-        ASSERT_EQ(s.arcs.size(), 1);
-        EXPECT_EQ(s.arcs[0].box, c.box) << c.p2.x() << "," << c.p2.y();
-        EXPECT_EQ(s.arcs[0].startDegrees, c.start);
-        EXPECT_EQ(s.arcs[0].spanDegrees, 180);
-        EXPECT_EQ(s.segments[0].line, QLineF(QPointF(100, 100), QPointF(c.p2)));
+        int y;
+        QString text;
+    } const levels[] = {{100, u"0.0% 2000"_s},  {124, u"23.6% 1976.4"_s}, {138, u"38.2% 1961.8"_s},
+                        {150, u"50.0% 1950"_s}, {162, u"61.8% 1938.2"_s}, {200, u"100.0% 1900"_s}};
+    ASSERT_EQ(r.segments.size(), 6);
+    ASSERT_EQ(r.labels.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(r.segments[i].line, QLineF(0, levels[i].y, 399, levels[i].y)) << i;
+        EXPECT_EQ(r.labels[i].text, levels[i].text) << i;
+        EXPECT_EQ(r.segments[i].dotted, i > 0 && i < 5) << i;
+    }
+    // Levels 12 pixels apart or less: a later label moves right, clear of the others.
+    const ToolShape near = shape(XXLine::FibonacciRetracement, {100, 120}, {300, 100}, 1900, 1910);
+    for (qsizetype i = 0; i < near.labels.size(); ++i) {
+        for (qsizetype j = 0; j < i; ++j) {
+            const ToolShape::Label &a = near.labels[j], &b = near.labels[i];
+            EXPECT_TRUE(std::abs(a.at.y() - b.at.y()) >= 12 || a.at.x() != b.at.x()) << i;
+        }
+    }
+
+    // Arcs: around P2 through 38.2, 50 and 61.8 % of P1-P2, on P1's side.
+    const ToolShape a = shape(XXLine::FibonacciArcs, p1, p2);
+    ASSERT_EQ(a.arcs.size(), 3);
+    const double length = std::hypot(200.0, 100.0);
+    for (int i = 0; i < 3; ++i) {
+        const double radius = std::array{0.382, 0.5, 0.618}[size_t(i)] * length;
+        EXPECT_NEAR(a.arcs[i].box.width(), 2 * radius, 1e-9);
+        EXPECT_EQ(a.arcs[i].box.center(), QPointF(p2));
+        EXPECT_EQ(a.arcs[i].startDegrees, 180); // P1 below P2: the lower half
+    }
+    EXPECT_EQ(a.segments[0].line, QLineF(p1, p2));
+    EXPECT_EQ(a.labels[1].text, u"50.0%"_s);
+
+    // Regression channel: y = 148 - 0.48 (x - 200) fitted to the closes, and its
+    // parallels through the farthest closes, 12 pixels above and below.
+    const QVector<QPointF> closes = {{100, 200}, {150, 160}, {200, 160}, {250, 120}, {300, 100}};
+    const ToolShape g =
+        ToolGeometry(XXLine::RegressionChannel, p1, p2, Plot, 1900, 2000, {}, closes);
+    ASSERT_EQ(g.segments.size(), 3);
+    const double ends[3][2] = {{196, 100}, {184, 88}, {208, 112}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(g.segments[i].line.x1(), 100);
+        EXPECT_DOUBLE_EQ(g.segments[i].line.x2(), 300);
+        EXPECT_NEAR(g.segments[i].line.y1(), ends[i][0], 1e-9) << i;
+        EXPECT_NEAR(g.segments[i].line.y2(), ends[i][1], 1e-9) << i;
+        EXPECT_EQ(g.segments[i].dotted, i > 0);
     }
 }
 
@@ -108,10 +152,6 @@ TEST(ChartLines, GoldenLevelsOnlyStrictlyInsideThePane)
     EXPECT_TRUE(s.segments[2].dotted);
     EXPECT_EQ(s.labels[8].text, u"161.8% 2061.800"_s);
     EXPECT_EQ(s.segments[8].line.y1(), 38);
-
-    const ToolShape q = shape(XXLine::Quarters, {50, 200}, {80, 100}, 1900, 2000);
-    ASSERT_EQ(q.labels.size(), 5);
-    EXPECT_EQ(q.labels[3].text, u" 33.3% 1933.300"_s);
 }
 
 TEST(ChartLines, SpeedLinesAndFanDivideTowardZero)
@@ -152,11 +192,10 @@ TEST(ChartLines, HoverWithinThreePixels)
     const ToolShape golden = shape(XXLine::GoldenSection, {50, 200}, {80, 100}, 1900, 2000);
     EXPECT_TRUE(HitsShape(golden, {150, 203}));
     EXPECT_FALSE(HitsShape(golden, {150, 204}));
-    // The lower half of a circle of radius 100 around (200, 100): its bottom is (200, 200).
-    const ToolShape arc = shape(XXLine::GoldenArc, {100, 100}, {200, 200});
-    EXPECT_TRUE(HitsShape(arc, {200, 203}));
-    EXPECT_FALSE(HitsShape(arc, {200, 204}));
-    EXPECT_FALSE(HitsShape(arc, {200, 0})); // the upper half is not drawn
+    // Arcs around (200, 200) from (200, 100): the upper halves, radius 50 at 50 %.
+    const ToolShape arc = shape(XXLine::FibonacciArcs, {200, 100}, {200, 200});
+    EXPECT_TRUE(HitsShape(arc, {200, 153}));
+    EXPECT_FALSE(HitsShape(arc, {260, 250})); // the lower halves are not drawn
     const ToolShape text = shape(XXLine::Text, {100, 100}, {150, 150});
     ASSERT_EQ(text.labels.size(), 1);
     EXPECT_TRUE(HitsShape(text, {120, 110}, 3, QSize(40, 12)));

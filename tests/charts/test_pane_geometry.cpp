@@ -140,6 +140,41 @@ TEST(PaneGeometry, ScaleLabelsKeepTheirSign)
     EXPECT_EQ(LabelFormat::fromHigh(12345678).scaleLabel(-12345670), u"-1234567"_s);
 }
 
+// A price pane reads the product's decimals, more only where two divisions would
+// read alike; an indicator pane as many as its divisions need.
+TEST(PaneGeometry, PaneLabelsReadDistinctDivisions)
+{
+    auto divisions = [](double high, double low) {
+        ValueRange r;
+        r.setBounds(high, low);
+        return Divisions(pane(), r);
+    };
+    auto labels = [](const QVector<Division> &d, const LabelFormat &f) {
+        QStringList out;
+        for (const Division &x : d)
+            out << f.scaleLabel(x.value);
+        return out;
+    };
+    struct Case
+    {
+        double high, low;
+        int digits, decimals;
+    } const cases[] = {
+        {1.1520, 1.1390, 5, 5},     // EURUSD: the product's five
+        {1.15002, 1.15000, 5, 6},   // a flat spell: one more to tell them apart
+        {2412.5, 2380.1, 2, 2},     // gold
+        {0.00052, -0.00031, -1, 4}, // MACD on a pair
+        {95.3, 4.1, -1, 2},         // KDJ
+    };
+    for (const Case &c : cases) {
+        const QVector<Division> d = divisions(c.high, c.low);
+        const LabelFormat f = LabelFormat::forPane(c.high, d, c.digits);
+        EXPECT_EQ(f.decimals, c.decimals) << c.high;
+        const QStringList l = labels(d, f);
+        EXPECT_EQ(QSet<QString>(l.begin(), l.end()).size(), l.size()) << l.join(u' ').toStdString();
+    }
+}
+
 TEST(PaneGeometry, DivisionsSpanTheRangeFromHighToLow)
 {
     ValueRange r;
@@ -217,20 +252,6 @@ TEST(PaneGeometry, CursorBarIsClampedToTheBars)
     EXPECT_EQ(ClampSpan(-5, 40, 0, 545), 0);
     EXPECT_EQ(ClampSpan(530, 40, 0, 545), 505);
     EXPECT_EQ(ClampSpan(100, 40, 0, 545), 100);
-}
-
-TEST(PaneGeometry, DateMarksShowTheYearThenEveryMonthChange)
-{
-    const std::vector<double> dates = {20251230, 20251231, 20260102, 20260105, 20260202, 20260203};
-    const PaneLayout p = MakePaneLayout(600, 300, 14, true, true, false, true, 5, 1, 6);
-    const QVector<DateMark> marks = DateMarks(p, dates.data(), int(dates.size()));
-    ASSERT_EQ(marks.size(), 3);
-    EXPECT_TRUE(marks[0].year);
-    EXPECT_EQ(marks[0].number, 2025);
-    EXPECT_EQ(marks[1].bar, 2);
-    EXPECT_EQ(marks[1].number, 1);
-    EXPECT_EQ(marks[2].bar, 4);
-    EXPECT_EQ(marks[2].number, 2);
 }
 
 TEST(PaneGeometry, HourMarksWhereTheHourStepsByOne)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -177,6 +178,25 @@ protected:
         xdotool({u"key"_s, u"Return"_s});
     }
     QString grab(const QString &name) const { return m_dir.filePath(u"grabs/"_s + name); }
+    // A new picture of the main window, once it is written.
+    QImage shoot()
+    {
+        int n = 1;
+        while (QFile::exists(grab(u"TfrmExplorer-%1.png"_s.arg(n))))
+            ++n;
+        ::kill(pid_t(m_terminal.processId()), SIGUSR1);
+        const QString shot = grab(u"TfrmExplorer-%1.png"_s.arg(n));
+        QImage picture;
+        WaitFor([&] { return picture.load(shot); }, 5000);
+        return picture;
+    }
+    // How many quotes of the symbol qvxserver has sent so far.
+    int quotesSent(const QString &symbol)
+    {
+        const QStringList words = m_server.command(u"sent"_s).split(u' ');
+        const qsizetype at = words.indexOf(symbol);
+        return at > 0 ? words.value(at + 1).toInt() : 0;
+    }
     int endByKick()
     {
         EXPECT_EQ(m_server.command(u"kick 8001"_s), u"ok"_s);
@@ -283,14 +303,14 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
         xdotool({u"mouseup"_s, u"1"_s});
     };
     drag(at(0.60, 0.30), at(0.66, 0.30));
-    // The popup menu's drawing tools: the eighth item, then its first, the trend line.
+    // The popup menu's drawing tools: the ninth item, then its first, the trend line.
     // Keys go to the menu once it is a window on the screen, and the drawing starts
     // once it is gone.
     const int windows = visibleWindows();
     xdotool(QStringList{u"mousemove"_s} + at(0.62, 0.25));
     xdotool({u"click"_s, u"3"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows; }, 10000));
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 9; ++i)
         xdotool({u"key"_s, u"Down"_s});
     xdotool({u"key"_s, u"Right"_s});
     ASSERT_TRUE(WaitFor([&] { return visibleWindows() > windows + 1; }, 10000)); // the submenu
@@ -305,6 +325,84 @@ TEST_F(TerminalXvfbTest, DragTheChartAndDrawATrendLine)
         QFile::copy(grab(u"TfrmExplorer-2.png"_s), shots + u"/terminal-trend-line.png"_s);
     EXPECT_EQ(endByKick(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+namespace {
+
+// Share of the pixels of a box that differ between two pictures.
+double changed(const QImage &a, const QImage &b, const QRect &box)
+{
+    int differing = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return double(differing) / (box.width() * box.height());
+}
+
+} // namespace
+
+// Browsing history: quotes while the chart is dragged back leave it where the
+// trader put it; End brings the newest bars back.
+TEST_F(TerminalXvfbTest, ADraggedChartStaysWhileQuotesArriveAndEndReturns)
+{
+    startAndLogIn();
+    ASSERT_FALSE(windowName(u"模拟账户"_s, 60000).isEmpty());
+    focus(u"模拟账户"_s);
+    const QRegularExpression barsShown(u"Chart (\\w+): [1-9]\\d* bars"_s);
+    ASSERT_TRUE(WaitFor([&] { return log().contains(barsShown); }, 30000)) << log().toStdString();
+    const QString symbol = barsShown.match(log()).captured(1);
+    const QString id = xdotool({u"search"_s, u"--name"_s, u"模拟账户"_s}).split(u'\n').first();
+    QMap<QString, int> geometry;
+    for (const QString &line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n'))
+        geometry.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    const int x0 = geometry[u"X"_s], y0 = geometry[u"Y"_s];
+    const int w = geometry[u"WIDTH"_s], h = geometry[u"HEIGHT"_s];
+    ASSERT_EQ(m_server.command(u"pause"_s), u"ok"_s);
+    // 200 pixels to the right, in steps, the button held.
+    const int fromX = x0 + int(w * 0.60), y = y0 + int(h * 0.30);
+    xdotool({u"mousemove"_s, QString::number(fromX), QString::number(y)});
+    xdotool({u"mousedown"_s, u"1"_s});
+    for (int step = 1; step <= 8; ++step)
+        xdotool({u"mousemove"_s, QString::number(fromX + 25 * step), QString::number(y)});
+    xdotool({u"mouseup"_s, u"1"_s});
+    const QImage dragged = shoot();
+    ASSERT_FALSE(dragged.isNull());
+
+    const int before = quotesSent(symbol);
+    ASSERT_EQ(m_server.command(u"resume"_s), u"ok"_s);
+    ASSERT_TRUE(WaitFor([&] { return quotesSent(symbol) >= before + 5; }, 30000));
+    ASSERT_EQ(m_server.command(u"pause"_s), u"ok"_s);
+    // The quote grid (the left of the upper area) shows that the quotes arrived.
+    const QRect grid(0, 40, dragged.width() * 2 / 5, dragged.height() / 3);
+    QImage after;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            after = shoot();
+            return !after.isNull() && changed(dragged, after, grid) > 0;
+        },
+        10000));
+    // The chart's price pane, without its title row and scale.
+    const QRect chart(int(w * 0.55), int(h * 0.12), int(w * 0.30), int(h * 0.25));
+    EXPECT_LT(changed(dragged, after, chart), 0.001);
+
+    const QString shots = qEnvironmentVariable("QVX_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        dragged.save(shots + u"/chart-dragged.png"_s);
+        after.save(shots + u"/chart-after-quotes.png"_s);
+    }
+
+    xdotool({u"key"_s, u"End"_s});
+    QImage newest;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            newest = shoot();
+            return !newest.isNull() && changed(after, newest, chart) > 0.01;
+        },
+        10000));
+    if (!shots.isEmpty())
+        newest.save(shots + u"/chart-end.png"_s);
+    EXPECT_EQ(endByKick(), 0);
 }
 
 TEST_F(TerminalXvfbTest, F9BuysAndADoubleClickOnThePositionClosesIt)

@@ -38,8 +38,8 @@ TEST(FormulaEditing, NotesAreTheStarLines)
 
 TEST(FormulaEditing, HelpLookupByNameAndBlank)
 {
-    const QStringList help{u"MA 简单移动平均"_s, u" 用法: MA(X,N) "_s, u""_s,
-                           u"MAX 较大值"_s, u"用法: MAX(A,B)"_s};
+    const QStringList help{u"MA 简单移动平均"_s, u" 用法: MA(X,N) "_s, u""_s, u"MAX 较大值"_s,
+                           u"用法: MAX(A,B)"_s};
     EXPECT_EQ(HelpEntry(help, u"MA"_s), (QStringList{u"MA 简单移动平均"_s, u"用法: MA(X,N)"_s}));
     EXPECT_EQ(HelpEntry(help, u"MAX"_s), (QStringList{u"MAX 较大值"_s, u"用法: MAX(A,B)"_s}));
     EXPECT_TRUE(HelpEntry(help, u"M"_s).isEmpty());
@@ -53,17 +53,21 @@ TEST(FormulaEditing, HelpLookupByNameAndBlank)
     ASSERT_FALSE(shipped.isEmpty());
     EXPECT_EQ(HelpEntry(shipped, u"INPUT"_s).value(0), u"INPUT 可调节输入参数"_s);
     EXPECT_TRUE(HelpEntry(shipped, u"MA"_s).value(0).startsWith(u"MA 简单移动平均"_s));
-    for (const char16_t *name : {u"BARSLASTCOUNT", u"RGB", u"EXIST", u"DOWNNDAY", u"UPNDAY",
-             u"NDAY", u"EVERY", u"CONST", u"REFDATE", u"FINANCE", u"DYNAINFO", u"EMA", u"WMA",
-             u"XMA", u"EXPMA", u"HHV", u"LLV", u"SMA", u"DMA", u"REF", u"IF", u"VAR", u"VARP",
-             u"STD", u"STDP", u"DEVSQ", u"AVEDEV", u"MAX", u"MIN", u"SUM", u"POW", u"MOD",
-             u"CROSS", u"SIN", u"ABS", u"COS", u"SQRT", u"LOG", u"TAN", u"EXP", u"REVERSE",
-             u"ACOS", u"SGN", u"LN", u"NOT", u"ATAN", u"ASIN", u"PLOYLINE", u"STICKLINE",
-             u"DRAWKLINE", u"DRAWICON", u"DRAWTEXT", u"PARTLINE", u"COLORSTICK", u"VOLSTICK",
-             u"TWR", u"BTX", u"BACKSET", u"BARSCOUNT", u"BARSLAST", u"BARSSINCE", u"COUNT",
-             u"HHVBARS", u"LLVBARS", u"FILTER", u"SUMBARS", u"RANGE", u"CEILING", u"FLOOR",
-             u"INTPART", u"BETWEEN", u"LAST", u"FORECAST", u"SLOPE", u"WINNER", u"COST",
-             u"PEAK", u"TROUGH"}) {
+    for (const char16_t *name :
+         {u"BARSLASTCOUNT", u"RGB",       u"EXIST",    u"DOWNNDAY", u"UPNDAY",    u"NDAY",
+          u"EVERY",         u"CONST",     u"REFDATE",  u"FINANCE",  u"DYNAINFO",  u"EMA",
+          u"WMA",           u"XMA",       u"EXPMA",    u"HHV",      u"LLV",       u"SMA",
+          u"DMA",           u"REF",       u"IF",       u"VAR",      u"VARP",      u"STD",
+          u"STDP",          u"DEVSQ",     u"AVEDEV",   u"MAX",      u"MIN",       u"SUM",
+          u"POW",           u"MOD",       u"CROSS",    u"SIN",      u"ABS",       u"COS",
+          u"SQRT",          u"LOG",       u"TAN",      u"EXP",      u"REVERSE",   u"ACOS",
+          u"SGN",           u"LN",        u"NOT",      u"ATAN",     u"ASIN",      u"PLOYLINE",
+          u"STICKLINE",     u"DRAWKLINE", u"DRAWICON", u"DRAWTEXT", u"PARTLINE",  u"COLORSTICK",
+          u"VOLSTICK",      u"TWR",       u"BTX",      u"BACKSET",  u"BARSCOUNT", u"BARSLAST",
+          u"BARSSINCE",     u"COUNT",     u"HHVBARS",  u"LLVBARS",  u"FILTER",    u"SUMBARS",
+          u"RANGE",         u"CEILING",   u"FLOOR",    u"INTPART",  u"BETWEEN",   u"LAST",
+          u"FORECAST",      u"SLOPE",     u"WINNER",   u"COST",     u"PEAK",      u"TROUGH",
+          u"AMOUNT",        u"INDEXA",    u"INDEXC",   u"INDEXV"}) {
         const QStringList entry = HelpEntry(shipped, QString::fromUtf16(name));
         EXPECT_GE(entry.size(), 2) << QString::fromUtf16(name).toStdString();
     }

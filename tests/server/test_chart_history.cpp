@@ -22,6 +22,7 @@ struct Bar
 {
     quint32 time;
     double open, low, high, close;
+    double ticks = 0; // the fifth value: quotes folded into the bar
     bool operator==(const Bar &) const = default;
 };
 
@@ -33,7 +34,7 @@ QList<Bar> decode(const QByteArray &bytes)
         const char *p = bytes.constData() + at;
         bars.append({qFromLittleEndian<quint32>(p), qFromLittleEndian<double>(p + 4),
                      qFromLittleEndian<double>(p + 12), qFromLittleEndian<double>(p + 20),
-                     qFromLittleEndian<double>(p + 28)});
+                     qFromLittleEndian<double>(p + 28), qFromLittleEndian<double>(p + 36)});
     }
     return bars;
 }
@@ -92,14 +93,18 @@ TEST(ChartHistory, ServedBarsStayTheSameAsQuotesArriveAndAcrossARestart)
         first = decode(ChartHistory::BuildBars(gold(), 1, Now, path, live));
         ASSERT_EQ(first.size(), ChartHistory::MaxBars);
         // The server's own minutes, newest last; before them the path.
-        EXPECT_EQ(first[first.size() - 2], (Bar{M - 60, 1900.00, 1899.25, 1901.50, 1899.25}));
-        EXPECT_EQ(first.last(), (Bar{M, 1899.75, 1899.75, 1899.75, 1899.75}));
+        EXPECT_EQ(first[first.size() - 2], (Bar{M - 60, 1900.00, 1899.25, 1901.50, 1899.25, 3}));
+        EXPECT_EQ(first.last(), (Bar{M, 1899.75, 1899.75, 1899.75, 1899.75, 1}));
         EXPECT_EQ(first[first.size() - 3].time, M - 120);
+        EXPECT_EQ(first[first.size() - 3].ticks, 0); // the path's bars had no quotes
         // Quotes later in the same minute change only that minute.
         live.fold({tick(M + 20, 1902.00)});
         const QList<Bar> again = decode(ChartHistory::BuildBars(gold(), 1, M + 20, path, live));
         EXPECT_EQ(again.mid(0, again.size() - 1), first.mid(0, first.size() - 1));
         EXPECT_EQ(again.last().high, 1902.00);
+        EXPECT_EQ(again.last().ticks, 2);
+        // A longer bar counts the quotes of its minutes: M - 120 to M + 180 holds both.
+        EXPECT_EQ(decode(ChartHistory::BuildBars(gold(), 5, M + 20, path, live)).last().ticks, 5);
         first = again;
         live.flush();
     }
