@@ -259,6 +259,28 @@ bool TExplorerTrading::PendDialog(const QString &billId)
     return true;
 }
 
+bool TExplorerTrading::ChangeFromChart(const QString &billId, int kind, double price)
+{
+    if ((kind != 1 && kind != 2) || !lineUp())
+        return false;
+    const bool stop = kind == 1;
+    if (m_dm.Positions->IndexOfBill(billId) >= 0) {
+        TfrmOrderSellDlg dialog(m_dm, &m_window);
+        if (!dialog.OpenStopLimit(billId))
+            return false;
+        dialog.ProposeLevel(stop, price);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    TfrmTradePendDlg dialog(m_dm, &m_window);
+    if (!dialog.Open(billId))
+        return false;
+    dialog.ProposeLevel(stop, price);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
 void TExplorerTrading::ShowReceipt(const TTradeReceipt &receipt)
 {
     TfrmOrderReceipt dialog(m_dm, receipt, &m_window);

@@ -105,6 +105,8 @@ void TfrmExplorer::FormCreate()
     setCentralWidget(upperAndLower);
     m_trading = new TExplorerTrading(m_dm, *this, *m_rateGrid);
     connect(this, &TfrmExplorer::OrderRequested, m_trading, &TExplorerTrading::OrderDialog);
+    connect(m_chart, &TChartArea::ChangeOrderRequested, m_trading,
+            &TExplorerTrading::ChangeFromChart);
     createMenus();
     createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);

@@ -168,6 +168,11 @@ bool TfrmOrderSellDlg::Fill(const QString &billId, int page)
     return true;
 }
 
+void TfrmOrderSellDlg::ProposeLevel(bool stop, double price)
+{
+    (stop ? edtStop : edtLimit)->setValue(price);
+}
+
 void TfrmOrderSellDlg::ProductChanged()
 {
     TfrmTradeBaseDlg::ProductChanged();

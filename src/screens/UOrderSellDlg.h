@@ -21,6 +21,9 @@ public:
     // false when the position is not in the list.
     bool OpenClose(const QString &billId);
     bool OpenStopLimit(const QString &billId);
+    // After OpenStopLimit: the stop (stop = true) or limit box proposes price, as a
+    // line dragged on the chart asks; the trader still submits it.
+    void ProposeLevel(bool stop, double price);
 
     void btnSubmitClick();
     void btnSubmit2Click();

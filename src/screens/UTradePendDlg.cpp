@@ -116,6 +116,11 @@ bool TfrmTradePendDlg::Open(const QString &billId)
     return true;
 }
 
+void TfrmTradePendDlg::ProposeLevel(bool stop, double price)
+{
+    (stop ? edtStop2 : edtLimit2)->setValue(price);
+}
+
 void TfrmTradePendDlg::ProductChanged()
 {
     TfrmTradeBaseDlg::ProductChanged();

@@ -20,6 +20,9 @@ public:
     // Fills the dialog; false (and a log line "not Found Bill") when the order is
     // not in the pending list.
     bool Open(const QString &billId);
+    // After Open: the stop (stop = true) or limit box proposes price, as a line
+    // dragged on the chart asks; the trader still submits it.
+    void ProposeLevel(bool stop, double price);
 
     void btnDeleteClick();
     void btnChangeClick();

@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "app/ExplorerTrading.h"
 #include "app/UExplorer.h"
+#include "charts/ChartArea.h"
 #include "foundation/ToolsNumbers.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -318,6 +320,39 @@ TEST_F(OrderDialogs, BuyESIsSentAsESAndARefusedChangeLeavesTheStop)
     EXPECT_EQ(change.Receipt().Title, u"取消委托订单"_s);
     EXPECT_TRUE(WaitFor([&] { return dm->PendingOrders->IndexOfBill(billId) < 0; }));
     server->command(u"resume"_s);
+}
+
+TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    OrderRules::NewOrder order;
+    order.side = 1;
+    const QString billId = place(order);
+    TCustBillItem position;
+    ASSERT_TRUE(bill(*dm->Positions, billId, position));
+    auto *chart = window.findChild<TChartArea *>();
+    ASSERT_NE(chart, nullptr);
+    const double dragged = position.OpenPrice - 7.5;
+    double proposed = -1;
+    int pageShown = -1;
+    poll(&window, [&] {
+        auto *dialog = modal<TfrmOrderSellDlg>();
+        if (!dialog)
+            return false;
+        proposed = dialog->findChild<TPriceSpinBox *>(u"edtStop"_s)->value();
+        pageShown = dialog->findChild<QStackedWidget *>()->currentIndex();
+        dialog->reject(); // the trader decides: nothing is sent without the dialog
+        return true;
+    });
+    Q_EMIT chart->ChangeOrderRequested(billId, 1, dragged);
+    EXPECT_DOUBLE_EQ(proposed, dragged);
+    EXPECT_EQ(pageShown, 1);
+    ASSERT_TRUE(bill(*dm->Positions, billId, position));
+    EXPECT_EQ(position.Stop, 0); // cancelled: unchanged
+    // A pending entry cannot be changed in its dialog: no dialog opens for it.
+    EXPECT_FALSE(window.Trading()->ChangeFromChart(billId, 3, dragged));
 }
 
 TEST_F(OrderDialogs, APositionClosedWhileItsDialogIsOpenSendsNothing)
