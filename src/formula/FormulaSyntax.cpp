@@ -52,6 +52,19 @@ bool isOperatorChar(QChar c)
     }
 }
 
+QString lowerOutsideQuotes(QStringView text)
+{
+    QString out = text.toString();
+    bool quoted = false;
+    for (QChar &c : out) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted)
+            c = c.toLower();
+    }
+    return out;
+}
+
 qsizetype findOutside(QStringView text, QStringView what, qsizetype from)
 {
     bool quoted = false;

@@ -11,6 +11,9 @@ namespace FormulaSyntax {
 // "&*+-/<=>^|"; characters from 128 up are never operators.
 bool isOperatorChar(QChar c);
 
+// text in lower case outside quotes: names ignore case, a quoted text (DRAWTEXT's)
+// stays as written.
+QString lowerOutsideQuotes(QStringView text);
 // Index of the first occurrence of what outside quotes at or after from; -1 if none.
 qsizetype findOutside(QStringView text, QStringView what, qsizetype from = 0);
 // Index of the last c outside quotes; -1 if none.

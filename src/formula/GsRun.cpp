@@ -331,7 +331,7 @@ std::unique_ptr<RunLine> GsState::prepare(int index)
 {
     auto line = std::make_unique<RunLine>();
     LineText t;
-    const QString text = program.at(index).trimmed().toLower();
+    const QString text = FormulaSyntax::lowerOutsideQuotes(program.at(index).trimmed());
     if (text.isEmpty() || text.startsWith(u'#') || text.startsWith(u'*') || text.startsWith(u'{'))
         return line;
     const FormulaSyntax::Target target = FormulaSyntax::findTarget(text);

@@ -245,7 +245,7 @@ TEST(FormulaRun, DrawingWordsKeepTheirQuotedText)
     ASSERT_TRUE(engine.gs->CompileText(
         u"DRAWTEXT(C>O,L,'Buy; now, Sir');STICKLINE(C>O,C,O,2,0),COLORRED;"_s));
     EXPECT_EQ(engine.gs->OutputItems(),
-              (QStringList{u"drawtext=l_0_0,l,'buy; now, sir'"_s, u"stickline=l_0_0,c,o,2,0"_s}));
+              (QStringList{u"drawtext=l_0_0,l,'Buy; now, Sir'"_s, u"stickline=l_0_0,c,o,2,0"_s}));
     EXPECT_EQ(engine.values(u"l_0_0"_s), (std::vector<double>{0, 1}));
 }
 
