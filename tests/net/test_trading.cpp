@@ -31,7 +31,7 @@ protected:
         channel.Compress = true;
         QObject::connect(&channel, &TIPClientTrading::OnPush, &channel,
                          [this](int code, const QByteArray &body) {
-                             pushes << Message{0, code, body};
+                             pushes << Message{0, quint16(code), body};
                          });
     }
     void TearDown() override { SetDebugLogFileName(QString()); }
