@@ -8,9 +8,10 @@
 // Before measuring, each loop is checked against the engine's values (within 1e-9
 // relative), so a loop cannot drift from the definition it stands for.
 #include "TightLoops.h"
+#include "formula/Recurrences.h"
 #include "formula/TIndicators.h"
-#include "formula/VectorState.h"
 #include "formula/Tbian.h"
+#include "formula/VectorState.h"
 #include "formula/gongsi.h"
 
 #include <QString>
@@ -180,10 +181,14 @@ struct Function
 };
 
 const Function Functions[] = {
-    {"MA", "MA(C,%1)", TightLoops::ma},         {"SUM", "SUM(C,%1)", TightLoops::sum},
-    {"EMA", "EMA(C,%1)", TightLoops::ema},      {"SMA", "SMA(C,%1,1)", TightLoops::sma},
-    {"HHV", "HHV(C,%1)", TightLoops::hhv},      {"LLV", "LLV(C,%1)", TightLoops::llv},
-    {"WMA", "WMA(C,%1)", TightLoops::wma},      {"STD", "STD(C,%1)", TightLoops::stdev},
+    {"MA", "MA(C,%1)", TightLoops::ma},
+    {"SUM", "SUM(C,%1)", TightLoops::sum},
+    {"EMA", "EMA(C,%1)", TightLoops::ema},
+    {"SMA", "SMA(C,%1,1)", TightLoops::sma},
+    {"HHV", "HHV(C,%1)", TightLoops::hhv},
+    {"LLV", "LLV(C,%1)", TightLoops::llv},
+    {"WMA", "WMA(C,%1)", TightLoops::wma},
+    {"STD", "STD(C,%1)", TightLoops::stdev},
     {"AVEDEV", "AVEDEV(C,%1)", TightLoops::avedev},
 };
 
@@ -236,8 +241,7 @@ template <class Out> struct Outputs
 // pair replaces the last close before every re-run, as the chart does on a quote.
 template <class Out>
 void addFormula(const std::string &label, const QString &indicator, int bars, bool tick,
-                void (*loop)(const TightLoops::Bars &, const Out &),
-                std::vector<QString> names)
+                void (*loop)(const TightLoops::Bars &, const Out &), std::vector<QString> names)
 {
     auto p = std::make_unique<Pair>();
     p->name = label;
@@ -361,6 +365,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     registerPairs();
     reportMemoryGrowth();
+    std::printf("the engine's recurrences use a fused multiply-add: %s\n",
+                FormulaFunctions::fusedRecurrences() ? "yes" : "no");
     benchmark::RunSpecifiedBenchmarks();
     printSummary();
     benchmark::Shutdown();

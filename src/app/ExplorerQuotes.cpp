@@ -1,9 +1,12 @@
-// The main window's live part: the start timer, the quote handler, the account
-// line, the caption, the mail alert and the routing of trade and chart requests.
+// The main window's live part: the start timer, the account line, the caption, the
+// mail alert and the routing of trade and chart requests.
 #include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
+#include "charts/UChartData.h"
+#include "charts/UKWChartXMng.h"
+#include "charts/UStockChart.h"
 #include "launcher/USoftDistribution.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -13,8 +16,8 @@
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
-#include "quotes/UTickUpdateObserver.h"
 #include "screens/NewsPage.h"
+#include "screens/UKWOrderGridS.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
 #include "session/DisplayTexts.h"
@@ -30,9 +33,12 @@ using namespace Qt::StringLiterals;
 void TfrmExplorer::Timer_StartTimer()
 {
     m_startTimer->stop();
+    // The data module's observers first, so the views show revalued figures; each
+    // chart page's bar store joins as its page loads a symbol.
     m_dm.RegisterQuoteObservers();
-    m_dm.Ticks->AddObserver(m_observer.get());
-    m_observing = true;
+    m_rateGrid->ObserveQuotes(m_dm.Ticks.get());
+    m_ratePanel->ObserveQuotes(m_dm.Ticks.get());
+    m_trading->ObserveQuotes();
     m_dm.ConnectQuotes(true);
     m_dm.Trading->RequestPushStart();
     QString first;
@@ -46,12 +52,13 @@ void TfrmExplorer::Timer_StartTimer()
     m_news->Start();
 }
 
-void TfrmExplorer::TickUpdate(const TTickData &tick)
+void TfrmExplorer::StopQuotes()
 {
-    m_rateGrid->UpdateTick(tick);
-    m_ratePanel->UpdateTick(tick);
-    m_chart->DeliverTick(tick);
-    m_trading->TickUpdate(tick);
+    m_rateGrid->ObserveQuotes(nullptr);
+    m_ratePanel->ObserveQuotes(nullptr);
+    m_trading->OrderGrid()->ObserveQuotes(nullptr);
+    for (int i = 0; i < m_chart->Pages()->count(); ++i)
+        m_chart->Pages()->Page(i)->Frame()->Store()->ObserveQuotes(nullptr);
 }
 
 void TfrmExplorer::UpdateCaption()
@@ -94,7 +101,7 @@ void TfrmExplorer::ProductsChanged()
 
 void TfrmExplorer::SymbolSelected(const QString &symbol)
 {
-    m_selectedSymbol = symbol;
+    m_trading->SetSelectedSymbol(symbol);
     auto *hint = findChild<QLabel *>(u"lblTickHint"_s);
     hint->setText(m_dm.Products->DisplayName(symbol));
 }
@@ -113,8 +120,7 @@ void TfrmExplorer::OpenChart(const QString &symbol)
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
     if (!product)
         return;
-    m_chartSymbol = product->Symbol;
     m_chart->OpenProduct({product->sName, product->Symbol, product->DSymbol, product->Digit},
-                         m_chartPeriod, product->Bid, product->Ask);
+                         m_chart->Period(), product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
 }

@@ -1,11 +1,11 @@
 #include "app/ExplorerTrading.h"
 
-#include "app/UExplorer.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "net/UClientTrading.h"
+#include "quotes/UTickContainer.h"
 #include "screens/RateGridView.h"
 #include "screens/UKWAccountInfoGrid.h"
 #include "screens/UKWHistOrderGrid.h"
@@ -60,13 +60,13 @@ TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths
 
 } // namespace
 
-TExplorerTrading::TExplorerTrading(TAppDM &dm, TfrmExplorer &window)
-    : QObject(&window), m_dm(dm), m_window(window), m_orders(new TKWOrderGridS(this)),
-      m_pending(new TKWPendOrderGridS(this)), m_history(new TKWHistOrderGrid(this)),
-      m_account(new TKWAccountInfoGrid(this))
+TExplorerTrading::TExplorerTrading(TAppDM &dm, QWidget &window, const TKWRateGrid &rateGrid)
+    : QObject(&window), m_dm(dm), m_window(window), m_rateGrid(rateGrid),
+      m_orders(new TKWOrderGridS(this)), m_pending(new TKWPendOrderGridS(this)),
+      m_history(new TKWHistOrderGrid(this)), m_account(new TKWAccountInfoGrid(this))
 {
-    createGrids();
     createActions();
+    createGrids();
     attachNotifications();
 }
 
@@ -106,8 +106,7 @@ void TExplorerTrading::createGrids()
 
     auto *menu = new QMenu(orders);
     menu->setObjectName(u"pmOrderGrid"_s);
-    for (const char16_t *name : {u"actTrade_New", u"actTrade_Close", u"actTrade_StopLimitDel"})
-        menu->addAction(m_window.findChild<QAction *>(QString::fromUtf16(name)));
+    menu->addActions({m_newOrder, m_close, m_stopLimit});
     orders->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(orders, &QWidget::customContextMenuRequested, menu,
             [menu, orders](const QPoint &at) { menu->popup(orders->viewport()->mapToGlobal(at)); });
@@ -115,28 +114,34 @@ void TExplorerTrading::createGrids()
 
 void TExplorerTrading::createActions()
 {
-    const auto action = [this](const char16_t *name, auto slot) {
-        QAction *a = m_window.findChild<QAction *>(QString::fromUtf16(name));
-        a->setEnabled(true);
+    const auto action = [this](const char16_t *name, const char16_t *caption, auto slot) {
+        auto *a = new QAction(QString::fromUtf16(caption), this);
+        a->setObjectName(QString::fromUtf16(name));
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    QAction *newOrder = action(
-        u"actTrade_New", [this] { OrderDialog(m_window.RateGrid()->SelectedSymbol(), ttAll); });
-    newOrder->setShortcut(Qt::Key_F9);
-    newOrder->setShortcutContext(Qt::ApplicationShortcut);
-    action(u"actTradePend_New", [this] { PendingOrderDialog(m_window.SelectedSymbol()); });
-    action(u"actTrade_Close", [this] { actTrade_CloseExecute(); });
-    action(u"actTrade_StopLimitDel", [this] { actTrade_StopLimitDelExecute(); });
+    m_newOrder = action(u"actTrade_New", u"市价订单",
+                        [this] { OrderDialog(m_rateGrid.SelectedSymbol(), ttAll); });
+    m_newOrder->setShortcut(Qt::Key_F9);
+    m_newOrder->setShortcutContext(Qt::ApplicationShortcut);
+    m_pendingOrder =
+        action(u"actTradePend_New", u"委托订单", [this] { PendingOrderDialog(m_selectedSymbol); });
+    m_close = action(u"actTrade_Close", u"平仓", [this] { actTrade_CloseExecute(); });
+    m_stopLimit = action(u"actTrade_StopLimitDel", u"修改或删除订单",
+                         [this] { actTrade_StopLimitDelExecute(); });
 }
 
 void TExplorerTrading::attachNotifications()
 {
-    TClientTrading *t = m_dm.Trading.get();
-    connect(t, &TClientTrading::OnPositionsChanged, m_orders, &TKWOrderGridS::Refresh);
-    connect(t, &TClientTrading::OnPendingChanged, m_pending, &TKWPendOrderGridS::Refresh);
-    connect(t, &TClientTrading::OnHistoryChanged, m_history, &TKWHistOrderGrid::Refresh);
-    connect(t, &TClientTrading::OnCustomerChanged, m_account, &TKWAccountInfoGrid::RefreshAll);
+    // The grids follow their lists, which announce every change the service wrote.
+    connect(m_dm.Positions.get(), &TListNotifier::listChanged, m_orders,
+            &TKWOrderGridS::ApplyChange);
+    connect(m_dm.PendingOrders.get(), &TListNotifier::listChanged, m_pending,
+            &TKWPendOrderGridS::ApplyChange);
+    connect(m_dm.Histories.get(), &TListNotifier::listChanged, m_history,
+            &TKWHistOrderGrid::Refresh);
+    connect(m_dm.Customer->Notifier(), &TListNotifier::listChanged, m_account,
+            &TKWAccountInfoGrid::RefreshAll);
     // The bill last chosen in either list is the one the actions work on.
     const auto remember = [this](const QString &billId, const QString &stype) {
         m_selectedBill = billId;
@@ -149,15 +154,13 @@ void TExplorerTrading::attachNotifications()
             [this](const QString &billId) { StopLimitDialog(billId); });
     connect(m_pending, &TKWPendOrderGridS::OnBillPendViewEvent, this,
             &TExplorerTrading::PendDialog);
-    connect(&m_window, &TfrmExplorer::OrderRequested, this, &TExplorerTrading::OrderDialog);
+    // The account's figures change with the quotes once the data module recomputed them.
+    connect(&m_dm, &TAppDM::accountChanged, m_account, &TKWAccountInfoGrid::RefreshValues);
 }
 
-void TExplorerTrading::TickUpdate(const TTickData &tick)
+void TExplorerTrading::ObserveQuotes()
 {
-    if (!m_dm.Positions->Changed && !m_dm.PendingOrders->Changed)
-        return;
-    m_orders->UpdateTick(tick);
-    m_account->RefreshValues();
+    m_orders->ObserveQuotes(m_dm.Ticks.get());
 }
 
 bool TExplorerTrading::tradable(const QString &symbol) const

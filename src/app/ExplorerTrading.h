@@ -5,36 +5,38 @@
 #include <QObject>
 #include <QString>
 
+class QAction;
 class QWidget;
 class TAppDM;
-class TfrmExplorer;
 class TKWAccountInfoGrid;
 class TKWHistOrderGrid;
 class TKWOrderGridS;
 class TKWPendOrderGridS;
-struct TTickData;
+class TKWRateGrid;
 struct TTradeReceipt;
 
 // The main window's trading part: the positions, pending, history and account
 // grids in their bottom tabs, the trade actions (new order also on F9, pending
 // order, close, change or delete), the positions grid's popup menu, the order
-// dialogs and their receipt. Dialogs get bill ids, never records.
+// dialogs and their receipt. Dialogs get bill ids, never records. It owns its
+// actions; the main window only places them in its menus and tool bars.
 class TExplorerTrading final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TExplorerTrading)
 
 public:
-    TExplorerTrading(TAppDM &dm, TfrmExplorer &window);
+    // window holds the bottom tabs' pages the grids fill and parents the dialogs;
+    // a new order takes the quote grid's symbol.
+    TExplorerTrading(TAppDM &dm, QWidget &window, const TKWRateGrid &rateGrid);
 
     TKWOrderGridS *OrderGrid() const { return m_orders; }
-    TKWPendOrderGridS *PendGrid() const { return m_pending; }
-    TKWHistOrderGrid *HistGrid() const { return m_history; }
-    TKWAccountInfoGrid *AccountGrid() const { return m_account; }
-    QString SelectedBillId() const { return m_selectedBill; }
-
-    // The tick handler's positions path: after the data observers ran.
-    void TickUpdate(const TTickData &tick);
+    QAction *NewOrderAction() const { return m_newOrder; }
+    QAction *PendingOrderAction() const { return m_pendingOrder; }
+    // The symbol last chosen in the quote grid or the tiles: a pending order's.
+    void SetSelectedSymbol(const QString &symbol) { m_selectedSymbol = symbol; }
+    // The positions grid follows the quotes from here on.
+    void ObserveQuotes();
 
     // Each returns whether an order was submitted (and its receipt shown).
     bool OrderDialog(const QString &symbol, TTradeType side);
@@ -54,11 +56,17 @@ private:
     QString firstPosition() const;
 
     TAppDM &m_dm;
-    TfrmExplorer &m_window;
+    QWidget &m_window;
+    const TKWRateGrid &m_rateGrid;
+    QAction *m_newOrder = nullptr;
+    QAction *m_pendingOrder = nullptr;
+    QAction *m_close = nullptr;
+    QAction *m_stopLimit = nullptr;
     TKWOrderGridS *m_orders;
     TKWPendOrderGridS *m_pending;
     TKWHistOrderGrid *m_history;
     TKWAccountInfoGrid *m_account;
     QString m_selectedBill;
     QString m_selectedStype;
+    QString m_selectedSymbol;
 };

@@ -27,7 +27,6 @@ public:
     // messages of an alert that has hidden are dropped first.
     void AddMessage(const QString &html);
     QStringList Messages() const { return m_messages; }
-    int CurrentIndex() const { return m_index; }
     QString PositionText() const;
 
 Q_SIGNALS:

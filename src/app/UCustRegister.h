@@ -20,15 +20,14 @@ public:
 
     // Runs the dialog modally; true when an account was opened, with its id.
     static bool Execute(TAppDM &dm, QWidget *parent, QString &newId);
-    QString NewId() const { return m_newId; }
 
 private:
     void AdvGlowButton1Click();
     QLineEdit *addField(class QGridLayout *grid, int row, const QString &edit, const QString &label,
                         const QString &labelText, int maxLength);
 
-    QHash<QString, QLineEdit *> m_edits;   // by field key
-    QHash<QString, QLabel *> m_labels;     // by edit name
+    QHash<QString, QLineEdit *> m_edits; // by field key
+    QHash<QString, QLabel *> m_labels;   // by edit name
     QPushButton *m_submit = nullptr;
     QString m_newId;
 };

@@ -6,11 +6,11 @@
 #include "charts/UKWChartXMng.h"
 #include "foundation/UClientConfig.h"
 #include "foundation/USysDebugLog.h"
+#include "model/UCustomers.h"
 #include "model/USYSParams.h"
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
-#include "quotes/UTickUpdateObserver.h"
 #include "reports/ReportTemplate.h"
 #include "screens/NewsPage.h"
 #include "screens/RateGridView.h"
@@ -73,8 +73,7 @@ void FillPage(QWidget *page, QWidget *content)
 
 TfrmExplorer::TfrmExplorer(TAppDM &dm, QWidget *parent)
     : QMainWindow(parent), m_dm(dm), m_reports(std::make_unique<TReportEngine>()),
-      m_observer(std::make_unique<TTickUpdateObserver>()), m_startTimer(new QTimer(this)),
-      m_rateGrid(new TKWRateGrid(this))
+      m_startTimer(new QTimer(this)), m_rateGrid(new TKWRateGrid(this))
 {
     setObjectName(u"TfrmExplorer"_s);
     DebugLog(u"Window opens: TfrmExplorer"_s);
@@ -83,16 +82,12 @@ TfrmExplorer::TfrmExplorer(TAppDM &dm, QWidget *parent)
 
 TfrmExplorer::~TfrmExplorer()
 {
-    if (m_observing)
-        m_dm.Ticks->RemoveObserver(m_observer.get());
     DebugLog(u"Window closes: TfrmExplorer"_s);
 }
 
 void TfrmExplorer::FormCreate()
 {
     createActions();
-    createMenus();
-    createToolBars();
     auto *quoteAndChart = new QSplitter(Qt::Horizontal);
     quoteAndChart->setObjectName(u"Splitter1"_s);
     quoteAndChart->addWidget(createQuoteArea());
@@ -106,6 +101,10 @@ void TfrmExplorer::FormCreate()
     upperAndLower->setStretchFactor(0, 1);
     upperAndLower->setSizes({600, 231});
     setCentralWidget(upperAndLower);
+    m_trading = new TExplorerTrading(m_dm, *this, *m_rateGrid);
+    connect(this, &TfrmExplorer::OrderRequested, m_trading, &TExplorerTrading::OrderDialog);
+    createMenus();
+    createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);
     statusBar()->setFixedHeight(22);
     TranslateWidgets(*m_dm.Resources, this);
@@ -127,13 +126,11 @@ void TfrmExplorer::FormCreate()
     if (!m_rateGrid->SelectedSymbol().isEmpty())
         SymbolSelected(m_rateGrid->SelectedSymbol());
     attachNotifications();
-    m_trading = new TExplorerTrading(m_dm, *this);
 
     m_alert = new TMailAlert(this);
     connect(m_alert, &TMailAlert::clicked, this, [this] { m_broadcast->ShowNewest(); });
     m_broadcast = new TfrmBroadcastDlg(m_dm, this);
     m_broadcast->Mails = m_dm.Mails.get();
-    m_observer->OnTick = [this](TTickUpdateObserver *, const TTickData &tick) { TickUpdate(tick); };
     m_startTimer->setSingleShot(true);
     m_startTimer->setInterval(StartDelayMs);
     connect(m_startTimer, &QTimer::timeout, this, &TfrmExplorer::Timer_StartTimer);
@@ -181,7 +178,7 @@ QWidget *TfrmExplorer::createChartArea()
     pages->ServerTimeZone = m_dm.SysParams->ServerTimeZone();
     pages->Ticks = m_dm.Ticks.get();
     pages->Resources = m_dm.Resources.get();
-    m_chart->WireActions(*this, m_dm.Mode.DesignMode);
+    m_chart->SetDesignMode(m_dm.Mode.DesignMode);
     connect(m_chart, &TChartArea::TradeRequested, this, [this](const QString &symbol, int side) {
         SymbolTrade(symbol, side == 0 ? ttSell : ttBuy);
     });
@@ -194,7 +191,7 @@ QWidget *TfrmExplorer::createBottomArea()
     QWidget *head = header(u"pnAccountHeader"_s, row);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"btnAccountRefresh"_s);
-    refresh->setDefaultAction(findChild<QAction *>(u"actAccountRefresh"_s));
+    refresh->setDefaultAction(m_actions.refresh);
     refresh->setProperty("boundToAction", true);
     m_custInfo = new QLabel;
     m_custInfo->setObjectName(u"lblCustInfo"_s);
@@ -227,7 +224,7 @@ void TfrmExplorer::attachNotifications()
 {
     TClientTrading *t = m_dm.Trading.get();
     connect(t, &TClientTrading::OnProductsChanged, this, &TfrmExplorer::ProductsChanged);
-    connect(t, &TClientTrading::OnCustomerChanged, this, [this] {
+    connect(m_dm.Customer->Notifier(), &TListNotifier::listChanged, this, [this] {
         UpdateCaption();
         UpdateAccountLine();
     });
@@ -271,10 +268,7 @@ void TfrmExplorer::Terminate()
 void TfrmExplorer::closeEvent(QCloseEvent *event)
 {
     m_startTimer->stop();
-    if (m_observing) {
-        m_dm.Ticks->RemoveObserver(m_observer.get());
-        m_observing = false;
-    }
+    StopQuotes();
     m_alert->hide();
     m_broadcast->hide();
     event->accept();

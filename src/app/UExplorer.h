@@ -6,6 +6,7 @@
 #include <memory>
 
 class TChartArea;
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -21,13 +22,11 @@ class TKWRatePanel;
 class TMailAlert;
 class TNewsPage;
 class TReportEngine;
-class TTickUpdateObserver;
-struct TTickData;
 
 // The terminal's main window: tool bars and menus, the quote list (grid or
 // tiles), the chart area, the account line and the bottom tabs, the mail alert.
-// It holds no business data: it reads the data module's objects and reacts to the
-// quote store and the trading service.
+// It holds no business data: it reads the data module's objects; the quote views
+// observe the quote store themselves from the start timer on.
 class TfrmExplorer final : public QMainWindow
 {
     Q_OBJECT
@@ -41,17 +40,8 @@ public:
     explicit TfrmExplorer(TAppDM &dm, QWidget *parent = nullptr);
     ~TfrmExplorer() override;
 
-    // The chart half: bar-information label, sell and buy buttons, chart pages.
-    TChartArea *ChartArea() const { return m_chart; }
-    // The symbol of the chart the sell and buy buttons follow.
-    QString ChartSymbol() const { return m_chartSymbol; }
-
     TKWRateGrid *RateGrid() const { return m_rateGrid; }
     TKWRatePanel *RatePanel() const { return m_ratePanel; }
-    TMailAlert *MailAlert() const { return m_alert; }
-    TNewsPage *NewsPage() const { return m_news; }
-    TfrmBroadcastDlg *BroadcastDlg() const { return m_broadcast; }
-    QString SelectedSymbol() const { return m_selectedSymbol; }
     // The order grids, trade actions and order dialogs.
     TExplorerTrading *Trading() const { return m_trading; }
 
@@ -72,6 +62,16 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The window's own commands; the trading part and the chart area own theirs.
+    struct Actions
+    {
+        QAction *refresh = nullptr, *messages = nullptr, *about = nullptr, *exit = nullptr;
+        QAction *bankTransfer = nullptr, *toolCalc = nullptr, *toolNotepad = nullptr;
+        QAction *darkPalette = nullptr;
+        QAction *accountInfo = nullptr, *password = nullptr, *calculator = nullptr;
+        QAction *customerReport = nullptr, *activityReport = nullptr;
+    };
+
     void FormCreate();
     void createActions();
     void createMenus();
@@ -82,7 +82,7 @@ private:
     void attachNotifications();
 
     void Timer_StartTimer();
-    void TickUpdate(const TTickData &tick);
+    void StopQuotes();
     void UpdateCaption();
     void UpdateAccountLine();
     void MailsChanged();
@@ -99,8 +99,7 @@ private:
     TAppDM &m_dm;
     // The reports' layout: the last one loaded serves every report after it.
     std::unique_ptr<TReportEngine> m_reports;
-    std::unique_ptr<TTickUpdateObserver> m_observer;
-    bool m_observing = false;
+    Actions m_actions;
     bool m_terminating = false;
     QTimer *m_startTimer;
     TKWRateGrid *m_rateGrid;
@@ -110,14 +109,11 @@ private:
     QStackedWidget *m_quoteStack = nullptr;
     QComboBox *m_listType = nullptr;
     TChartArea *m_chart = nullptr;
-    int m_chartPeriod = 30; // minutes: a new chart opens with the checked period
     QLabel *m_custInfo = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
     TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;
-    QString m_selectedSymbol;
-    QString m_chartSymbol;
     QString m_lineFormat;
 };

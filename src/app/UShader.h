@@ -20,11 +20,8 @@ public:
 
     explicit TShader(QWidget *parent = nullptr);
 
-    QColor FromColor() const { return m_from; }
     void SetFromColor(const QColor &c) { set(m_from, c); }
     void SetToColor(const QColor &c) { set(m_to, c); }
-    void SetFromColorMirror(const QColor &c) { set(m_fromMirror, c); }
-    void SetToColorMirror(const QColor &c) { set(m_toMirror, c); }
     void SetDirection(bool leftToRight);
 
 protected:
@@ -32,7 +29,8 @@ protected:
 
 private:
     void set(QColor &field, const QColor &value);
-    void paintGradient(class QPainter &p, const QRect &area, const QColor &from, const QColor &to) const;
+    void paintGradient(class QPainter &p, const QRect &area, const QColor &from,
+                       const QColor &to) const;
 
     QColor m_from = Qt::blue;
     QColor m_to = Qt::black;

@@ -4,10 +4,10 @@
 #include "charts/GP.h"
 #include "charts/UStockChart.h"
 #include "formula/UIndicatorsCfg.h"
-#include "quotes/TTickData.h"
 #include "widgets/UiTools.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +20,7 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
       m_sell(new QPushButton(this)), m_buy(new QPushButton(this))
 {
     setObjectName(u"pnChart"_s);
+    createActions();
     m_hint->setObjectName(u"lblChartKHint"_s);
     m_hint->setAccessibleName(u"bar information"_s);
     m_hint->setTextFormat(Qt::RichText);
@@ -58,17 +59,62 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
     }
 }
 
+void TChartArea::createActions()
+{
+    const auto action = [this](const QString &name, const QString &caption, int tag, auto slot) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(name);
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [slot, tag] { slot(tag); });
+        return a;
+    };
+    ChartActions &act = m_actions;
+    act.crossHairs = action(u"actChart_CrossHairs"_s, u"十字线"_s, 0, [this](int) { CrossHair(); });
+    act.remove = action(u"actChart_Remove"_s, u"删除"_s, 0, [this](int) { RemoveIndicators(); });
+    act.zoomIn = action(u"actChart_Zoomin"_s, u"放大"_s, 0, [this](int) { ZoomIn(); });
+    act.zoomIn->setShortcut(Qt::Key_Up);
+    act.zoomOut = action(u"actChart_Zoomout"_s, u"缩小"_s, 0, [this](int) { ZoomOut(); });
+    act.zoomOut->setShortcut(Qt::Key_Down);
+    const auto tool = [this](int kind) { StartTool(kind); };
+    act.tools = {action(u"actChart_LineTrend"_s, u"趋势线"_s, 2, tool),
+                 action(u"actChart_GannFan"_s, u"干氏扇型"_s, 20, tool),
+                 action(u"actChart_FibonacciArcs"_s, u"黄金分割弧形"_s, 5, tool),
+                 action(u"actChart_FibonacciRetracements"_s, u"黄金分割比例"_s, 7, tool),
+                 action(u"actChart_RaffRegression"_s, u"劳夫回归"_s, 11, tool),
+                 action(u"actChart_AddText"_s, u"文字"_s, 24, tool)};
+    const auto style = [this](int kind) { SetKStyle(kind); };
+    act.styles = {action(u"actChart_StockBar"_s, u"蜡烛图"_s, 0, style),
+                  action(u"actChart_StockBar2"_s, u"竹节图"_s, 1, style)};
+    act.option =
+        action(u"actChart_Option"_s, u"指标"_s, 0, [this](int) { IndicatorOptions(m_designMode); });
+    const auto period = [this](int minutes) {
+        m_period = minutes;
+        SetPeriod(minutes);
+    };
+    for (const auto &[caption, minutes] :
+         {std::pair{u"M1", 1}, std::pair{u"M5", 5}, std::pair{u"M15", 15}, std::pair{u"M30", 30},
+          std::pair{u"H1", 60}, std::pair{u"H4", 240}, std::pair{u"D1", 1440},
+          std::pair{u"W1", 10080}, std::pair{u"MN", 43200}}) {
+        const QString text = QString::fromUtf16(caption);
+        act.periods.append(action(u"actChart_period_"_s + text, text, minutes, period));
+    }
+    for (const QList<QAction *> *group : {&act.styles, &act.periods}) {
+        auto *exclusive = new QActionGroup(this);
+        for (QAction *a : *group) {
+            a->setCheckable(true);
+            exclusive->addAction(a);
+        }
+    }
+    act.styles.first()->setChecked(true);
+    act.periods[3]->setChecked(true); // M30, the period m_period starts with
+}
+
 void TChartArea::OpenProduct(const ChartProduct &product, int period, double bid, double ask)
 {
     if (m_pages->count() == 0)
         m_pages->AddEmptyPage();
     if (m_pages->OpenSymbolChart(product, period))
         m_pages->ShowTradeCaptions(bid, ask);
-}
-
-void TChartArea::DeliverTick(const TTickData &tick)
-{
-    m_pages->ApplyTick(tick);
 }
 
 void TChartArea::SetPeriod(int minutes)
@@ -119,27 +165,6 @@ void TChartArea::IndicatorOptions(bool allowEdit)
                                           m_pages->Resources) &&
         !m_pages->SaveIndicators())
         ShowInfo(window(), u"Chart.ind: "_s + m_pages->Indicators().errorString());
-}
-
-void TChartArea::WireActions(QWidget &window, bool designMode)
-{
-    const auto wire = [&window, this](const QString &name, auto slot) {
-        if (QAction *a = window.findChild<QAction *>(name)) {
-            a->setEnabled(true);
-            connect(a, &QAction::triggered, this, [a, slot] { slot(a->data().toInt()); });
-        }
-    };
-    wire(u"actChart_CrossHairs"_s, [this](int) { CrossHair(); });
-    wire(u"actChart_Remove"_s, [this](int) { RemoveIndicators(); });
-    wire(u"actChart_Zoomin"_s, [this](int) { ZoomIn(); });
-    wire(u"actChart_Zoomout"_s, [this](int) { ZoomOut(); });
-    wire(u"actChart_Option"_s, [this, designMode](int) { IndicatorOptions(designMode); });
-    for (const QString &name : {u"actChart_StockBar"_s, u"actChart_StockBar2"_s})
-        wire(name, [this](int style) { SetKStyle(style); });
-    for (const QString &name :
-         {u"actChart_LineTrend"_s, u"actChart_GannFan"_s, u"actChart_FibonacciArcs"_s,
-          u"actChart_FibonacciRetracements"_s, u"actChart_RaffRegression"_s, u"actChart_AddText"_s})
-        wire(name, [this](int tool) { StartTool(tool); });
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

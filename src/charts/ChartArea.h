@@ -4,12 +4,27 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
+// The chart tool bars' actions, owned by the chart area and enabled from the start.
+struct ChartActions
+{
+    QAction *crossHairs = nullptr;
+    QAction *remove = nullptr;
+    QAction *zoomIn = nullptr;
+    QAction *zoomOut = nullptr;
+    QList<QAction *> tools;    // trend line ... text, in tool bar order
+    QList<QAction *> styles;   // candles, bars: one checked
+    QAction *option = nullptr; // the indicator configuration
+    QList<QAction *> periods;  // M1 ... MN: one checked, the period a new chart opens with
+};
+
 // The chart half of the main window ("pnChart"): a header with the bar-information
-// label and the sell and buy buttons above the chart pages. The main window feeds
-// it quotes and products and answers its trade requests.
+// label and the sell and buy buttons above the chart pages, and the chart tool
+// bars' actions. The pages take their quotes from the quote store; the main window
+// opens products and answers the trade requests.
 class TChartArea final : public QWidget
 {
     Q_OBJECT
@@ -21,14 +36,16 @@ public:
     TKWChartXMng *Pages() const { return m_pages; }
     QLabel *KHint() const { return m_hint; }
     QPushButton *SellButton() const { return m_sell; }
-    QPushButton *BuyButton() const { return m_buy; }
+    const ChartActions &Actions() const { return m_actions; }
+    // In design mode the indicator configuration may edit formulas.
+    void SetDesignMode(bool designMode) { m_designMode = designMode; }
+    // The checked period, in minutes: a new chart opens with it.
+    int Period() const { return m_period; }
 
     // A chart page for the product (the first one fills the empty start page);
     // the sell and buy captions show bid and ask with the product's decimals.
     void OpenProduct(const ChartProduct &product, int period, double bid, double ask);
-    // Every page folds the quote; hidden pages do not paint.
-    void DeliverTick(const TTickData &tick);
-    // The actions of the main window's chart tool bars.
+    // What the actions do, on the page in front.
     void SetPeriod(int minutes);
     void SetKStyle(int style);
     void CrossHair();
@@ -39,18 +56,20 @@ public:
     // The indicator configuration on the pages' library: on OK the library is saved
     // and every page applies its template again.
     void IndicatorOptions(bool allowEdit);
-    // Enables the window's chart tool actions (by name) and connects them here.
-    void WireActions(QWidget &window, bool designMode);
 
 Q_SIGNALS:
     // An order dialog for symbol: side 0 sell, 1 buy.
     void TradeRequested(const QString &symbol, int side);
 
 private:
+    void createActions();
     void showKLine(double open, double high, double low, double close, const QDateTime &time);
 
     TKWChartXMng *m_pages;
     QLabel *m_hint;
     QPushButton *m_sell;
     QPushButton *m_buy;
+    ChartActions m_actions;
+    bool m_designMode = false;
+    int m_period = 30;
 };

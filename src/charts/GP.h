@@ -53,13 +53,11 @@ public:
         m_stkName = name;
         invalidate();
     }
-    QString StkName() const { return m_stkName; }
     void SetStkLabel(const QString &label)
     {
         m_stkLabel = label;
         invalidate();
     }
-    QString StkLabel() const { return m_stkLabel; }
     void SetZhouQi(TWeekStyle style);
     TWeekStyle ZhouQi() const { return m_zhouQi; }
     QString Week() const { return m_week; }
@@ -74,7 +72,6 @@ public:
     void SetPrevClose(double value);
     void SetQuanStyle(TQuanStyle style);
     void SetKStyle(TKStyple style);
-    TKStyple KStyle() const { return m_kStyle; }
     void SetShowBar3d(bool on);
     void SetShowHighLow(bool on);
     void SetShowCursor(bool on);
@@ -83,7 +80,6 @@ public:
     void SetShowTop(bool on);
     void SetShowBottom(bool on);
     void SetShowBoard(bool on);
-    bool ShowBoard() const { return m_showBoard; }
     void SetBoradWidth(int width);
     void SetLineColor(const QColor &colour);
     void SetColor(const QColor &colour);
@@ -117,8 +113,7 @@ public:
     void SetProgramDir(const QString &dir) { m_programDir = dir; }
     QString ProgramDir() const { return m_programDir; }
     void SetResources(TSYSResources *resources);
-    // The region of the last press or hover, and the pane menu commands act on.
-    TWeiStyle WeiStyle() const { return m_wei; }
+    // The pane the pane menu commands act on (the last pressed or hovered).
     int TargetPane() const { return m_target; }
 
     // Drawing tools (XXLine codes). Colour 0 means LineColor.

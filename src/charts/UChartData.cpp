@@ -159,6 +159,14 @@ void TChartDataContainer::ApplyTick(const TTickData &tick)
     Q_EMIT OnTick(tick, m_bars.last(), true);
 }
 
+void TChartDataContainer::UpdateTick(const TTickData &tick)
+{
+    if (tick.symbolText().compare(SymbolCode, Qt::CaseInsensitive) != 0)
+        return;
+    ApplyTick(tick);
+    Q_EMIT OnQuote(tick);
+}
+
 const TChartData *TChartDataContainer::Bar(qsizetype index) const
 {
     return index >= 0 && index < m_bars.size() ? &m_bars[index] : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ConnectionSettings.h"
+#include "quotes/TickObserver.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,8 +35,9 @@ struct TChartSeries
 
 // The bar store of one chart page: fetches the bars of one symbol and period from
 // the chart data server over a connection of its own, keeps them in time order
-// and folds every live quote of the symbol into the newest bar or a new one.
-class TChartDataContainer final : public QObject
+// and folds every live quote of the symbol into the newest bar or a new one: it
+// observes the quote store itself once its page loads a symbol.
+class TChartDataContainer final : public QObject, public TTickObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TChartDataContainer)
@@ -65,6 +67,8 @@ public:
     void RequestBars();
     // Folds one quote into the bars.
     void ApplyTick(const TTickData &tick);
+    // A quote from the store: OnQuote for one of the symbol, then the fold.
+    void UpdateTick(const TTickData &tick) override;
     // Handles one reply message (the connection calls it).
     void HandleReply(const QByteArray &message);
 
@@ -78,6 +82,8 @@ public:
 
 Q_SIGNALS:
     void OnChange();
+    // A live quote of the symbol arrived, bars or not.
+    void OnQuote(const TTickData &tick);
     void OnTick(const TTickData &tick, const TChartData &bar, bool newBar);
 
 private:

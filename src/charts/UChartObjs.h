@@ -17,7 +17,6 @@ public:
 
     // The names left checked, in their order.
     QStringList Kept() const;
-    QTreeWidget *List() const { return m_list; }
 
 private:
     QTreeWidget *m_list;

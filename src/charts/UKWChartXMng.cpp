@@ -76,6 +76,12 @@ TKWChartTabSheet *TKWChartXMng::newPage()
     connect(frame, &TfrmStockChart::ShowKLine, this,
             [this](const QString &symbol, double o, double h, double l, double c,
                    const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });
+    // The sell and buy captions follow the quotes of the page in front.
+    connect(frame->Store(), &TChartDataContainer::OnQuote, page,
+            [this, page](const TTickData &tick) {
+                if (Page(currentIndex()) == page)
+                    ShowTradeCaptions(tick.Bid, tick.Ask);
+            });
     return page;
 }
 
@@ -148,15 +154,6 @@ void TKWChartXMng::SetPeriod(int period)
     setTabText(currentIndex(),
                page->Frame()->Product().sName + u',' + ChartPeriodNames::TabCaption(period));
     pageChanged(currentIndex());
-}
-
-void TKWChartXMng::ApplyTick(const TTickData &tick)
-{
-    for (int i = 0; i < count(); ++i)
-        Page(i)->Frame()->Store()->ApplyTick(tick);
-    const TKWChartTabSheet *active = Page(currentIndex());
-    if (active && active->SymbolCode.compare(tick.symbolText(), Qt::CaseInsensitive) == 0)
-        ShowTradeCaptions(tick.Bid, tick.Ask);
 }
 
 void TKWChartXMng::ShowTradeCaptions(double bid, double ask)

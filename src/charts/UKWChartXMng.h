@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ConnectionSettings.h"
 #include "charts/UStockChart.h"
+#include "foundation/ConnectionSettings.h"
 
 #include <QDateTime>
 #include <QTabWidget>
@@ -31,8 +31,8 @@ private:
 
 // The chart pages of the main window: tabs at the bottom, at most five pages, a
 // close button on every tab while more than one page is open. It owns the
-// indicator library, hands every quote to every page and tells the main window
-// the bar under the cursor and the captions of its sell and buy buttons.
+// indicator library and tells the main window the bar under the cursor and the
+// captions of its sell and buy buttons; each page's bar store observes the quotes.
 class TKWChartXMng final : public QTabWidget
 {
     Q_OBJECT
@@ -60,12 +60,8 @@ public:
     bool OpenSymbolChart(const ChartProduct &product, int period);
     // The active page's period; its bars are requested again when it changed.
     void SetPeriod(int period);
-    bool HasChart() const { return false; }
     TfrmStockChart *ActiveFrame() const;
     TKWChartTabSheet *Page(int index) const;
-    // Every page's bar store folds the quote; the active page's symbol renews the
-    // sell and buy captions.
-    void ApplyTick(const TTickData &tick);
     // The captions "<Sell> <bid>" and "<Buy> <ask>" of the active page's product.
     void ShowTradeCaptions(double bid, double ask);
     // Saves the library (after the indicator configuration) and applies every

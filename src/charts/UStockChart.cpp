@@ -64,6 +64,7 @@ void TfrmStockChart::Load(const ChartProduct &product, int period)
     m_product = product;
     m_period = period;
     m_store->SymbolCode = product.Symbol;
+    m_store->ObserveQuotes(Ticks);
     m_store->SetRequest(
         TChartDataContainer::MakeRequest(product.DSymbol, period, product.Digit, ServerTimeZone));
     m_store->RequestBars();

@@ -130,7 +130,7 @@ int cmdRefresh(CommandContext &c)
 {
     TAppDM &dm = c.session.dm();
     bool changed = false;
-    QObject::connect(dm.Trading.get(), &TClientTrading::OnCustomerChanged, dm.Trading.get(),
+    QObject::connect(dm.Customer->Notifier(), &TListNotifier::listChanged, dm.Trading.get(),
                      [&] { changed = true; });
     dm.RefreshAccount();
     if (!c.waitFor(dm.Trading->RequestTimeout, [&] { return changed; }))

@@ -31,6 +31,5 @@ struct ValueArg
     const double *series = nullptr;
     double constant = 0;
 
-    bool isSeries() const { return series != nullptr; }
     double operator[](int i) const { return series ? series[i] : constant; }
 };

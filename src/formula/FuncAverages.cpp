@@ -55,24 +55,6 @@ bool maF(FuncCall &c)
     return true;
 }
 
-bool dmaF(FuncCall &c)
-{
-    const Tbian *x = c.series(0);
-    double a = 0;
-    if (!x)
-        return c.undefined(0);
-    if (!c.constant(1, a))
-        return c.undefined(1);
-    const double *in = x->data();
-    double *y = c.output(x->count());
-    const int n = c.barCount();
-    if (n > 0)
-        y[0] = in[0];
-    for (int i = 1; i < n; ++i)
-        y[i] = a * in[i] + (1 - a) * y[i - 1];
-    return true;
-}
-
 bool wmaF(FuncCall &c)
 {
     WindowJob job;

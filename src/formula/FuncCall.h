@@ -20,7 +20,6 @@ public:
 
     const QString &resultName() const { return m_result; }
     const QString &functionName() const { return m_function; }
-    int argCount() const { return int(m_args.size()); }
     // The text of argument k; empty beyond the last.
     QString argText(int k) const { return m_args.value(k); }
     const QStringList &args() const { return m_args; }

@@ -22,6 +22,18 @@ inline bool seriesAndCount(FuncCall &call, const Tbian *&x, int &n)
     return true;
 }
 
+// X as a series and A as a constant, not truncated (DMA, SUMBARS); a missing one
+// appends "<argument>未定义!".
+inline bool seriesAndConstant(FuncCall &call, const Tbian *&x, double &a)
+{
+    x = call.series(0);
+    if (!x)
+        return call.undefined(0);
+    if (!call.constant(1, a))
+        return call.undefined(1);
+    return true;
+}
+
 // Refuses a window shorter than smallest with an error text.
 inline bool atLeast(FuncCall &call, int n, int smallest)
 {

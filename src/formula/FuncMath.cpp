@@ -1,7 +1,7 @@
 // Functions of one and two values computed bar by bar, IF and BETWEEN.
-#include "foundation/CheckedInt.h"
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
+#include "foundation/CheckedInt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,19 @@ template <class F> bool binary(FuncCall &call, F f)
         return false;
     const int n = call.barCount();
     double *y = call.output(n);
-    for (int i = 0; i < n; ++i)
-        y[i] = f(a[i], b[i]);
+    // One loop per kind of argument, so that the compiler can go a vector at a time.
+    if (a.series && b.series) {
+        for (int i = 0; i < n; ++i)
+            y[i] = f(a.series[i], b.series[i]);
+    } else if (a.series) {
+        for (int i = 0; i < n; ++i)
+            y[i] = f(a.series[i], b.constant);
+    } else if (b.series) {
+        for (int i = 0; i < n; ++i)
+            y[i] = f(a.constant, b.series[i]);
+    } else {
+        std::fill_n(y, n, f(a.constant, b.constant));
+    }
     return true;
 }
 

@@ -176,12 +176,10 @@ bool countF(FuncCall &c)
 // The smallest k with (k+1)·X[i] > A, found directly; i when there is none.
 bool sumbarsF(FuncCall &c)
 {
-    const Tbian *x = c.series(0);
+    const Tbian *x = nullptr;
     double a = 0;
-    if (!x)
-        return c.undefined(0);
-    if (!c.constant(1, a))
-        return c.undefined(1);
+    if (!seriesAndConstant(c, x, a))
+        return false;
     const double *in = x->data();
     double *y = c.output(x->count());
     const int n = c.barCount();

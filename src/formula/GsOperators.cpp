@@ -1,10 +1,13 @@
 // The operators of the language, one per translated line, over whole series.
-#include "foundation/CheckedInt.h"
 #include "formula/FormulaSyntax.h"
+#include "formula/PairedQuotients.h"
 #include "formula/RunLine.h"
+#include "formula/VectorState.h"
+#include "foundation/CheckedInt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +49,56 @@ template <class F> void apply(const ValueArg &a, const ValueArg &b, double *y, i
     }
 }
 
+// A vector of bars from v at bar i: a series' values, or the constant in each lane.
+template <class Vector> void loadAt(Vector &out, const ValueArg &v, int i)
+{
+    if (v.series) {
+        std::memcpy(&out, v.series + i, sizeof out);
+    } else {
+        for (size_t k = 0; k < sizeof out / sizeof(double); ++k)
+            out[k] = v.constant;
+    }
+}
+
+// "/": the quotient, 0 where the divisor is 0. The compiler keeps the division in
+// a branch of a loop of single bars; a vector division at a time keeps up.
+template <class Vector> void divideIn(const ValueArg &a, const ValueArg &b, double *y, int n)
+{
+    constexpr int width = sizeof(Vector) / sizeof(double);
+    const Vector zero = {};
+    int i = 0;
+    for (; i + width <= n; i += width) {
+        Vector p, q;
+        loadAt(p, a, i);
+        loadAt(q, b, i);
+        const Vector quotient = q == zero ? zero : p / q;
+        std::memcpy(y + i, &quotient, sizeof quotient);
+    }
+    for (; i < n; ++i)
+        y[i] = b[i] == 0 ? 0.0 : a[i] / b[i];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define AVX_LOOPS
+using DoubleQuad = double __attribute__((vector_size(32)));
+
+// Four quotients a division where the processor has AVX.
+__attribute__((target("avx"), flatten)) void divideAvx(const ValueArg &a, const ValueArg &b,
+                                                       double *y, int n)
+{
+    divideIn<DoubleQuad>(a, b, y, n);
+}
+#endif
+
+void divide(const ValueArg &a, const ValueArg &b, double *y, int n)
+{
+#ifdef AVX_LOOPS
+    if (processorHasAvx())
+        return divideAvx(a, b, y, n);
+#endif
+    divideIn<FormulaFunctions::DoublePair>(a, b, y, n);
+}
+
 } // namespace
 
 bool findBinaryOperator(QStringView expr, qsizetype &at, qsizetype &size, BinaryOp &op)
@@ -79,7 +132,7 @@ void applyBinaryOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, doub
     case BinaryOp::Multiply:
         return apply(a, b, y, n, [](double p, double q) { return p * q; });
     case BinaryOp::Divide:
-        return apply(a, b, y, n, [](double p, double q) { return q == 0 ? 0.0 : p / q; });
+        return divide(a, b, y, n);
     case BinaryOp::Greater:
         return apply(a, b, y, n, [](double p, double q) { return p > q ? 1.0 : 0.0; });
     case BinaryOp::GreaterEqual:
@@ -91,11 +144,13 @@ void applyBinaryOperator(BinaryOp op, const ValueArg &a, const ValueArg &b, doub
     case BinaryOp::Equal:
         return apply(a, b, y, n, [](double p, double q) { return p == q ? 1.0 : 0.0; });
     case BinaryOp::Or:
-        return apply(a, b, y, n,
-                     [](double p, double q) { return double(checkedInt<qint64>(p) | checkedInt<qint64>(q)); });
+        return apply(a, b, y, n, [](double p, double q) {
+            return double(checkedInt<qint64>(p) | checkedInt<qint64>(q));
+        });
     case BinaryOp::And:
-        return apply(a, b, y, n,
-                     [](double p, double q) { return double(checkedInt<qint64>(p) & checkedInt<qint64>(q)); });
+        return apply(a, b, y, n, [](double p, double q) {
+            return double(checkedInt<qint64>(p) & checkedInt<qint64>(q));
+        });
     case BinaryOp::Power:
         return apply(a, b, y, n, [](double p, double q) { return std::pow(p, q); });
     }

@@ -177,24 +177,21 @@ GsState::Hold GsState::holdRecurrence(RunLine &line)
     // buffer: computed at once.
     if (call.aliased()) {
         runBatch();
-        FormulaFunctions::runRecurrences(&r, 1);
+        FormulaFunctions::runRecurrence(r);
         call.finish();
         return Hold::Held;
     }
-    if (!batch.canJoin(r, input))
-        runBatch();
     batch.addRecurrence(r, input, call.target());
-    if (batch.full())
-        runBatch();
     return Hold::Held;
 }
 
 // Its operands are taken now, as in the line's turn; a constant that cannot be
-// read leaves the line to execute(), which reports it. Held operator lines run
-// after the held recurrences and in their order, so what one writes is read by
-// the held lines after it only.
+// read leaves the line to execute(), which reports it. Held lines of different
+// levels run stretches apart: a held line must not read or compute its target.
 GsState::Hold GsState::holdOperator(RunLine &line)
 {
+    if (batch.holds(line.target))
+        runBatch();
     ValueArg a, b;
     for (auto [operand, out] : {std::pair{&line.left, &a}, std::pair{&line.right, &b}}) {
         if (operand->series) {

@@ -19,10 +19,10 @@ public:
     int count() const { return m_count; }
     void setCount(int count) { m_count = qBound(0, count, Capacity); }
 
-    double *data() { return m_values.get(); }
-    const double *data() const { return m_values.get(); }
-    double &operator[](int index) { return m_values[size_t(index)]; }
-    double operator[](int index) const { return m_values[size_t(index)]; }
+    double *data() { return m_data; }
+    const double *data() const { return m_data; }
+    double &operator[](int index) { return m_data[size_t(index)]; }
+    double operator[](int index) const { return m_data[size_t(index)]; }
 
     // count := count; values 0 to count-1 copied from values.
     void SetValues(const double *values, int count);
@@ -45,4 +45,5 @@ private:
     quint64 m_version = 0;
     // Zeroed by calloc: untouched pages cost no memory.
     std::unique_ptr<double[], Free> m_values;
+    double *m_data = nullptr; // bar 0, a few cache lines into m_values (Tbian.cpp)
 };

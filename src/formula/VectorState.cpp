@@ -22,6 +22,12 @@ bool processorHasAvx()
     return avx;
 }
 
+bool processorHasFma()
+{
+    static const bool fma = processorHasAvx() && __builtin_cpu_supports("fma") != 0;
+    return fma;
+}
+
 void clearUpperVectorState()
 {
     if (processorHasAvx())
@@ -29,6 +35,11 @@ void clearUpperVectorState()
 }
 #else
 bool processorHasAvx()
+{
+    return false;
+}
+
+bool processorHasFma()
 {
     return false;
 }

@@ -9,3 +9,5 @@ void clearUpperVectorState();
 
 // True where the processor has AVX: loops built for it may run.
 bool processorHasAvx();
+// True where the processor has the fused multiply-add (FMA3) and AVX is usable.
+bool processorHasFma();

@@ -38,7 +38,6 @@ public:
     qsizetype rowCount() const { return m_rows.size(); }
     // Appends an empty row and returns its index, or -1 when the table is closed.
     qsizetype appendRow();
-    void removeRow(qsizetype row) { m_rows.removeAt(row); }
     QVariant value(qsizetype row, qsizetype column) const { return m_rows.at(row).at(column); }
     QVariant value(qsizetype row, QAnyStringView fieldName) const;
     // Stores value converted to the column's type.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "model/ListChange.h"
 
 #include <QString>
 
@@ -43,7 +44,8 @@ public:
     const PropertyTable &properties() const override;
 };
 
-class TCustHistorys final : public TCollectionOf<TCustHistoryItem, TCollectionDBEx>
+// The closed trades; the list announces every read (listChanged).
+class TCustHistorys final : public TAnnouncedList<TCustHistoryItem, &TCustHistoryItem::CLOSEBILLID>
 {
 public:
     // The report dataset of closed trades.

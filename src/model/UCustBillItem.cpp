@@ -2,8 +2,8 @@
 
 #include "foundation/CheckedInt.h"
 #include "foundation/MemTable.h"
-#include "model/ReportLayouts.h"
 #include "foundation/SameId.h"
+#include "model/ReportLayouts.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
 
@@ -84,23 +84,28 @@ std::unique_ptr<TCollectionItemEx> TCustBills::createItem() const
 
 void TCustBills::Merge(const TCustBills &incoming)
 {
-    QMutexLocker locker(&mutex());
-    QMutexLocker incomingLocker(&incoming.mutex());
-    const qint32 expected =
-        m_kind == OpenPositions ? TCustBillItem::OpenPosition : TCustBillItem::PendingOrder;
-    for (qsizetype i = 0; i < incoming.Count(); ++i) {
-        const TCustBillItem &bill = *incoming.at(i);
-        if (bill.State != expected) {
-            DeleteBill(bill.BillId);
-            continue;
+    QStringList keys;
+    {
+        QMutexLocker locker(&mutex());
+        QMutexLocker incomingLocker(&incoming.mutex());
+        const qint32 expected =
+            m_kind == OpenPositions ? TCustBillItem::OpenPosition : TCustBillItem::PendingOrder;
+        for (qsizetype i = 0; i < incoming.Count(); ++i) {
+            const TCustBillItem &bill = *incoming.at(i);
+            keys.append(bill.BillId);
+            if (bill.State != expected) {
+                DeleteBill(bill.BillId);
+                continue;
+            }
+            TCustBillItem *target = FindBill(bill.BillId);
+            if (!target)
+                target = Add();
+            bill.AssignTo(*target);
+            m_indexValid = false; // the symbol may have changed
+            Revalue(*target);
         }
-        TCustBillItem *target = FindBill(bill.BillId);
-        if (!target)
-            target = Add();
-        bill.AssignTo(*target);
-        m_indexValid = false; // the symbol may have changed
-        Revalue(*target);
     }
+    Announce(ListChange::Kind::Merged, keys);
 }
 
 void TCustBills::DeleteBill(const QString &billId)

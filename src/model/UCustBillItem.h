@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "model/ListChange.h"
 #include "quotes/TickObserver.h"
 
 #include <QHash>
@@ -106,8 +107,10 @@ struct BillTotals
 // revalued on every quote. Bills are found by symbol through an index, so a quote
 // costs in proportion to the bills of its symbol. The index notices bills that
 // are added, removed or merged; code that edits a bill's Symbol, amounts,
-// margin or charges in place calls InvalidateIndex().
-class TCustBills final : public TCollectionOf<TCustBillItem, TCollectionDBEx>, public TTickObserver
+// margin or charges in place calls InvalidateIndex(). The list announces every
+// read and merge (listChanged) after it was written.
+class TCustBills final : public TAnnouncedList<TCustBillItem, &TCustBillItem::BillId>,
+                         public TTickObserver
 {
 public:
     enum ListKind
@@ -125,7 +128,8 @@ public:
     bool Changed = false;
 
     // Applies a list of changed bills: bills whose State does not belong in this
-    // list are deleted, the others replace or join the list and are revalued.
+    // list are deleted, the others replace or join the list and are revalued; then
+    // announces them as merged.
     void Merge(const TCustBills &incoming);
     // Deletes the last bill with that id (ignoring case), if any.
     void DeleteBill(const QString &billId);

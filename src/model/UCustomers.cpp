@@ -116,6 +116,15 @@ bool TCustomerItem::ReadFromServer(const char *buffer, qsizetype length)
     return decoded.AssignTo(*this);
 }
 
+bool TCustomerItem::ApplyServerRecord(const char *buffer, qsizetype length)
+{
+    if (!ReadFromServer(buffer, length))
+        return false;
+    Recalc();
+    m_notifier.get()->Announce(ListChange::Kind::Reset, {CustId});
+    return true;
+}
+
 bool TCustomers::SaveToDataSet(MemTable &table) const
 {
     return SaveRecordsWithoutSecret(*this, table, u"password"_s);

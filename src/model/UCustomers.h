@@ -1,13 +1,16 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "model/ListChange.h"
 
 #include <QString>
 
 class TCustBills;
 
 // The logged-in trading account, with the account figures derived from its open
-// positions.
+// positions. A record from the server is announced (Notifier()'s listChanged)
+// once applied; the figures a quote moves are told by the data module's
+// accountChanged.
 class TCustomerItem final : public TCollectionDBItem
 {
 public:
@@ -80,10 +83,14 @@ public:
     // the password digest when the record carries none.
     // A record that does not decode changes nothing.
     bool ReadFromServer(const char *buffer, qsizetype length);
+    // ReadFromServer, the figures recomputed, then announced; false changes nothing.
+    bool ApplyServerRecord(const char *buffer, qsizetype length);
+    TListNotifier *Notifier() const { return m_notifier.get(); }
 
 private:
     TCustBills *m_positions = nullptr;
     TCustBills *m_pending = nullptr;
+    TRecordNotifier m_notifier;
 };
 
 class TCustomers final : public TCollectionOf<TCustomerItem, TCollectionDBEx>

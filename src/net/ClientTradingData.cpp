@@ -24,15 +24,6 @@ bool readAll(TCollectionEx &list, const QByteArray &body, bool clearFirst)
 
 } // namespace
 
-bool TClientTrading::applyCustomer(const QByteArray &body, TCustomerItem &customer)
-{
-    if (!customer.ReadFromServer(body.constData(), body.size()))
-        return false;
-    customer.Recalc();
-    Q_EMIT OnCustomerChanged();
-    return true;
-}
-
 bool TClientTrading::applyCompany(const QByteArray &body, TCompanyItem &company)
 {
     if (!company.ReadFromServer(body.constData(), body.size()))
@@ -74,7 +65,7 @@ bool TClientTrading::GetCustomer(const QString &custId, TCustomerItem &customer,
 {
     const auto body = exchange(MessageCodes::Customer, toCp936(custId), {MessageCodes::Customer},
                                &message, OtherCode::Undecodable);
-    return body && decoded(applyCustomer(*body, customer), &message);
+    return body && decoded(customer.ApplyServerRecord(body->constData(), body->size()), &message);
 }
 
 bool TClientTrading::GetProducts(TProducts &products, QString &message)
@@ -128,18 +119,18 @@ bool TClientTrading::GetHistory(const QString &custId, TCustHistorys &historys)
 bool TClientTrading::QueryFunds(const TCustFund_Query &query, TCustFunds &funds)
 {
     funds.Clear();
-    const auto body = exchange(MessageCodes::Funds, query.encoded(),
-                               {MessageCodes::Funds, MessageCodes::AnswerAny}, nullptr,
-                               OtherCode::Silent);
+    const auto body =
+        exchange(MessageCodes::Funds, query.encoded(),
+                 {MessageCodes::Funds, MessageCodes::AnswerAny}, nullptr, OtherCode::Silent);
     return body && readAll(funds, *body, true);
 }
 
 bool TClientTrading::QueryFundSumms(const TCustFund_Query &query, TCustFundSumms &summs)
 {
     summs.Clear();
-    const auto body = exchange(MessageCodes::FundSumms, query.encoded(),
-                               {MessageCodes::FundSumms, MessageCodes::AnswerAny}, nullptr,
-                               OtherCode::Silent);
+    const auto body =
+        exchange(MessageCodes::FundSumms, query.encoded(),
+                 {MessageCodes::FundSumms, MessageCodes::AnswerAny}, nullptr, OtherCode::Silent);
     return body && readAll(summs, *body, false);
 }
 
@@ -158,12 +149,8 @@ void TClientTrading::mergeBills(const QByteArray &body, TCustBills &target, bool
     TCustBills incoming(target.Kind());
     if (readAll(incoming, body, false))
         target.Merge(incoming);
-    if (positions) {
+    if (positions)
         rebuildSumms();
-        Q_EMIT OnPositionsChanged();
-    } else {
-        Q_EMIT OnPendingChanged();
-    }
 }
 
 void TClientTrading::replaceOrAppend(TCollectionEx &list, const QByteArray &body, bool replace)
@@ -179,7 +166,6 @@ void TClientTrading::handleBillPush(int code, const QByteArray &body)
         if (s.Positions) {
             replaceOrAppend(*s.Positions, body, true);
             rebuildSumms();
-            Q_EMIT OnPositionsChanged();
         }
         break;
     case MessageCodes::PositionsDelta:
@@ -195,7 +181,6 @@ void TClientTrading::handleBillPush(int code, const QByteArray &body)
     case MessageCodes::History:
         if (s.Historys) {
             replaceOrAppend(*s.Historys, body, code == MessageCodes::History);
-            Q_EMIT OnHistoryChanged();
         }
         break;
     default:
@@ -212,7 +197,7 @@ void TClientTrading::handlePush(int code, const QByteArray &body)
         break;
     case MessageCodes::Customer:
         if (s.Customer)
-            applyCustomer(body, *s.Customer);
+            s.Customer->ApplyServerRecord(body.constData(), body.size());
         break;
     case MessageCodes::Company:
         if (s.Company)

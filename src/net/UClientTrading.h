@@ -73,7 +73,6 @@ public:
     quint8 LoginKind = 0; // 1 once a customer login succeeded
     std::function<void(const QByteArray &body)> OnRawPush;
 
-    const Collaborators &Shared() const { return m_shared; }
     TIPClientTrading &Channel() const { return *m_channel; }
     // Whether the last request got an answer (of any code).
     bool LastRequestAnswered() const { return m_lastAnswered; }
@@ -127,12 +126,10 @@ public:
     QString ErrorText(int id, const QString &fallback = QString());
 
 Q_SIGNALS:
+    // The customer, the bill lists and the history announce their own changes
+    // (listChanged) once this service wrote into them.
     void OnCompanyChanged();
-    void OnCustomerChanged();
     void OnProductsChanged();
-    void OnPositionsChanged();
-    void OnPendingChanged();
-    void OnHistoryChanged();
     void OnMailsChanged();
     // The server ended the login (push 108). Raised from the event loop once no
     // request of this service is waiting any more.
@@ -146,7 +143,12 @@ private:
         QByteArray body;
     };
     // What a request's answer of an unexpected code reports.
-    enum class OtherCode { Silent, Undecodable, BodyError };
+    enum class OtherCode
+    {
+        Silent,
+        Undecodable,
+        BodyError
+    };
 
     Answer request(int code, const QByteArray &body);
     // One request and the check of its answer code: the body when the code is one
@@ -161,7 +163,6 @@ private:
     QString text(const QString &classId, const QString &resId, const QString &fallback);
     void handlePush(int code, const QByteArray &body);
     void handleBillPush(int code, const QByteArray &body);
-    bool applyCustomer(const QByteArray &body, TCustomerItem &customer);
     bool applyCompany(const QByteArray &body, TCompanyItem &company);
     bool applyProducts(const QByteArray &body, TProducts &products);
     void mergeBills(const QByteArray &body, TCustBills &target, bool positions, bool emptyFirst);

@@ -60,6 +60,8 @@ TTickContainer::~TTickContainer()
 {
     SetActive(false);
     QMutexLocker observerLocker(&m_observerLock);
+    for (TTickObserver *observer : std::as_const(m_observers))
+        observer->m_store = nullptr;
     m_observers.clear();
 }
 
@@ -97,15 +99,21 @@ bool TTickContainer::GetLastTick(const QString &symbol, TTickData &tick) const
 
 void TTickContainer::AddObserver(TTickObserver *observer)
 {
+    if (!observer)
+        return;
+    if (observer->m_store && observer->m_store != this)
+        observer->m_store->RemoveObserver(observer);
     QMutexLocker locker(&m_observerLock);
-    if (observer && !m_observers.contains(observer))
+    if (!m_observers.contains(observer))
         m_observers.append(observer);
+    observer->m_store = this;
 }
 
 void TTickContainer::RemoveObserver(TTickObserver *observer)
 {
     QMutexLocker locker(&m_observerLock);
-    m_observers.removeOne(observer);
+    if (m_observers.removeOne(observer))
+        observer->m_store = nullptr;
 }
 
 QList<TTickObserver *> TTickContainer::Observers() const

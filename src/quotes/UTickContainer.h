@@ -2,6 +2,7 @@
 
 #include "foundation/UCollectionEx.h"
 #include "quotes/TTickData.h"
+#include "quotes/TickObserver.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,8 +10,6 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <functional>
-
-class TTickObserver;
 
 // One product of the quote store with its last distinct quotes, oldest first.
 class TSymbolTicks final : public TCollectionItemEx
@@ -47,7 +46,9 @@ private:
 // connection: the data module hands it the quote stream's frames.
 // Locks on the quote path, in order: the store, a symbol's history (released before
 // the observers run), the observer list, then the observers' own locks.
-class TTickContainer : public QObject, public TCollectionOf<TSymbolTicks, TCollectionEx>
+class TTickContainer : public QObject,
+                       public TCollectionOf<TSymbolTicks, TCollectionEx>,
+                       public TTickSource
 {
     Q_DISABLE_COPY_MOVE(TTickContainer)
 
@@ -77,8 +78,8 @@ public:
     // The newest stored quote of symbol; false when it is unknown or has none.
     bool GetLastTick(const QString &symbol, TTickData &tick) const;
 
-    void AddObserver(TTickObserver *observer);
-    void RemoveObserver(TTickObserver *observer);
+    void AddObserver(TTickObserver *observer) override;
+    void RemoveObserver(TTickObserver *observer) override;
     QList<TTickObserver *> Observers() const;
 
     // The newest quote of every symbol that has one, 45 bytes each, in order.

@@ -57,19 +57,19 @@ QString HistoryTimeText(double t)
     return FormatDateTimeSepShort(u"yyyy/mm/dd hh:nn"_s, u'.', t);
 }
 
-QString PositionClosePrice(const TCustBillItem &bill, int digits)
+QString PositionClosePrice(double closePrice, int digits)
 {
-    return FormatPrice(qBound(0, digits, 10), true, QString(), bill.ClosePrice);
+    return FormatPrice(qBound(0, digits, 10), true, QString(), closePrice);
 }
 
-QString PositionMargin(const TCustBillItem &bill)
+QString PositionMargin(double usedMargin)
 {
-    return money(bill.usedMrg);
+    return money(usedMargin);
 }
 
-QString PositionProfit(const TCustBillItem &bill)
+QString PositionProfit(double profit)
 {
-    return money(bill.MTMpl);
+    return money(profit);
 }
 
 QStringList PositionRow(const TCustBillItem &b, const TProductItem &p, const QString &sellWord,
@@ -80,11 +80,11 @@ QStringList PositionRow(const TCustBillItem &b, const TProductItem &p, const QSt
             b.itype == 0 ? sellWord : buyWord,
             LotsText(lotsOf(p, double(b.Amount) - b.CloseAmount), false),
             price(p, b.OpenPrice, false),
-            PositionClosePrice(b, p.Digit),
+            PositionClosePrice(b.ClosePrice, p.Digit),
             price(p, b.Stop, true),
             price(p, b.Limit, true),
-            PositionMargin(b),
-            PositionProfit(b),
+            PositionMargin(b.usedMrg),
+            PositionProfit(b.MTMpl),
             money(b.Comm, true),
             money(b.Prms, true),
             OpenTimeText(b.dtOpen)};

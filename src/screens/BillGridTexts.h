@@ -25,9 +25,9 @@ QString HistoryTimeText(double t);
 QStringList PositionRow(const TCustBillItem &bill, const TProductItem &product,
                         const QString &sellWord, const QString &buyWord);
 // Columns 5, 8 and 9 of a position, the ones a quote changes.
-QString PositionClosePrice(const TCustBillItem &bill, int digits);
-QString PositionMargin(const TCustBillItem &bill);
-QString PositionProfit(const TCustBillItem &bill);
+QString PositionClosePrice(double closePrice, int digits);
+QString PositionMargin(double usedMargin);
+QString PositionProfit(double profit);
 // The 13 cells of a pending order; kindText: the text of its kind, empty when its
 // stype is neither "ES" nor "EL". Columns 5 and 8 to 11 stay empty.
 QStringList PendingRow(const TCustBillItem &bill, const TProductItem &product,

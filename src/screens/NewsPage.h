@@ -24,7 +24,6 @@ public:
     void Start();
     TKWRSSNewsGrid *Grid() const { return m_grid; }
     TKWGridView *View() const { return m_view; }
-    TMarketNewsFetcher *Fetcher() const { return m_fetcher; }
     TFormNewsDetail *Detail() const { return m_detail; }
     // A double-click on any column of a data row opens that item.
     void RowDoubleClicked(int row);

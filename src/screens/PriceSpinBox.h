@@ -21,9 +21,7 @@ public:
     // The arrows' limits (0 = none on that side).
     void SetLimits(double lower, double upper);
     double Lower() const { return m_lower; }
-    double Upper() const { return m_upper; }
     // The bound the arrows jump to (0 = no jump).
-    void SetBound(double bound) { m_bound = bound; }
     double Bound() const { return m_bound; }
     // The bound of a rule; with arrowsStop the arrows also stop at it.
     void ApplyBound(const PriceBound &bound, bool arrowsStop);

@@ -3,6 +3,7 @@
 #include "foundation/ToolsNumbers.h"
 #include "model/UCustomers.h"
 #include "net/UClientTrading.h"
+#include "session/UAppDM.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -77,7 +78,8 @@ TfrmAccountDlgX::TfrmAccountDlgX(TAppDM &dm, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(exit, 0, Qt::AlignRight);
-    connect(&Trading(), &TClientTrading::OnCustomerChanged, this, &TfrmAccountDlgX::FillBoxes);
+    connect(DataModule().Customer->Notifier(), &TListNotifier::listChanged, this,
+            &TfrmAccountDlgX::FillBoxes);
     resize(531, 268);
     FinishCreate();
     FillBoxes();
@@ -94,9 +96,9 @@ void TfrmAccountDlgX::FillBoxes()
     const TCustomerItem &c = Customer();
     for (const BoxSpec &figure : Boxes) {
         QLineEdit *box = Box(QString::fromUtf16(figure.name));
-        box->setText(figure.text
-                         ? figure.text(c)
-                         : FormatAmount(figure.decimals, figure.blankIfZero, QString(), figure.value(c)));
+        box->setText(figure.text ? figure.text(c)
+                                 : FormatAmount(figure.decimals, figure.blankIfZero, QString(),
+                                                figure.value(c)));
     }
 }
 

@@ -15,7 +15,6 @@ public:
     explicit TFormNewsDetail(QWidget *parent = nullptr);
 
     void ShowItem(const QString &caption, const QString &html);
-    TSafeTextBrowser *Viewer() const { return m_viewer; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -16,8 +16,8 @@ TKWBillGrid::TKWBillGrid(QObject *parent) : TKWColGrid(parent)
 
 QStringList TKWBillGrid::defaultTitles() const
 {
-    return {u"订单"_s,  u"商品"_s, u"类型"_s,   u"数量"_s, u"建仓价"_s, u"平仓价"_s, u"止损"_s,
-            u"止盈"_s,  u"保证金"_s, u"利润"_s, u"加工费"_s, u"利息"_s, u"时间"_s};
+    return {u"订单"_s, u"商品"_s,   u"类型"_s, u"数量"_s,   u"建仓价"_s, u"平仓价"_s, u"止损"_s,
+            u"止盈"_s, u"保证金"_s, u"利润"_s, u"加工费"_s, u"利息"_s,   u"时间"_s};
 }
 
 void TKWBillGrid::SetupTitles()
@@ -34,24 +34,25 @@ void TKWBillGrid::Clear()
     m_rows.clear();
 }
 
-QList<TKWBillGrid::Row> TKWBillGrid::billRows(
-    const TCustBills *list,
-    const std::function<QStringList(const TCustBillItem &, const TProductItem &)> &cells) const
+TKWBillGrid::Row TKWBillGrid::billRow(const TCustBillItem &b, const CellsOf &cells) const
+{
+    Row row{b.BillId, b.stype, b.Symbol, -1, 0, QStringList(BillGridTexts::Columns)};
+    if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
+        row.Digit = p->Digit;
+        row.Cells = cells(b, *p);
+    }
+    return row;
+}
+
+QList<TKWBillGrid::Row> TKWBillGrid::rowsOf(const TCustBills *list) const
 {
     QList<Row> rows;
     if (!list)
         return rows;
     QMutexLocker locker(&list->mutex());
     rows.reserve(list->Count());
-    for (qsizetype i = 0; i < list->Count(); ++i) {
-        const TCustBillItem &b = *list->at(i);
-        Row row{b.BillId, b.stype, b.Symbol, -1, 0, QStringList(BillGridTexts::Columns)};
-        if (const TProductItem *p = Products ? Products->FindProduct(b.Symbol) : nullptr) {
-            row.Digit = p->Digit;
-            row.Cells = cells(b, *p);
-        }
-        rows.append(std::move(row));
-    }
+    for (qsizetype i = 0; i < list->Count(); ++i)
+        rows.append(billRowOf(*list->at(i)));
     return rows;
 }
 
@@ -62,6 +63,58 @@ void TKWBillGrid::setRows(QList<Row> rows)
     m_rows = std::move(rows);
     setDataRowCount(int(m_rows.size()));
     endResetModel();
+}
+
+void TKWBillGrid::mergeRows(const TCustBills &list, const QStringList &billIds)
+{
+    QMutexLocker locker(&m_lock);
+    const int last = BillGridTexts::Columns - 1;
+    for (const QString &billId : billIds) {
+        const int row = FindRow(billId);
+        const TCustBillItem *bill = list.FindBill(billId);
+        if (bill && row >= 0) {
+            m_rows[row] = billRowOf(*bill);
+            rowMerged(row, bill, false);
+            Q_EMIT dataChanged(index(row, 0), index(row, last));
+        } else if (bill) {
+            // The filler row of an empty grid becomes the first row, and back below.
+            const int at = int(m_rows.size());
+            if (at > 0)
+                beginInsertRows(QModelIndex(), at, at);
+            m_rows.append(billRowOf(*bill));
+            setDataRowCount(at + 1);
+            rowMerged(at, bill, true);
+            if (at > 0)
+                endInsertRows();
+            else
+                Q_EMIT dataChanged(index(0, 0), index(0, last));
+        } else if (row >= 0) {
+            const bool only = m_rows.size() == 1;
+            if (!only)
+                beginRemoveRows(QModelIndex(), row, row);
+            m_rows.removeAt(row);
+            setDataRowCount(int(m_rows.size()));
+            rowMerged(row, nullptr, false);
+            if (!only)
+                endRemoveRows();
+            else
+                Q_EMIT dataChanged(index(0, 0), index(0, last));
+        }
+    }
+}
+
+TKWBillGrid::Row TKWBillGrid::billRowOf(const TCustBillItem &bill) const
+{
+    return billRow(bill, [](const TCustBillItem &, const TProductItem &) {
+        return QStringList(BillGridTexts::Columns);
+    });
+}
+
+void TKWBillGrid::rowMerged(int, const TCustBillItem *, bool) {}
+
+QString TKWBillGrid::cellText(int row, int column) const
+{
+    return column < m_rows[row].Cells.size() ? m_rows[row].Cells[column] : QString();
 }
 
 int TKWBillGrid::FindRow(const QString &billId) const
@@ -82,9 +135,9 @@ QString TKWBillGrid::BillIdAt(int row) const
 QString TKWBillGrid::CellText(int row, int column) const
 {
     QMutexLocker locker(&m_lock);
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].Cells.size())
+    if (row < 0 || row >= m_rows.size() || column < 0)
         return QString();
-    return m_rows[row].Cells[column];
+    return cellText(row, column);
 }
 
 QVariant TKWBillGrid::headerData(int section, Qt::Orientation orientation, int role) const
@@ -103,7 +156,7 @@ QVariant TKWBillGrid::cellData(int row, int column, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return column < m_rows[row].Cells.size() ? m_rows[row].Cells[column] : QString();
+        return cellText(row, column);
     case Qt::TextAlignmentRole:
         return column < 2 ? int(Qt::AlignLeft | Qt::AlignVCenter)
                           : int(Qt::AlignRight | Qt::AlignVCenter);

@@ -46,14 +46,25 @@ protected:
         QStringList Cells;
     };
     virtual QStringList defaultTitles() const;
-    // One row per bill of list, its cells from cells(bill, product); a bill of an
-    // unknown product keeps an empty row (Digit -1).
-    QList<Row> billRows(const TCustBills *list,
-                        const std::function<QStringList(const TCustBillItem &,
-                                                        const TProductItem &)> &cells) const;
+    using CellsOf = std::function<QStringList(const TCustBillItem &, const TProductItem &)>;
+    // The row of a bill, its cells from cells(bill, product); a bill of an unknown
+    // product keeps an empty row (Digit -1).
+    Row billRow(const TCustBillItem &bill, const CellsOf &cells) const;
+    // One row per bill of list, from billRowOf.
+    QList<Row> rowsOf(const TCustBills *list) const;
     // Replaces every row (one model reset).
     void setRows(QList<Row> rows);
+    // Brings the rows of billIds in line with list, each rewritten in place, added
+    // last or removed: the list appends new bills and drops closed ones in place,
+    // so the rows keep its order. Rows come from billRowOf.
+    void mergeRows(const TCustBills &list, const QStringList &billIds);
+    virtual Row billRowOf(const TCustBillItem &bill) const;
+    // Told of each row mergeRows rewrote, added or removed, after the fact.
+    virtual void rowMerged(int row, const TCustBillItem *bill, bool added);
     QVariant cellData(int row, int column, int role) const override;
+    // The text of a data cell, under the lock; a grid that formats some cells only
+    // when they are read (the rows a view shows) overrides it.
+    virtual QString cellText(int row, int column) const;
 
     QList<Row> m_rows;
     mutable QRecursiveMutex m_lock;

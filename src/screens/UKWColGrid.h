@@ -38,7 +38,6 @@ public:
     int SelectionColour = -1;
 
     int DataRowCount() const { return m_dataRows; }
-    int DataColCount() const { return int(m_columns.size()); }
     void SetDataColCount(int count);
     void SetColumnFlicker(int column, bool flicker);
     bool IsFlicker(int column) const;

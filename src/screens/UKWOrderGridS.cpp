@@ -1,16 +1,30 @@
 #include "screens/UKWOrderGridS.h"
 
 #include "foundation/SameId.h"
+#include "model/ListChange.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
 #include "screens/BillGridTexts.h"
 
 #include <QMutexLocker>
+#include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-TKWOrderGridS::TKWOrderGridS(QObject *parent) : TKWBillGrid(parent) {}
+TKWOrderGridS::TKWOrderGridS(QObject *parent) : TKWBillGrid(parent), m_noticeTimer(new QTimer(this))
+{
+    m_noticeTimer->setSingleShot(true);
+    m_noticeTimer->setInterval(NoticeMs);
+    connect(m_noticeTimer, &QTimer::timeout, this, [this] {
+        // Quotes came during the pause: tell them now and pause again.
+        if (!m_quoted.isEmpty()) {
+            noticeQuotes();
+            m_noticeTimer->start();
+        }
+    });
+}
 
 void TKWOrderGridS::SetBills(TCustBills *bills)
 {
@@ -24,31 +38,88 @@ void TKWOrderGridS::SetCustomer(TCustomerItem *customer)
     Refresh();
 }
 
+TKWOrderGridS::LiveFigures TKWOrderGridS::figuresOf(const TCustBillItem &bill)
+{
+    return {bill.ClosePrice, bill.usedMrg, bill.MTMpl};
+}
+
+TKWBillGrid::Row TKWOrderGridS::billRowOf(const TCustBillItem &bill) const
+{
+    return billRow(bill, [this](const TCustBillItem &b, const TProductItem &p) {
+        return BillGridTexts::PositionRow(b, p, m_sellWord, m_buyWord);
+    });
+}
+
 void TKWOrderGridS::Refresh()
 {
     if (m_sellWord.isEmpty()) {
         m_sellWord = GetGlobalText(u"Sell"_s, u"卖出"_s);
         m_buyWord = GetGlobalText(u"Buy"_s, u"买入"_s);
     }
-    QList<Row> rows = billRows(m_bills, [this](const TCustBillItem &b, const TProductItem &p) {
-        return BillGridTexts::PositionRow(b, p, m_sellWord, m_buyWord);
-    });
-    // Rows of a known product, by symbol, for the quotes.
-    QHash<QString, QList<int>> symbolRows;
-    for (int r = 0; r < rows.size(); ++r)
-        if (rows[r].Digit >= 0)
-            symbolRows[IdKey(rows[r].Symbol)].append(r);
-    const bool firstChoice = m_selectedBill.isEmpty() && !rows.isEmpty();
+    QList<Row> rows = rowsOf(m_bills);
+    QVector<LiveFigures> live;
+    if (m_bills) {
+        QMutexLocker listLocker(&m_bills->mutex());
+        for (qsizetype i = 0; i < m_bills->Count(); ++i)
+            live.append(figuresOf(*m_bills->at(i)));
+    }
     {
         QMutexLocker locker(&m_lock);
-        m_symbolRows = std::move(symbolRows);
-        if (firstChoice)
-            m_selectedBill = rows.first().BillId;
+        m_live = std::move(live);
+        m_quoted.clear();
         setRows(std::move(rows));
+        indexSymbols();
     }
-    // Nothing was chosen yet: the first bill is, as if the user had clicked it.
-    if (firstChoice)
-        Q_EMIT OnBillSelected(m_selectedBill, m_rows.first().stype);
+    chooseFirst();
+}
+
+void TKWOrderGridS::ApplyChange(const ListChange &change)
+{
+    if (change.kind != ListChange::Kind::Merged || !m_bills) {
+        Refresh();
+        return;
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        mergeRows(*m_bills, change.keys);
+        m_quoted.clear(); // rows moved: the next quote tells the views again
+        indexSymbols();
+    }
+    chooseFirst();
+}
+
+// The quote columns' figures follow the rows the merge rewrote, added or removed.
+void TKWOrderGridS::rowMerged(int row, const TCustBillItem *bill, bool added)
+{
+    if (!bill)
+        m_live.removeAt(row);
+    else if (added)
+        m_live.append(figuresOf(*bill));
+    else
+        m_live[row] = figuresOf(*bill);
+}
+
+// Rows of a known product, by symbol, for the quotes.
+void TKWOrderGridS::indexSymbols()
+{
+    m_symbolRows.clear();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].Digit >= 0)
+            m_symbolRows[IdKey(m_rows[r].Symbol)].append(r);
+}
+
+// Nothing was chosen yet: the first bill is, as if the user had clicked it.
+void TKWOrderGridS::chooseFirst()
+{
+    QString stype;
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_selectedBill.isEmpty() || m_rows.isEmpty())
+            return;
+        m_selectedBill = m_rows.first().BillId;
+        stype = m_rows.first().stype;
+    }
+    Q_EMIT OnBillSelected(m_selectedBill, stype);
 }
 
 int TKWOrderGridS::SelectedRow() const
@@ -61,26 +132,63 @@ void TKWOrderGridS::UpdateTick(const TTickData &tick)
     if (!m_bills)
         return;
     const QString symbol = tick.symbolText();
-    QMutexLocker locker(&m_lock);
-    const auto it = m_symbolRows.constFind(IdKey(symbol));
-    if (it == m_symbolRows.cend())
-        return;
-    const QList<int> &rows = *it;
-    qsizetype next = 0;
-    // The list's bills of a symbol come in list order, as the grid's rows do.
-    m_bills->ForEachBillOfSymbol(symbol, [&](const TCustBillItem &bill) {
-        while (next < rows.size() && !SameId(m_rows[rows[next]].BillId, bill.BillId))
-            ++next;
-        if (next >= rows.size())
+    {
+        QMutexLocker locker(&m_lock);
+        const auto it = m_symbolRows.constFind(IdKey(symbol));
+        if (it == m_symbolRows.cend())
             return;
-        const int r = rows[next++];
-        QStringList &cells = m_rows[r].Cells;
-        cells[ColClosePrice] = BillGridTexts::PositionClosePrice(bill, m_rows[r].Digit);
-        cells[ColMargin] = BillGridTexts::PositionMargin(bill);
-        cells[ColProfit] = BillGridTexts::PositionProfit(bill);
-        Q_EMIT dataChanged(index(r, ColClosePrice), index(r, ColClosePrice));
-        Q_EMIT dataChanged(index(r, ColMargin), index(r, ColProfit));
-    });
+        const QList<int> &rows = *it;
+        qsizetype next = 0;
+        // The list's bills of a symbol come in list order, as the grid's rows do.
+        m_bills->ForEachBillOfSymbol(symbol, [&](const TCustBillItem &bill) {
+            while (next < rows.size() && !SameId(m_rows[rows[next]].BillId, bill.BillId))
+                ++next;
+            if (next >= rows.size())
+                return;
+            const int r = rows[next++];
+            m_live[r] = figuresOf(bill);
+            m_quoted.append(r);
+        });
+    }
+    if (!m_noticeTimer->isActive()) {
+        noticeQuotes();
+        m_noticeTimer->start();
+    }
+}
+
+// One notice per run of adjacent quoted rows, for the close price and for the
+// margin and profit: a view repaints only what it shows of them.
+void TKWOrderGridS::noticeQuotes()
+{
+    QList<int> rows;
+    {
+        QMutexLocker locker(&m_lock);
+        rows.swap(m_quoted);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (qsizetype i = 0; i < rows.size();) {
+        qsizetype last = i;
+        while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1)
+            ++last;
+        Q_EMIT dataChanged(index(rows[i], ColClosePrice), index(rows[last], ColClosePrice));
+        Q_EMIT dataChanged(index(rows[i], ColMargin), index(rows[last], ColProfit));
+        i = last + 1;
+    }
+}
+
+QString TKWOrderGridS::cellText(int row, int column) const
+{
+    if (column != ColClosePrice && column != ColMargin && column != ColProfit)
+        return TKWBillGrid::cellText(row, column);
+    if (row >= m_live.size() || m_rows[row].Digit < 0)
+        return QString();
+    ++m_liveTexts;
+    const LiveFigures &f = m_live[row];
+    if (column == ColClosePrice)
+        return BillGridTexts::PositionClosePrice(f.closePrice, m_rows[row].Digit);
+    return column == ColMargin ? BillGridTexts::PositionMargin(f.margin)
+                               : BillGridTexts::PositionProfit(f.profit);
 }
 
 void TKWOrderGridS::DataCellDblClicked(int row, int column)

@@ -1,5 +1,6 @@
 #include "screens/UKWPendOrderGridS.h"
 
+#include "model/ListChange.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
 #include "screens/BillGridTexts.h"
@@ -22,16 +23,30 @@ QString TKWPendOrderGridS::KindText(int itype, const QString &stype) const
     if (!es && stype.compare(u"EL"_s, Qt::CaseInsensitive) != 0)
         return QString();
     if (itype != 0)
-        return es ? GetGlobalText(u"BuyES"_s, u"买入止损"_s) : GetGlobalText(u"BuyEL"_s, u"买入止盈"_s);
-    return es ? GetGlobalText(u"SellES"_s, u"卖出止损"_s) : GetGlobalText(u"SellEL"_s, u"卖出止盈"_s);
+        return es ? GetGlobalText(u"BuyES"_s, u"买入止损"_s)
+                  : GetGlobalText(u"BuyEL"_s, u"买入止盈"_s);
+    return es ? GetGlobalText(u"SellES"_s, u"卖出止损"_s)
+              : GetGlobalText(u"SellEL"_s, u"卖出止盈"_s);
+}
+
+TKWBillGrid::Row TKWPendOrderGridS::billRowOf(const TCustBillItem &bill) const
+{
+    return billRow(bill, [this](const TCustBillItem &b, const TProductItem &p) {
+        return BillGridTexts::PendingRow(b, p, KindText(b.itype, b.stype));
+    });
 }
 
 void TKWPendOrderGridS::Refresh()
 {
-    QList<Row> rows = billRows(m_bills, [this](const TCustBillItem &b, const TProductItem &p) {
-        return BillGridTexts::PendingRow(b, p, KindText(b.itype, b.stype));
-    });
-    setRows(std::move(rows));
+    setRows(rowsOf(m_bills));
+}
+
+void TKWPendOrderGridS::ApplyChange(const ListChange &change)
+{
+    if (change.kind == ListChange::Kind::Merged && m_bills)
+        mergeRows(*m_bills, change.keys);
+    else
+        Refresh();
 }
 
 void TKWPendOrderGridS::DataCellDblClicked(int row, int)

@@ -3,6 +3,7 @@
 #include "screens/UKWBillGrid.h"
 
 class TCustBills;
+struct ListChange;
 
 // The pending orders: one row per bill of the pending list with its kind text;
 // no quote updates. A double-click on a data row asks for the order's dialog.
@@ -16,6 +17,8 @@ public:
 
     void SetBills(TCustBills *bills);
     void Refresh();
+    // The list's own announcement: the rows of the merged orders, else everything.
+    void ApplyChange(const ListChange &change);
     // The kind text of an order: "BuyES", "BuyEL", "SellES", "SellEL" from the
     // language table, empty for any other stype.
     QString KindText(int itype, const QString &stype) const;
@@ -31,6 +34,7 @@ Q_SIGNALS:
 protected:
     void DataCellDblClicked(int row, int column) override;
     void DataRowSelected(int row) override;
+    Row billRowOf(const TCustBillItem &bill) const override;
 
 private:
     TCustBills *m_bills = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quotes/TickObserver.h"
 #include "screens/UKWColGrid.h"
 #include "screens/UTypes.h"
 
@@ -27,8 +28,9 @@ int QuoteDirection(quint8 directionByte);
 
 // The quote grid: one row per product with its running/stopped state and name, an
 // arrow, and the latest bid and ask, highlighted briefly on every change. A quote
-// rewrites one row. Column 2 repeats the bid of column 3.
-class TKWRateGrid final : public TKWColGrid
+// rewrites one row: the grid observes the quote store itself. Column 2 repeats
+// the bid of column 3.
+class TKWRateGrid final : public TKWColGrid, public TTickObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKWRateGrid)
@@ -46,7 +48,7 @@ public:
     // Rebuilds every row from the products and selects the first.
     void Refresh();
     // Rewrites the row of the quote's symbol; a quote without a row is ignored.
-    void UpdateTick(const TTickData &tick);
+    void UpdateTick(const TTickData &tick) override;
     // The row of symbol (ignoring case), or -1.
     int FindRow(const QString &symbol) const;
     QString SelectedSymbol() const { return m_selected; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quotes/TickObserver.h"
 #include "screens/TileRenderer.h"
 #include "screens/UTypes.h"
 
@@ -36,8 +37,9 @@ private:
 
 // The tile view of the quote list: one 198 x 112 tile per product, laid out by the
 // panel's width (tradable products first in one column). A bid half sells, an ask
-// half buys, the title selects, the chart box opens a chart.
-class TKWRatePanel final : public QScrollArea
+// half buys, the title selects, the chart box opens a chart. The panel observes
+// the quote store itself.
+class TKWRatePanel final : public QScrollArea, public TTickObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKWRatePanel)
@@ -52,7 +54,7 @@ public:
     void Rebuild();
     void SetGroup(bool group);
     // Passes the quote to the tile of its symbol; others are ignored.
-    void UpdateTick(const TTickData &tick);
+    void UpdateTick(const TTickData &tick) override;
     QList<TKWTickControl *> Tiles() const { return m_tiles; }
     TKWTickControl *FindTile(const QString &symbol) const;
 

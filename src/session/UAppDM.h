@@ -96,7 +96,9 @@ public:
     // Registers the quote observers in the order each relies on: products (prices
     // and rates), open positions (revalued at those prices), pending orders,
     // summaries (sums of the revalued positions), then the account (recomputed from
-    // all of them; raises accountChanged). Windows register after these.
+    // all of them; raises accountChanged). The views register after these: the
+    // quote grid, the tiles and the positions grid (the main window's start
+    // timer), each chart page's bar store as its page loads a symbol.
     void RegisterQuoteObservers();
     void RefreshAccount();
 

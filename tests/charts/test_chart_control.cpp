@@ -7,6 +7,7 @@
 #include "formula/gongsi.h"
 #include "model/USYSResources.h"
 #include "net/NetWait.h"
+#include "quotes/UTickContainer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -142,7 +143,7 @@ TEST(ChartControl, ZoomKeepsItsLimitsAndTheCursorReportsTheBar)
     // The cross-hair is written over the panes as painted: none is painted again.
     EXPECT_EQ(chart.PanePaints(), paints);
     EXPECT_DOUBLE_EQ(closes.last(), *std::prev(chart.Engine(0).FindSeries(u"close"_s)->data() +
-                                              chart.LeftBar() + 3));
+                                               chart.LeftBar() + 3));
 }
 
 TEST(ChartControl, BoardBoxesAskForOrders)
@@ -178,14 +179,22 @@ protected:
         // A chart data server that accepts and never answers: pages ask and wait.
         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
         pages = std::make_unique<TKWChartXMng>(program.dir.path());
+        // The pages' bar stores observe this quote store.
+        quotes.AddSymbol(u"XAUUSD"_s, u"XAUUSD"_s, 0.01, 50);
+        quotes.SetActive(true);
+        pages->Ticks = &quotes;
         pages->Connection.Host = u"127.0.0.1"_s;
         pages->Connection.Port = silent.serverPort();
         pages->resize(800, 500);
     }
-    ChartProduct product(const QString &symbol) const { return {symbol + u"名"_s, symbol, symbol, 2}; }
+    ChartProduct product(const QString &symbol) const
+    {
+        return {symbol + u"名"_s, symbol, symbol, 2};
+    }
 
     ProgramDir program{{u"MACD"_s, u"KDJ"_s}};
     QTcpServer silent;
+    TTickContainer quotes;
     std::unique_ptr<TKWChartXMng> pages;
 };
 
@@ -256,7 +265,7 @@ TEST_F(ChartPagesTest, APageAppliesChartindDatOnceItsBarsArrive)
     tick.Bid = 2010.5;
     tick.Ask = 2011.25;
     tick.Time = qint32(QDateTime::currentSecsSinceEpoch());
-    pages->ApplyTick(tick);
+    quotes.ProcessTick(tick);
     EXPECT_EQ(captions, (QStringList{u"卖出 2010.50"_s, u"买入 2011.25"_s}));
     const Tbian *close = frame->Chart()->Engine(0).FindSeries(u"close"_s);
     EXPECT_DOUBLE_EQ((*close)[close->count() - 1], 2010.5);
@@ -288,7 +297,7 @@ TEST_F(ChartPagesTest, QuotesReachEveryPageButOnlyTheShownOnePaints)
     tick.Time = qint32(QDateTime::currentSecsSinceEpoch());
     for (int i = 0; i < 3; ++i) {
         tick.Bid = 2100 + i;
-        pages->ApplyTick(tick);
+        quotes.ProcessTick(tick);
         QApplication::processEvents();
     }
     for (const TfrmStockChart *frame : {hidden, shown}) {

@@ -1,24 +1,24 @@
 // Chart pages against qvxserver: requests, period switches, reopening, live quotes.
 #include "WaitFor.h"
-#include "net/MessageCodes.h"
-#include "net/UIPServer.h"
 #include "charts/ChartArea.h"
 #include "charts/GP.h"
 #include "charts/UChartData.h"
 #include "charts/UKWChartXMng.h"
 #include "formula/Tbian.h"
 #include "formula/gongsi.h"
+#include "net/MessageCodes.h"
 #include "net/NetWait.h"
+#include "net/UIPServer.h"
 #include "quotes/UTickContainer.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
-#include <QLabel>
-#include <QPushButton>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ protected:
                       u"--ports-file"_s, portsFile, u"--db"_s, u":memory:"_s,
                       u"--quotes-per-second"_s, u"0"_s});
         ASSERT_TRUE(server.waitForStarted(5000));
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile) && server.canReadLine(); }, 10000));
+        ASSERT_TRUE(
+            WaitFor([&] { return QFile::exists(portsFile) && server.canReadLine(); }, 10000));
         server.readLine();
         QFile file(portsFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -47,7 +48,8 @@ protected:
         tickPort = ports[u"tick"_s].toInt();
         QFile products(QStringLiteral(QVX_SOURCE_DIR "/resources/server/products.json"));
         ASSERT_TRUE(products.open(QIODevice::ReadOnly));
-        const QJsonObject p = QJsonDocument::fromJson(products.readAll()).array().first().toObject();
+        const QJsonObject p =
+            QJsonDocument::fromJson(products.readAll()).array().first().toObject();
         first = {p[u"sName"_s].toString(), p[u"Symbol"_s].toString(), p[u"DSymbol"_s].toString(),
                  p[u"Digit"_s].toInt()};
         QFile::copy(QStringLiteral(QVX_BIN_DIR "/Chart.ind"), dir.filePath(u"Chart.ind"_s));
@@ -120,16 +122,15 @@ TEST_F(ChartServerTest, PagesRequestSwitchReopenAndFollowQuotes)
     const int hourly = frame->Chart()->BarCount();
 
     // Reopening the same symbol and period activates the page and asks for nothing.
-    ASSERT_TRUE(pages.OpenSymbolChart({first.sName, first.Symbol.toLower(), first.DSymbol, first.Digit}, 60));
+    ASSERT_TRUE(pages.OpenSymbolChart(
+        {first.sName, first.Symbol.toLower(), first.DSymbol, first.Digit}, 60));
     EXPECT_EQ(pages.count(), 1);
     EXPECT_TRUE(frame->Loaded());
 
     // A price set on the server reaches the newest candle through the quote stream.
     TTickContainer quotes;
     quotes.AddSymbol(first.Symbol, first.Symbol, 0.01, 50);
-    quotes.OnTick = [&](TTickContainer *, const TTickData &tick, const QString &, bool) {
-        pages.ApplyTick(tick);
-    };
+    frame->Store()->ObserveQuotes(&quotes);
     TIPClientX stream;
     stream.Compress = true;
     stream.Host = u"127.0.0.1"_s;

@@ -1,9 +1,9 @@
 // From its second run on, the engine holds recurrence and operator lines back and
-// computes them in batches. Whatever the program, a batched run must give what the
-// first, line-by-line run gives over the same bars: every variable, the drawing
-// items in their order, the line a run stops at. Each program runs on, as the chart
-// runs it, after the last close is replaced; a fresh engine over the same bars is
-// the reference, so a held line read before it is computed shows.
+// computes them in batches, stretch by stretch, a level deeper one stretch behind. Whatever the
+// program, a batched run must give what the first, line-by-line run gives over the same bars: every
+// variable, the drawing items in their order, the line a run stops at. Each program runs on, as the
+// chart runs it, after the last close is replaced; a fresh engine over the same bars is the
+// reference, so a held line read before it is computed shows.
 #include "FormulaFixture.h"
 
 #include <cstring>
@@ -47,7 +47,8 @@ class LineBatches : public testing::TestWithParam<BatchCase>
 TEST_P(LineBatches, GiveWhatTheFirstRunGives)
 {
     const BatchCase &c = GetParam();
-    GeneratedBars bars = generateBars(300);
+    // Three stretches and a part of one.
+    GeneratedBars bars = generateBars(700);
     FormulaEngine running;
     feedBars(running, bars);
     ASSERT_TRUE(running.gs->CompileText(QString::fromLatin1(c.program)))
@@ -101,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"ARecurrenceOverAHeldOperator",
                   "D:=C-O;E:EMA(D,5);F:E+D;K:SMA(F,3,1);",
                   {u"d"_s, u"e"_s, u"f"_s, u"k"_s}},
+        // KDJ: K over the operator lines of RSV, D over K, J over both.
+        BatchCase{"RecurrencesOverAnOperatorChain",
+                  "RSV:=(C-LLV(L,8))/(HHV(H,8)-LLV(L,8))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);"
+                  "J:3*K-2*D;",
+                  {u"rsv"_s, u"k"_s, u"d"_s, u"j"_s}},
+        // Three levels: each recurrence reads an operator line over the one before.
+        BatchCase{"ThreeLevelsDeep",
+                  "A:=C-O;B:=EMA(A,3);D:=B-A;E:=SMA(D,4,1);F:=E*2;G:=DMA(F,0.3);W:G+B;",
+                  {u"a"_s, u"b"_s, u"d"_s, u"e"_s, u"f"_s, u"g"_s, u"w"_s}},
+        // A line of a lower level writes what a deeper one read: E smooths C-O.
+        BatchCase{"AShallowLineWritesWhatADeeperOneReads",
+                  "D:=C-O;E:EMA(D,5);D:=C+1;F:E+D;",
+                  {u"d"_s, u"e"_s, u"f"_s}},
         // A parameter changed between held lines: B takes 5, the window 7.
         BatchCase{"AParameterChangedBetweenHeldLines",
                   "N:=5;A:=EMA(C,3);B:=A*N;N:=7;D:SMA(C,N,1)+B;",

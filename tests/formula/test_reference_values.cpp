@@ -1,14 +1,17 @@
 // Every value the engine computes stays what it was when reference_values.txt was
 // written: the shipped indicators and a broad set of functions and operators, over
 // ordinary bars, over rough bars (NaN, the missing-value marker, ties, signed zeros,
-// huge values) and over a single bar, programs of several lines, with windows of 0, 1, 2, 5, 20 and beyond the
-// bar count. Each line of the file holds a case, its outcome (the value count and a
-// hash of the values' bits, or the line and text at which the run stopped) and two
-// values to read. A first run and a re-run must both match, bit for bit.
+// huge values) and over a single bar, programs of several lines, with windows of 0, 1, 2, 5, 20 and
+// beyond the bar count. Each line of the file holds a case, its outcome (the value count and a hash
+// of the values' bits, or the line and text at which the run stopped) and two values to read. A
+// first run and a re-run must both match, bit for bit.
+//
+// The recurrences run unfused here, the rounding every processor shares; the fused
+// form, and both against the definition's division form, are the rounding test's.
 //
 // QVX_WRITE_REFERENCE_VALUES=1 rewrites the file from the engine at hand; do that
 // only for a change that means to change values, and say so in its commit.
-#include "FormulaFixture.h"
+#include "ReferenceBars.h"
 #include "formula/TIndicators.h"
 
 #include <QFile>
@@ -23,72 +26,6 @@ namespace {
 
 const QString ReferenceFile = QStringLiteral(QVX_SOURCE_DIR "/tests/formula/reference_values.txt");
 const QString LibraryFile = QStringLiteral(QVX_SOURCE_DIR "/resources/Chart.ind");
-
-// A random walk from a fixed 64-bit generator, so the bars are the same everywhere.
-struct Walk
-{
-    quint64 state;
-    double next() // uniform in [0, 1)
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return double(state >> 11) / double(1ULL << 53);
-    }
-};
-
-void feedOrdinary(FormulaEngine &engine, int count)
-{
-    Walk walk{42};
-    std::vector<double> open, high, low, close, vol, date, time;
-    double price = 1900;
-    for (int i = 0; i < count; ++i) {
-        const double o = price;
-        price = std::max(10.0, price + (walk.next() - 0.5) * 12);
-        // Prices on a 0.01 grid give ties and flat bars as real quotes do.
-        price = std::round(price * 100) / 100;
-        open.push_back(o);
-        close.push_back(price);
-        high.push_back(std::max(o, price) + std::round(walk.next() * 300) / 100);
-        low.push_back(std::min(o, price) - std::round(walk.next() * 300) / 100);
-        vol.push_back(std::floor(walk.next() * 5000));
-        date.push_back(20240101 + (i / 24) % 28 + 100 * ((i / (24 * 28)) % 12));
-        time.push_back(100 * (i % 24));
-    }
-    engine.feed(u"date"_s, date).feed(u"time"_s, time).feed(u"open"_s, open);
-    engine.feed(u"high"_s, high).feed(u"low"_s, low).feed(u"close"_s, close).feed(u"vol"_s, vol);
-}
-
-// Close and open with what formulas and data can produce besides plain prices:
-// the missing-value marker, signed zeros, the extremes' start bounds, ties, and with
-// broken also NaN and infinities.
-void feedSpecials(FormulaEngine &engine, int count, bool broken)
-{
-    Walk walk{7};
-    const double plain[] = {TGS::Missing, 0.0, -0.0, 1e6, -1e6, 1e12};
-    const double bad[] = {std::nan(""), 1e300 * 10, -1e300 * 10, 1e300};
-    std::vector<double> close, open;
-    for (int i = 0; i < count; ++i) {
-        double v = std::round((walk.next() - 0.3) * 2000) / 100;
-        if (i % 7 == 3)
-            v = plain[(i / 7) % std::size(plain)];
-        else if (broken && i % 11 == 6)
-            v = bad[(i / 11) % std::size(bad)];
-        else if (i % 5 == 1 && i > 0)
-            v = close.back();
-        close.push_back(v);
-        open.push_back(i % 3 == 0 ? v : std::round((walk.next() - 0.5) * 1000) / 100);
-    }
-    engine.feed(u"close"_s, close).feed(u"open"_s, open);
-}
-
-void feedRough(FormulaEngine &engine, int count)
-{
-    feedSpecials(engine, count, false);
-}
-
-void feedBroken(FormulaEngine &engine, int count)
-{
-    feedSpecials(engine, count, true);
-}
 
 quint64 hashOf(const std::vector<double> &values)
 {
@@ -145,36 +82,85 @@ QString runBoth(FormulaEngine &engine, const QString &program, const QStringList
 }
 
 const char *const WindowFunctions[] = {
-    "MA(x,n)",     "EMA(x,n)",    "EXPMA(x,n)",  "SMA(x,n,1)",     "SMA(x,n,2)",     "WMA(x,n)",
-    "XMA(x,n)",    "SUM(x,n)",    "COUNT(x>0,n)", "REF(x,n)",      "HHV(x,n)",       "LLV(x,n)",
-    "HHVBARS(x,n)", "LLVBARS(x,n)", "STD(x,n)",  "STDP(x,n)",      "VAR(x,n)",       "VARP(x,n)",
-    "DEVSQ(x,n)",  "AVEDEV(x,n)", "FORECAST(x,n)", "SLOPE(x,n)",   "FILTER(x>O,n)",  "BACKSET(x>O,n)",
-    "EXIST(x>O,n)", "EVERY(x>O,n)", "NDAY(x,O,n)", "UPNDAY(x,n)",  "DOWNNDAY(x,n)",  "LAST(x>O,n,1)",
+    "MA(x,n)",       "EMA(x,n)",    "EXPMA(x,n)",    "SMA(x,n,1)",     "SMA(x,n,2)",
+    "WMA(x,n)",      "XMA(x,n)",    "SUM(x,n)",      "COUNT(x>0,n)",   "REF(x,n)",
+    "HHV(x,n)",      "LLV(x,n)",    "HHVBARS(x,n)",  "LLVBARS(x,n)",   "STD(x,n)",
+    "STDP(x,n)",     "VAR(x,n)",    "VARP(x,n)",     "DEVSQ(x,n)",     "AVEDEV(x,n)",
+    "FORECAST(x,n)", "SLOPE(x,n)",  "FILTER(x>O,n)", "BACKSET(x>O,n)", "EXIST(x>O,n)",
+    "EVERY(x>O,n)",  "NDAY(x,O,n)", "UPNDAY(x,n)",   "DOWNNDAY(x,n)",  "LAST(x>O,n,1)",
 };
 
 const char *const OtherExpressions[] = {
-    "x+O", "x-O", "x*O", "x/O", "x>O", "x>=O", "x<O", "x<=O", "x=O", "x|O", "x&O", "x^O",
-    "x+2.5", "3-x", "x*0.01", "x/0", "100/x", "x>1900", "x=x", "x*x-O*O/3+1",
-    "SIN(x)", "COS(x)", "TAN(x)", "ASIN(x)", "ACOS(x)", "ATAN(x)", "ABS(x)", "SQRT(x)",
-    "LOG(x)", "LN(x)", "EXP(x/1000)", "REVERSE(x)", "CEILING(x)", "FLOOR(x)", "INTPART(x)",
-    "NOT(x-O)", "SGN(x-O)", "BARSCOUNT(x)", "BARSLAST(x>O)", "BARSSINCE(x>O)",
-    "BARSLASTCOUNT(x>O)", "MAX(x,O)", "MIN(x,O)", "POW(x,2)", "MOD(x,7)", "CROSS(x,O)",
-    "IF(x>O,x,O)", "DMA(x,0.2)", "DMA(x,1.5)", "SUMBARS(x,5000)", "BETWEEN(x,O,3)",
+    "x+O",
+    "x-O",
+    "x*O",
+    "x/O",
+    "x>O",
+    "x>=O",
+    "x<O",
+    "x<=O",
+    "x=O",
+    "x|O",
+    "x&O",
+    "x^O",
+    "x+2.5",
+    "3-x",
+    "x*0.01",
+    "x/0",
+    "100/x",
+    "x>1900",
+    "x=x",
+    "x*x-O*O/3+1",
+    "SIN(x)",
+    "COS(x)",
+    "TAN(x)",
+    "ASIN(x)",
+    "ACOS(x)",
+    "ATAN(x)",
+    "ABS(x)",
+    "SQRT(x)",
+    "LOG(x)",
+    "LN(x)",
+    "EXP(x/1000)",
+    "REVERSE(x)",
+    "CEILING(x)",
+    "FLOOR(x)",
+    "INTPART(x)",
+    "NOT(x-O)",
+    "SGN(x-O)",
+    "BARSCOUNT(x)",
+    "BARSLAST(x>O)",
+    "BARSSINCE(x>O)",
+    "BARSLASTCOUNT(x>O)",
+    "MAX(x,O)",
+    "MIN(x,O)",
+    "POW(x,2)",
+    "MOD(x,7)",
+    "CROSS(x,O)",
+    "IF(x>O,x,O)",
+    "DMA(x,0.2)",
+    "DMA(x,1.5)",
+    "SUMBARS(x,5000)",
+    "BETWEEN(x,O,3)",
 };
 
 // Programs whose lines the engine may compute together: recurrences side by side,
 // one reading the other as a series or as a constant, results written through
 // scratch, one name written twice, three in a row.
 const char *const Programs[] = {
-    "A:EMA(C,5);B:SMA(C,7,2);",      "A:SMA(C,5,1);B:EMA(A,4);",
-    "A:EMA(C,3);B:EMA(C,A);",        "X:=C;X:EMA(X,3);Y:EMA(X,5);",
-    "A:EMA(C,5);A:SMA(C,4,1);",      "B:=C;A:EMA(B,5);B:SMA(C,3,1);",
+    "A:EMA(C,5);B:SMA(C,7,2);",
+    "A:SMA(C,5,1);B:EMA(A,4);",
+    "A:EMA(C,3);B:EMA(C,A);",
+    "X:=C;X:EMA(X,3);Y:EMA(X,5);",
+    "A:EMA(C,5);A:SMA(C,4,1);",
+    "B:=C;A:EMA(B,5);B:SMA(C,3,1);",
     "A:EMA(C,5);B:EMA(C,6);D:EMA(C,7);",
 };
 
 // Every case by name, in a fixed order.
 std::map<QString, QString> computeAll()
 {
+    const RecurrenceForm unfused(false);
     std::map<QString, QString> cases;
     TIndicators library;
     EXPECT_TRUE(library.LoadFromFile(LibraryFile));
@@ -203,7 +189,8 @@ std::map<QString, QString> computeAll()
                 const QString expression = QString::fromLatin1(pattern)
                                                .replace(u"x"_s, u"C"_s)
                                                .replace(u"n"_s, QString::number(n));
-                cases[prefix + expression] = runBoth(engine, u"R:="_s + expression + u';', {u"r"_s});
+                cases[prefix + expression] =
+                    runBoth(engine, u"R:="_s + expression + u';', {u"r"_s});
             }
         }
         for (const char *program : Programs)

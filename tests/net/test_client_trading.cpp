@@ -1,6 +1,6 @@
-#include "WaitFor.h"
 #include "ScriptedPeer.h"
 #include "TradingFrames.h"
+#include "WaitFor.h"
 #include "model/TCustBillSumms.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -174,7 +174,8 @@ TEST_F(ClientTradingTest, CustomerKeepsItsOnlineFlagAcrossAPush)
     server.Balance = 10000;
     server.bOnline = 0;
     int changed = 0;
-    QObject::connect(&service, &TClientTrading::OnCustomerChanged, &service, [&] { ++changed; });
+    QObject::connect(customer.Notifier(), &TListNotifier::listChanged, &service,
+                     [&] { ++changed; });
     answer = [&](const Message &m) {
         peer.sendPayload(TradingFrame::build(0, 301, server.encoded()));
         reply(m, 301, server.encoded());
@@ -209,7 +210,7 @@ TEST_F(ClientTradingTest, QueryBillsTakesEveryBillAnswerCode)
 TEST_F(ClientTradingTest, PushesMergeReplaceOrAreIgnored)
 {
     int positionsChanged = 0;
-    QObject::connect(&service, &TClientTrading::OnPositionsChanged, &service,
+    QObject::connect(&positions, &TListNotifier::listChanged, &service,
                      [&] { ++positionsChanged; });
     ASSERT_TRUE(service.RequestPushStart()); // connects first
     ASSERT_TRUE(WaitFor([&] { return count(6501) == 1; }, 2000));

@@ -1,6 +1,7 @@
 // The order, pending, history and account grids as models: row texts, the rows a
 // quote touches, double-clicks and the selection that follows the bill.
 #include "foundation/ToolsTime.h"
+#include "model/ListChange.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -12,6 +13,7 @@
 #include "screens/UKWOrderGridS.h"
 #include "screens/UKWPendOrderGridS.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -86,8 +88,7 @@ TEST_F(OrderGridsTest, PositionRowTexts)
     b->MTMpl = -5;
     b->Prms = -1.25;
     b->dtOpen = dateTimeFromQt(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 7)));
-    const QStringList row =
-        BillGridTexts::PositionRow(*b, *products.at(0), u"卖出"_s, u"买入"_s);
+    const QStringList row = BillGridTexts::PositionRow(*b, *products.at(0), u"卖出"_s, u"买入"_s);
     EXPECT_EQ(row, (QStringList{u"P1"_s, u"伦敦金"_s, u"卖出"_s, u"0.05"_s, u"1951.50"_s,
                                 u"1950.50"_s, u"1960.00"_s, QString(), u"1,234.50"_s, u"-5.00"_s,
                                 QString(), u"-1.25"_s, u"2026.12.15 09:05:07"_s}));
@@ -96,7 +97,9 @@ TEST_F(OrderGridsTest, PositionRowTexts)
     {
         double lots;
         const char16_t *price, *money;
-    } lots[] = {{0.05, u"0.05", u"0.05"}, {2, u"2.0", u"2.0"}, {0.1, u"0.1", u"0.1"},
+    } lots[] = {{0.05, u"0.05", u"0.05"},
+                {2, u"2.0", u"2.0"},
+                {0.1, u"0.1", u"0.1"},
                 {1500, u"1500.0", u"1,500.0"}};
     for (const auto &c : lots) {
         EXPECT_EQ(BillGridTexts::LotsText(c.lots, false), QString::fromUtf16(c.price));
@@ -133,6 +136,73 @@ TEST_F(OrderGridsTest, AQuoteRewritesOnlyItsSymbolsRowsAndColumns)
     changed.clear();
     grid.UpdateTick(tick(u"GBPUSD"_s, 1.2, 1.3));
     EXPECT_TRUE(changed.isEmpty());
+}
+
+TEST_F(OrderGridsTest, QuotesReachTheViewsAtMostEveryFiftyMilliseconds)
+{
+    for (int i = 0; i < 4; ++i)
+        bill(positions, u"P%1"_s.arg(i), u"XAUUSD"_s, 1, 1940, 100);
+    grid.SetBills(&positions);
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    for (int i = 0; i < 5; ++i) {
+        const TTickData t = tick(u"XAUUSD"_s, 1955.00 + i, 1955.40 + i);
+        products.UpdateTick(t);
+        positions.UpdateTick(t);
+        grid.UpdateTick(t);
+        // The figures are the newest at once; only the views' notice waits.
+        EXPECT_EQ(grid.CellText(3, TKWOrderGridS::ColClosePrice),
+                  QString::number(1955 + i) + u".00"_s);
+    }
+    // The first quote is told at once, adjacent rows in one notice per column group.
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    EXPECT_EQ(changed[1][0].toModelIndex().column(), TKWOrderGridS::ColMargin);
+    EXPECT_EQ(changed[1][1].toModelIndex().column(), TKWOrderGridS::ColProfit);
+    // The four later ones together, once the pause is over; then nothing more.
+    ASSERT_TRUE(changed.wait(1000));
+    EXPECT_EQ(changed.size(), 4);
+    EXPECT_FALSE(changed.wait(3 * TKWOrderGridS::NoticeMs));
+}
+
+TEST_F(OrderGridsTest, AMergeRewritesAddsAndRemovesOnlyItsRows)
+{
+    bill(positions, u"P1"_s, u"XAUUSD"_s, 1, 1940, 100);
+    bill(positions, u"P2"_s, u"EURUSD"_s, 1, 1.0900, 100000);
+    bill(positions, u"P3"_s, u"XAUUSD"_s, 0, 1960, 200);
+    grid.SetBills(&positions);
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&grid, &QAbstractItemModel::rowsRemoved);
+
+    // One push: P3's stop changes, P1 closes, P4 opens.
+    TCustBills push(TCustBills::OpenPositions);
+    TCustBillItem *changedStop = bill(push, u"P3"_s, u"XAUUSD"_s, 0, 1960, 200);
+    changedStop->Stop = 1975;
+    bill(push, u"P1"_s, u"XAUUSD"_s, 1, 1940, 100)->State = 0; // no longer open
+    bill(push, u"P4"_s, u"EURUSD"_s, 0, 1.1010, 100000);
+    for (TCustBillItem *b : {changedStop, push.FindBill(u"P4"_s)})
+        b->State = TCustBillItem::OpenPosition;
+    grid.ApplyChange({ListChange::Kind::Merged, {u"P3"_s, u"P1"_s, u"P4"_s}});
+    EXPECT_EQ(grid.FindRow(u"P3"_s), 2); // not yet merged into the list: unchanged
+    positions.Merge(push);
+    grid.ApplyChange({ListChange::Kind::Merged, {u"P3"_s, u"P1"_s, u"P4"_s}});
+
+    EXPECT_EQ(reset.size(), 0);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(inserted.size(), 1);
+    ASSERT_EQ(grid.DataRowCount(), 3);
+    EXPECT_EQ(grid.BillIdAt(0), u"P2"_s);
+    EXPECT_EQ(grid.BillIdAt(1), u"P3"_s);
+    EXPECT_EQ(grid.BillIdAt(2), u"P4"_s);
+    EXPECT_EQ(grid.CellText(1, TKWOrderGridS::ColStop), u"1975.00"_s);
+    // The quotes find the rows where they are now.
+    const TTickData t = tick(u"EURUSD"_s, 1.1050, 1.1052);
+    products.UpdateTick(t);
+    positions.UpdateTick(t);
+    grid.UpdateTick(t);
+    EXPECT_EQ(grid.CellText(0, TKWOrderGridS::ColClosePrice), u"1.1050"_s);
+    EXPECT_EQ(grid.CellText(2, TKWOrderGridS::ColClosePrice), u"1.1052"_s);
 }
 
 TEST_F(OrderGridsTest, DoubleClickMapping)
@@ -187,8 +257,11 @@ TEST_F(OrderGridsTest, PendingKindsEmptyColumnsAndDoubleClicks)
     {
         int side;
         const char16_t *stype, *text;
-    } kinds[] = {{1, u"ES", u"买入止损"}, {1, u"EL", u"买入止盈"}, {0, u"ES", u"卖出止损"},
-                 {0, u"EL", u"卖出止盈"}, {1, u"MO", u""}};
+    } kinds[] = {{1, u"ES", u"买入止损"},
+                 {1, u"EL", u"买入止盈"},
+                 {0, u"ES", u"卖出止损"},
+                 {0, u"EL", u"卖出止盈"},
+                 {1, u"MO", u""}};
     int n = 0;
     for (const auto &k : kinds) {
         TCustBillItem *b = bill(pending, u"E%1"_s.arg(n++), u"XAUUSD"_s, k.side, 1970, 100);
@@ -255,10 +328,10 @@ TEST(AccountInfoGrid, RowsAndTheRiskRatioWithoutMargin)
     TKWAccountInfoGrid grid;
     grid.SetupTitles();
     grid.SetCustomer(&customer);
-    const QStringList titles = {u"8001"_s, u"余额"_s, u"净值"_s, u"盈亏"_s,
+    const QStringList titles = {u"8001"_s,       u"余额"_s,       u"净值"_s,  u"盈亏"_s,
                                 u"已用保证金"_s, u"可用保证金"_s, u"风险率"_s};
     const QStringList values = {u"Trader"_s, u"10,000.00"_s, u"10,250.50"_s, u"250.50"_s,
-                                u"0.00"_s, u"10,250.50"_s, u"0.00%"_s};
+                                u"0.00"_s,   u"10,250.50"_s, u"0.00%"_s};
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(grid.CellText(r, 0), titles[r]);
         EXPECT_EQ(grid.CellText(r, 1), values[r]);

@@ -95,7 +95,7 @@ TEST_F(WindowFixture, PasswordDialogChecksFirstThenSendsTheTrimmedDigest)
     ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
     // The session is logged in again after it ended: an account refresh is answered.
     const auto sessionBack = [this] {
-        QSignalSpy customer(dm->Trading.get(), &TClientTrading::OnCustomerChanged);
+        QSignalSpy customer(dm->Customer->Notifier(), &TListNotifier::listChanged);
         return WaitFor(
             [&] {
                 if (dm->Trading->IsConnected() && customer.isEmpty())

@@ -283,7 +283,7 @@ TEST_F(OrderDialogs, BuyESIsSentAsESAndARefusedChangeLeavesTheStop)
     TKWPendOrderGridS grid;
     grid.Products = dm->Products.get();
     grid.SetBills(dm->PendingOrders.get());
-    QObject::connect(dm->Trading.get(), &TClientTrading::OnPendingChanged, &grid,
+    QObject::connect(dm->PendingOrders.get(), &TListNotifier::listChanged, &grid,
                      &TKWPendOrderGridS::Refresh);
     TfrmTradePendDlg change(*dm);
     ASSERT_TRUE(change.Open(billId));

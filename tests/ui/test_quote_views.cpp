@@ -1,0 +1,129 @@
+// The quote views observe the quote store themselves: a quote from the stream
+// reaches the grid row, the tile and a chart page's newest bar with no main
+// window in the process.
+#include "../charts/ChartBars.h"
+#include "../model/ModelFixtures.h"
+#include "../quotes/QuoteServer.h"
+#include "WaitFor.h"
+#include "charts/GP.h"
+#include "charts/UChartData.h"
+#include "charts/UKWChartXMng.h"
+#include "charts/UStockChart.h"
+#include "formula/Tbian.h"
+#include "formula/gongsi.h"
+#include "foundation/UClientConfig.h"
+#include "model/UCustBillItem.h"
+#include "model/UProducts.h"
+#include "net/MessageCodes.h"
+#include "net/UClientTrading.h"
+#include "net/UIPServer.h"
+#include "quotes/UTickContainer.h"
+#include "screens/UKWOrderGridS.h"
+#include "screens/UKWRateGrid.h"
+#include "screens/UKWRatePanel.h"
+#include "session/UAppDM.h"
+
+#include <QTableView>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+TEST(QuoteViews, OneQuoteReachesTheGridRowTheTileAndTheChartsNewestBar)
+{
+    QTemporaryDir dir;
+    TAppDM dm(dir.path(), LaunchMode{});
+    addProduct(*dm.Products, u"XAUUSD"_s, 1, 2, 0.01);
+    Q_EMIT dm.Trading->OnProductsChanged(); // the symbol reaches the quote store
+
+    TKWRateGrid grid;
+    grid.SetProducts(dm.Products.get());
+    TKWRatePanel tiles;
+    tiles.SetProducts(dm.Products.get());
+    // The order the start timer registers them in: the data module first, then the
+    // views; a chart page's bar store joins as its page loads a symbol.
+    dm.RegisterQuoteObservers();
+    grid.ObserveQuotes(dm.Ticks.get());
+    tiles.ObserveQuotes(dm.Ticks.get());
+    // A chart data server that never answers: the page's bars are handed over below.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    TKWChartXMng pages(dir.path());
+    pages.Connection.Host = u"127.0.0.1"_s;
+    pages.Connection.Port = silent.serverPort();
+    pages.Ticks = dm.Ticks.get();
+    pages.AddEmptyPage();
+    ASSERT_TRUE(pages.OpenSymbolChart({u"伦敦金"_s, u"XAUUSD"_s, u"XAUUSD"_s, 2}, 60));
+    TfrmStockChart *frame = pages.ActiveFrame();
+    frame->Store()->HandleReply(chartReply(frame->Store()->Request(), 40));
+    ASSERT_TRUE(frame->Loaded());
+
+    const QList<TTickObserver *> order = dm.Ticks->Observers();
+    ASSERT_EQ(order.size(), 8);
+    EXPECT_EQ(order[5], static_cast<TTickObserver *>(&grid));
+    EXPECT_EQ(order[6], static_cast<TTickObserver *>(&tiles));
+    EXPECT_EQ(order[7], static_cast<TTickObserver *>(frame->Store()));
+
+    QuoteServer server;
+    dm.ClientConfig->QVX_Host = u"127.0.0.1"_s;
+    dm.ClientConfig->Tick_Port = server.port();
+    dm.ConnectQuotes(true);
+    ASSERT_TRUE(WaitFor([&] { return server.hasClient(); }));
+    server.send(MessageCodes::Quotes, makeTick(u"XAUUSD"_s, 2345.67, 2346.17).encoded());
+
+    const int row = grid.FindRow(u"XAUUSD"_s);
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        return grid.data(grid.index(row, TKWRateGrid::ColBid), Qt::DisplayRole).toString() ==
+               u"2345.67"_s;
+    }));
+    EXPECT_EQ(grid.data(grid.index(row, TKWRateGrid::ColAsk), Qt::DisplayRole).toString(),
+              u"2346.17"_s);
+    EXPECT_DOUBLE_EQ(tiles.FindTile(u"XAUUSD"_s)->State().last.Bid, 2345.67);
+    EXPECT_DOUBLE_EQ(frame->Store()->NewestBar()->Close, 2345.67);
+    const Tbian *close = frame->Chart()->Engine(0).FindSeries(u"close"_s);
+    ASSERT_NE(close, nullptr);
+    EXPECT_DOUBLE_EQ((*close)[close->count() - 1], 2345.67);
+
+    // A view that goes first leaves the store: the next quote finds only the others.
+    {
+        TKWRateGrid gone;
+        gone.ObserveQuotes(dm.Ticks.get());
+    }
+    EXPECT_EQ(dm.Ticks->Observers().size(), 8);
+    dm.ConnectQuotes(false);
+}
+
+TEST(QuoteViews, ThePositionsGridFormatsOnlyTheRowsItShows)
+{
+    TProducts products;
+    TProductItem *gold = addProduct(products, u"XAUUSD"_s, 1, 2, 0.01);
+    gold->State = 1;
+    gold->Rate = 1;
+    TCustBills positions(TCustBills::OpenPositions);
+    positions.Products = &products;
+    for (int i = 0; i < 1000; ++i)
+        addBill(positions, {u"P%1"_s.arg(i), u"XAUUSD"_s});
+    TKWOrderGridS grid;
+    grid.Products = &products;
+    grid.SetBills(&positions);
+    QTableView view;
+    view.setModel(&grid);
+    view.resize(900, 300);
+    view.show();
+    view.grab();
+
+    const TTickData quote = makeTick(u"XAUUSD"_s, 2345.67, 2346.17);
+    products.UpdateTick(quote);
+    positions.UpdateTick(quote);
+    const int before = grid.LiveTextsMade();
+    grid.UpdateTick(quote);
+    EXPECT_EQ(grid.LiveTextsMade(), before); // a quote keeps figures, it formats nothing
+    view.grab();
+    const int shown = view.rowAt(view.viewport()->height() - 1) - view.rowAt(0) + 1;
+    const int made = grid.LiveTextsMade() - before;
+    EXPECT_GT(made, 0);
+    EXPECT_LE(made, 3 * (shown + 1)) << shown << " rows shown";
+    EXPECT_EQ(grid.CellText(999, TKWOrderGridS::ColClosePrice), u"2345.67"_s);
+}
