@@ -50,3 +50,5 @@ int cmdBars(CommandContext &c);
 int cmdPing(CommandContext &c);
 int cmdRegister(CommandContext &c);
 int cmdReport(CommandContext &c);
+int cmdAlert(CommandContext &c);
+int cmdTrail(CommandContext &c);
