@@ -228,12 +228,14 @@ void AlertBook::fire(TAlertItem &alert, double price)
 
 QString AlertBook::mailBody(const TAlertItem &alert) const
 {
+    const QString field = alert.Field == "ask"_L1 ? texts().GetText({}, u"Ask"_s, u"买价"_s)
+                                                  : texts().GetText({}, u"Bid"_s, u"卖价"_s);
     const QString direction = alert.Direction == "above"_L1
                                   ? texts().GetText({}, u"AlertAbove"_s, u"高于"_s)
                                   : texts().GetText({}, u"AlertBelow"_s, u"低于"_s);
     return texts()
         .GetText({}, u"AlertMailBody"_s, u"%1 %2%3 %4：于 %5 以价格 %6 触发。%7"_s)
-        .arg(alert.Symbol, alert.Field, direction, priceText(alert, alert.Price),
+        .arg(alert.Symbol, field, direction, priceText(alert, alert.Price),
              DateTimeText(alert.dtFired), priceText(alert, alert.FiredPrice), alert.Note);
 }
 
