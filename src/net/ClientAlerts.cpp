@@ -6,6 +6,19 @@
 #include "net/MessageCodes.h"
 #include "net/UClientTrading.h"
 
+namespace {
+
+// Whether the server offers feature; else message says plainly that it does not.
+bool offered(TClientTrading &trading, const char16_t *feature, QString &message)
+{
+    if (trading.ServerOffers(QString::fromUtf16(feature)))
+        return true;
+    message = trading.ErrorText(ErrorIds::FeatureMissing);
+    return false;
+}
+
+} // namespace
+
 bool TClientTrading::ServerOffers(const QString &feature) const
 {
     return m_shared.SysParams && ServerFeatures::Offers(*m_shared.SysParams, feature);
@@ -13,10 +26,8 @@ bool TClientTrading::ServerOffers(const QString &feature) const
 
 bool TClientTrading::AddAlert(TAlertItem &alert, QString &message)
 {
-    if (!ServerOffers(QString::fromUtf16(ServerFeatures::Alerts))) {
-        message = ErrorText(ErrorIds::FeatureMissing);
+    if (!offered(*this, ServerFeatures::Alerts, message))
         return false;
-    }
     const auto body = exchange(MessageCodes::AlertAdd, alert.encoded(), {MessageCodes::AlertAdd},
                                &message, OtherCode::BodyError);
     qsizetype used = 0;
@@ -27,10 +38,8 @@ bool TClientTrading::AddAlert(TAlertItem &alert, QString &message)
 bool TClientTrading::GetAlerts(TAlerts &alerts, QString &message)
 {
     alerts.Clear();
-    if (!ServerOffers(QString::fromUtf16(ServerFeatures::Alerts))) {
-        message = ErrorText(ErrorIds::FeatureMissing);
+    if (!offered(*this, ServerFeatures::Alerts, message))
         return false;
-    }
     const auto body = exchange(MessageCodes::AlertList, QByteArray(), {MessageCodes::AlertList},
                                &message, OtherCode::BodyError);
     return body &&
@@ -39,10 +48,8 @@ bool TClientTrading::GetAlerts(TAlerts &alerts, QString &message)
 
 bool TClientTrading::DeleteAlert(qint32 id, QString &message)
 {
-    if (!ServerOffers(QString::fromUtf16(ServerFeatures::Alerts))) {
-        message = ErrorText(ErrorIds::FeatureMissing);
+    if (!offered(*this, ServerFeatures::Alerts, message))
         return false;
-    }
     TAlertItem alert;
     alert.Id = id;
     return exchange(MessageCodes::AlertDelete, alert.encoded(), {MessageCodes::AnswerOk}, &message,
@@ -52,9 +59,7 @@ bool TClientTrading::DeleteAlert(qint32 id, QString &message)
 
 bool TClientTrading::SetTrailing(const TCustBillItem &bill, QString &message)
 {
-    if (!ServerOffers(QString::fromUtf16(ServerFeatures::Trailing))) {
-        message = ErrorText(ErrorIds::FeatureMissing);
+    if (!offered(*this, ServerFeatures::Trailing, message))
         return false;
-    }
     return trade(MessageCodes::TrailSet, bill, message, nullptr);
 }
