@@ -90,6 +90,8 @@ void TrailingStops::applyQuotes(const QList<TTickData> &ticks)
 void TrailingStops::announce(const TCustBillItem &bill)
 {
     const qint64 now = m_clock.elapsed();
+    if (m_lastPush.size() > PruneAbove)
+        prune(now);
     const auto last = m_lastPush.constFind(bill.BillId);
     if (last == m_lastPush.cend() || now - *last >= PushIntervalMs) {
         m_lastPush.insert(bill.BillId, now);
@@ -101,6 +103,14 @@ void TrailingStops::announce(const TCustBillItem &bill)
         return;
     m_pushQueued = true;
     QTimer::singleShot(int(PushIntervalMs - (now - *last)), this, &TrailingStops::pushDue);
+}
+
+void TrailingStops::prune(qint64 now)
+{
+    // Entries past the interval throttle nothing any more.
+    for (auto it = m_lastPush.begin(); it != m_lastPush.end();)
+        it = now - *it >= PushIntervalMs && !m_due.contains(it.key()) ? m_lastPush.erase(it)
+                                                                      : std::next(it);
 }
 
 void TrailingStops::pushDue()
@@ -123,10 +133,7 @@ void TrailingStops::pushDue()
         }
     });
     m_due = later;
-    // Entries past the interval throttle nothing any more.
-    for (auto it = m_lastPush.begin(); it != m_lastPush.end();)
-        it = now - *it >= PushIntervalMs && !m_due.contains(it.key()) ? m_lastPush.erase(it)
-                                                                      : std::next(it);
+    prune(now);
     if (!m_due.isEmpty()) {
         m_pushQueued = true;
         QTimer::singleShot(PushIntervalMs / 4, this, &TrailingStops::pushDue);

@@ -27,6 +27,7 @@ class TrailingStops final : public QObject
 public:
     static constexpr int MaxPoints = 1000000;
     static constexpr int PushIntervalMs = 1000;
+    static constexpr qsizetype PruneAbove = 4096; // positions remembered before pruning
 
     TrailingStops(ServerStore &store, TradingEngine &engine, TProducts &products,
                   WriteGroup &writes, QObject *parent = nullptr);
@@ -43,6 +44,7 @@ public:
 private:
     void announce(const TCustBillItem &bill);
     void pushDue();
+    void prune(qint64 now);
 
     ServerStore &m_store;
     TradingEngine &m_engine;

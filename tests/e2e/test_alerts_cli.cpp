@@ -113,7 +113,8 @@ TEST_F(AlertsCliTest, ATrailingBuyClosesAtItsStopAcrossARestart)
     EXPECT_EQ(moved[u"StopMPips"_s].toInt(), 300);
 
     ASSERT_EQ(admin(u"quit"_s), u"ok"_s);
-    ASSERT_TRUE(m_server.waitForFinished(5000));
+    // waitForFinished() is false for a process that has already ended.
+    ASSERT_TRUE(m_server.state() == QProcess::NotRunning || m_server.waitForFinished(5000));
     startServer();
     ASSERT_EQ(admin(u"pause"_s), u"ok"_s);
     // The market may have gone on for a moment before the pause: only upwards moves count.
@@ -142,7 +143,8 @@ TEST_F(AlertsCliTest, AServerWithoutTheFeatureIsRefusedPlainly)
     ASSERT_EQ(order.exitCode, 0) << order.err.toStdString();
     const QString billId = order.objects[0][u"BillId"_s].toString();
     ASSERT_EQ(admin(u"quit"_s), u"ok"_s);
-    ASSERT_TRUE(m_server.waitForFinished(5000));
+    // waitForFinished() is false for a process that has already ended.
+    ASSERT_TRUE(m_server.state() == QProcess::NotRunning || m_server.waitForFinished(5000));
     m_serverArgs = {u"--no-alerts"_s};
     startServer();
     // The language table's text, in the default language.

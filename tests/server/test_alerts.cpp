@@ -4,6 +4,7 @@
 #include "DecodeRecord.h"
 #include "ServerFixture.h"
 #include "TrailingStops.h"
+#include "WaitFor.h"
 #include "WriteGroup.h"
 #include "model/UMails.h"
 #include "net/ErrorIds.h"
@@ -258,6 +259,36 @@ TEST(Trailing, RefusesOthersAndBadDistancesAndZeroRemoves)
     f.quote(u"XAUUSD"_s, 1960.00);
     // The stop stays where it was when trailing ended.
     EXPECT_DOUBLE_EQ(f.position(r.billId)->Stop, 1947.00);
+}
+
+// Moves in quick succession are each stored, but pushed at most once a second:
+// the later push carries the newest stop.
+TEST(Trailing, PushesAtMostOnceASecondWithTheNewestStop)
+{
+    AlertFixture f;
+    f.quote(u"XAUUSD"_s, 1950.00);
+    const TradeResult r = f.engine->openBill(u"8100"_s, f.order(u"XAUUSD"_s, Buy, u"MO"_s, 1));
+    ASSERT_TRUE(r.ok());
+    TCustBillItem request;
+    request.BillId = r.billId;
+    request.StopMPips = 300;
+    const auto deltas = [&f] {
+        return std::count_if(f.pushes.begin(), f.pushes.end(), [](const auto &p) {
+            return p.second == MessageCodes::PositionsDelta;
+        });
+    };
+    const auto before = deltas();
+    ASSERT_TRUE(f.trailing.set(u"8100"_s, request).ok());
+    EXPECT_EQ(deltas(), before + 1); // the request's own change goes at once
+    for (const double bid : {1951.00, 1952.00, 1953.00})
+        f.quote(u"XAUUSD"_s, bid);
+    EXPECT_EQ(deltas(), before + 1);
+    TCustBillItem stored;
+    f.store.forEach(ServerStore::Keyed::Bills,
+                    [&](const QByteArray &rec) { decodeRecord(stored, rec); });
+    EXPECT_DOUBLE_EQ(stored.Stop, 1950.00);
+    EXPECT_TRUE(WaitFor([&] { return deltas() == before + 2; }, 3000));
+    EXPECT_EQ(deltas(), before + 2);
 }
 
 TEST(AlertsAndTrailing, ARestartKeepsBoth)
