@@ -1,8 +1,10 @@
 #include "QvxServer.h"
 
 #include "AccountBook.h"
+#include "AlertBook.h"
 #include "ChartPath.h"
 #include "ChartService.h"
+#include "FeatureParam.h"
 #include "FramedListener.h"
 #include "LiveBars.h"
 #include "LoginGuard.h"
@@ -12,6 +14,7 @@
 #include "ServerStore.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
+#include "TrailingStops.h"
 #include "WriteGroup.h"
 #include "foundation/SameId.h"
 #include "model/UCustBillItem.h"
@@ -36,6 +39,8 @@ QvxServer::~QvxServer()
     // The services refer to the writes, the book and the store: they go first,
     // then the writes commit what is still open.
     delete m_trade;
+    delete m_trailing;
+    m_alerts.reset();
     delete m_engine;
     delete m_writes;
     m_book.reset();
@@ -60,18 +65,29 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
         *m_store,
         [this] {
             QString reason;
-            return m_book->load(reason) && m_engine->load(reason);
+            return m_book->load(reason) && m_engine->load(reason) &&
+                   (!m_alerts || m_alerts->load(reason));
         },
         this);
+    if (!startAlerts(options, error))
+        return false;
     m_market->ServerZoneHours = m_book->serverZone();
     m_market->setQuotesPerSecond(options.quotesPerSecond);
     resumeMarket(options.randomStart);
     connect(m_market, &Market::quotes, m_engine, [this](const QList<TTickData> &ticks) {
-        m_writes->run([this, &ticks] { m_engine->applyQuotes(ticks); });
+        m_writes->run([this, &ticks] {
+            // Stops follow first, so a quote that moves one is checked against it.
+            if (m_trailing)
+                m_trailing->applyQuotes(ticks);
+            m_engine->applyQuotes(ticks);
+            if (m_alerts)
+                m_alerts->applyQuotes(ticks);
+        });
     });
     FramedListener::setConnectionLimit(options.maxConnections);
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes,
                                options.registrationsPerHour, this);
+    m_trade->setAlerts(m_alerts.get(), m_trailing);
     m_quotes = new QuoteService(*m_market, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
@@ -224,6 +240,44 @@ QString QvxServer::account(const QString &custId)
                                                   QString::number(countOf(m_engine->pending())));
 }
 
+bool QvxServer::startAlerts(const ServerOptions &options, QString &error)
+{
+    bool published = false;
+    const QString features = options.alerts ? u"alerts,trailing"_s : QString();
+    const bool stored = m_writes->run(
+        [&] { published = PublishFeatures(*m_store, m_book->sysParams(), features); });
+    m_writes->flush();
+    if (!stored || !published) {
+        error = u"the server features cannot be stored"_s;
+        return false;
+    }
+    if (!options.alerts)
+        return true;
+    m_alerts = std::make_unique<AlertBook>(*m_store, *m_book, m_market->products(), *m_engine,
+                                           options.alertsPerAccount);
+    if (!m_alerts->load(error))
+        return false;
+    m_trailing = new TrailingStops(*m_store, *m_engine, m_market->products(), *m_writes, this);
+    auto *expiry = new QTimer(this);
+    connect(expiry, &QTimer::timeout, this, [this] {
+        if (m_alerts->expiryDue())
+            m_writes->run([this] { m_alerts->expireDue(); });
+    });
+    expiry->start(ExpiryCheckMs);
+    return true;
+}
+
+QString QvxServer::alerts(const QString &custId)
+{
+    if (!m_alerts)
+        return u"error: this server runs without alerts (--no-alerts)"_s;
+    if (!m_book->customer(custId))
+        return u"error: unknown account %1"_s.arg(custId);
+    const QStringList lines = m_alerts->linesOf(custId);
+    return u"ok %1%2%3"_s.arg(QString::number(lines.size()), lines.isEmpty() ? u""_s : u": "_s,
+                              lines.join(u"; "_s));
+}
+
 QString QvxServer::command(const QString &line)
 {
     const QStringList words = line.simplified().split(u' ', Qt::SkipEmptyParts);
@@ -267,6 +321,8 @@ QString QvxServer::command(const QString &line)
         return u"ok "_s + m_trade->guard().listText();
     if (verb == "unblock"_L1 && words.size() == 2)
         return u"ok %1 cleared"_s.arg(m_trade->guard().clear(words.at(1)));
+    if (verb == "alerts"_L1 && words.size() == 2)
+        return alerts(words.at(1));
     if (verb == "deposit"_L1)
         return deposit(words);
     if (verb == "mail"_L1)

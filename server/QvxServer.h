@@ -6,6 +6,8 @@
 #include <memory>
 
 class AccountBook;
+class AlertBook;
+class TrailingStops;
 class ChartService;
 class LiveBars;
 class Market;
@@ -24,6 +26,7 @@ class QvxServer final : public QObject
 
 public:
     static constexpr int RolloverCheckMs = 60000;
+    static constexpr int ExpiryCheckMs = 1000;
     // Operator input limits: a price move beyond this share of the bid, or a
     // booking of this size, is a typing slip unless forced.
     static constexpr double MaxPriceJump = 0.5;
@@ -31,7 +34,7 @@ public:
     static constexpr const char16_t *OperatorCommands =
         u"mail <custid|*> <subject>, kick <custid>, deposit <custid> <amount> [--force], "
         "price <symbol> <bid> [--force], pause, resume, stall <code> <ms>, drop, rollover, "
-        "blocks, unblock <address|custid|*>, quit";
+        "blocks, unblock <address|custid|*>, alerts <custid>, quit";
 
     explicit QvxServer(QObject *parent = nullptr);
     ~QvxServer() override;
@@ -58,6 +61,8 @@ private:
     QString price(const QStringList &words);
     QString mail(const QString &line, const QStringList &words);
     QString account(const QString &custId);
+    bool startAlerts(const ServerOptions &options, QString &error);
+    QString alerts(const QString &custId);
 
     std::unique_ptr<ServerStore> m_store;
     Market *m_market = nullptr;
@@ -68,4 +73,6 @@ private:
     ChartService *m_charts = nullptr;
     LiveBars *m_live = nullptr;
     WriteGroup *m_writes = nullptr;
+    std::unique_ptr<AlertBook> m_alerts; // none with --no-alerts
+    TrailingStops *m_trailing = nullptr; // none with --no-alerts
 };

@@ -70,6 +70,10 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
               u"Practice accounts one address may open in an hour (default 20)."_s),
         value(u"max-connections"_s,
               u"Connections on the three ports together; newer ones are refused (default 4096)."_s),
+        value(u"alerts-per-account"_s,
+              u"Active price alerts one account may hold (default 200)."_s),
+        QCommandLineOption(u"no-alerts"_s,
+                           u"Offer no price alerts and no trailing stops, as an older server."_s),
     });
     if (!parser.parse(arguments)) {
         error = parser.errorText();
@@ -104,8 +108,10 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
     if (durable == "normal"_L1)
         durability = ServerStore::Durability::Normal;
     if (!readCount(parser, u"registrations-per-hour"_s, registrationsPerHour, error) ||
-        !readCount(parser, u"max-connections"_s, maxConnections, error))
+        !readCount(parser, u"max-connections"_s, maxConnections, error) ||
+        !readCount(parser, u"alerts-per-account"_s, alertsPerAccount, error))
         return false;
+    alerts = !parser.isSet(u"no-alerts"_s);
     bool ok = true;
     if (parser.isSet(u"random-start"_s))
         randomStart = parser.value(u"random-start"_s).toULongLong(&ok);

@@ -21,6 +21,8 @@ struct ServerOptions
     ServerStore::Durability durability = ServerStore::Durability::Full;
     int registrationsPerHour = 20; // practice accounts one source address may open
     int maxConnections = 4096;     // on the three ports together
+    bool alerts = true;            // price alerts and trailing stops, named in ServerFeatures
+    int alertsPerAccount = 200;    // active alerts one account may hold
     QString helpText;              // set when --help was given: print it and stop
 
     // False with the reason in error on a bad option or value.

@@ -28,6 +28,7 @@ CREATE TABLE IF NOT EXISTS sysparams(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLO
 CREATE TABLE IF NOT EXISTS companies(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS bills(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS bars(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
+CREATE TABLE IF NOT EXISTS alerts(id TEXT PRIMARY KEY COLLATE NOCASE, rec BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS compparams(compid TEXT COLLATE NOCASE, symbol TEXT COLLATE NOCASE,
   rec BLOB NOT NULL, PRIMARY KEY(compid, symbol));
 CREATE TABLE IF NOT EXISTS customers(id TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB NOT NULL,
@@ -57,6 +58,8 @@ const char *keyedName(ServerStore::Keyed table)
         return "bills";
     case ServerStore::Keyed::Bars:
         return "bars";
+    case ServerStore::Keyed::Alerts:
+        return "alerts";
     }
     return "";
 }

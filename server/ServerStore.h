@@ -20,7 +20,8 @@ public:
         SysParams,
         Companies,
         Bills,
-        Bars, // minute bars of the server's quotes, "SYMBOL/minute"
+        Bars,   // minute bars of the server's quotes, "SYMBOL/minute"
+        Alerts, // price alerts by their number
     };
     // Tables that only grow: rows of one customer, each with a date-time.
     enum class Journal

@@ -142,6 +142,12 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
     case MessageCodes::ModifyBill:
         handleTrade(session, correlation, code, body, custId);
         return;
+    case MessageCodes::AlertAdd:
+    case MessageCodes::AlertList:
+    case MessageCodes::AlertDelete:
+    case MessageCodes::TrailSet:
+        handleAlert(session, correlation, code, body, custId);
+        return;
     default:
         DebugLogFmt("Unknown request code %d from %s", int(code), session->peerText());
         refuse(session, correlation, ErrorIds::OperationRefused);

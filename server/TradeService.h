@@ -9,6 +9,8 @@
 struct TradeResult;
 
 class AccountBook;
+class AlertBook;
+class TrailingStops;
 class FramedListener;
 class Market;
 class QThreadPool;
@@ -47,6 +49,8 @@ public:
     void deliverMails(const QString &custId);
     qsizetype sessionCount() const { return m_clients.size(); }
     LoginGuard &guard() { return m_guard; }
+    // Serves the alert and trailing requests; without them they are refused.
+    void setAlerts(AlertBook *alerts, TrailingStops *trailing);
 
 private:
     struct Client
@@ -81,6 +85,8 @@ private:
                      const QByteArray &body, const QString &custId);
     void handleTrade(ServerSession *session, quint32 correlation, quint16 code,
                      const QByteArray &body, const QString &custId);
+    void handleAlert(ServerSession *session, quint32 correlation, quint16 code,
+                     const QByteArray &body, const QString &custId);
     void handlePassword(ServerSession *session, quint32 correlation, const QByteArray &body,
                         const QString &custId);
     void pushAccount(ServerSession *session, const QString &custId);
@@ -104,6 +110,8 @@ private:
     QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
     QHash<quint16, int> m_stalls;
     LoginGuard m_guard;
+    AlertBook *m_alerts = nullptr;
+    TrailingStops *m_trailing = nullptr;
     QThreadPool *m_hashing = nullptr; // password hashes, off the event loop
     int m_answerDelayMs = 0;          // of the request being handled
 };

@@ -140,6 +140,24 @@ const Command Commands[] = {
      u"replays a formula's ENTERLONG, EXITLONG, ENTERSHORT and EXITSHORT lines over bars: "
      "one trade a line, then the summary; a --param range runs every combination on every "
      "core, best first (Ctrl+C prints what is done)"},
+    {u"alert",
+     cmdAlert,
+     true,
+     {u"symbol"_s, u"bid-above"_s, u"bid-below"_s, u"ask-above"_s, u"ask-below"_s, u"expires"_s,
+      u"note"_s, u"id"_s},
+     {},
+     u"add --symbol SYM (--bid-above P | --bid-below P | --ask-above P | --ask-below P) "
+     "[--expires YYYY-MM-DD] [--note TEXT] | list | delete --id N",
+     u"price alerts the server keeps and mails when they fire, with the terminal closed",
+     2},
+    {u"trail",
+     cmdTrail,
+     true,
+     {u"bill"_s, u"points"_s},
+     {},
+     u"--bill ID --points N",
+     u"sets a position's trailing stop, kept by the server: the stop follows the market N "
+     "points behind (0 removes)"},
     {u"ping",
      cmdPing,
      false,

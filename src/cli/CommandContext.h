@@ -55,3 +55,5 @@ int cmdPing(CommandContext &c);
 int cmdRegister(CommandContext &c);
 int cmdReport(CommandContext &c);
 int cmdBacktest(CommandContext &c);
+int cmdAlert(CommandContext &c);
+int cmdTrail(CommandContext &c);

@@ -3,6 +3,7 @@
 #include "cli/ChartBars.h"
 #include "cli/CommandContext.h"
 #include "foundation/UClientConfig.h"
+#include "model/TAlerts.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UMails.h"
@@ -36,6 +37,7 @@ QJsonObject accountJson(CommandContext &c, const TTickData &tick)
             const TCustBillItem &b = *dm.Positions->at(i);
             positions.append(QJsonObject{{u"BillId"_s, b.BillId},
                                          {u"ClosePrice"_s, f.price(b.Symbol, b.ClosePrice)},
+                                         {u"Stop"_s, f.price(b.Symbol, b.Stop)},
                                          {u"pips"_s, b.pips},
                                          {u"MTMpl"_s, f.money(b.MTMpl)}});
         }
@@ -87,6 +89,21 @@ void printMails(CommandContext &c, QObject &context)
             c.print(event);
         }
     });
+}
+
+// Prints alerts as they fire or expire (watch).
+void printAlerts(CommandContext &c, QObject &context)
+{
+    QObject::connect(c.session.dm().Trading.get(), &TClientTrading::OnAlertEvent, &context,
+                     [&c](const QByteArray &record) {
+                         TAlertItem alert;
+                         qsizetype used = 0;
+                         if (!alert.ReadObjectFromBuf(record.constData(), record.size(), used))
+                             return;
+                         QJsonObject event = c.figures.record(alert);
+                         event.insert(u"event"_s, u"alert"_s);
+                         c.print(event);
+                     });
 }
 
 // Every product's latest quote, once, in product order.
@@ -159,8 +176,10 @@ int cmdQuotes(CommandContext &c)
     QObject context;
     StreamEnd end;
     watchConnections(c, end, context);
-    if (watch)
+    if (watch) {
         printMails(c, context);
+        printAlerts(c, context);
+    }
     dm.Ticks->AddObserver(&observer);
     dm.Trading->RequestPushStart();
     QElapsedTimer total;

@@ -217,6 +217,9 @@ void TClientTrading::handlePush(int code, const QByteArray &body)
             Q_EMIT OnMailsChanged();
         }
         break;
+    case MessageCodes::AlertEvent:
+        Q_EMIT OnAlertEvent(body);
+        break;
     case MessageCodes::RawPush:
         if (OnRawPush)
             OnRawPush(body);

@@ -37,4 +37,10 @@ constexpr quint16 LimitExceeded = 30030;
 constexpr quint16 SystemError = 40001;
 constexpr quint16 OperationRefused = 50001;
 constexpr quint16 PriceChanged = 60001;
+// Alerts and trailing stops.
+constexpr quint16 FeatureMissing = 61001; // the server offers no alerts or trailing stops
+constexpr quint16 AlertInvalid = 61002;   // unknown symbol, condition, price or expiry
+constexpr quint16 AlertLimit = 61003;     // the account holds as many alerts as it may
+constexpr quint16 AlertUnknown = 61004;   // no such alert of this account
+constexpr quint16 TrailInvalid = 61005;   // no such position, or a distance out of range
 } // namespace ErrorIds

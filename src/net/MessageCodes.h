@@ -47,6 +47,16 @@ constexpr quint16 HistoryDelta = 5108;
 constexpr quint16 Mails = 6514;
 constexpr quint16 RawPush = 6600;
 
+// Trading port: alerts and trailing stops, served only when the system parameter
+// ServerFeatures names them. Bodies are TAlertItem records; TrailSet takes a
+// TCustBillItem (BillId, CustId, StopMPips: the distance in points, 0 removes)
+// and answers with a trade result, as ModifyBill does.
+constexpr quint16 AlertAdd = 7101;    // answer AlertAdd: the stored alert
+constexpr quint16 AlertList = 7102;   // answer AlertList: the account's alerts
+constexpr quint16 AlertDelete = 7103; // body: the alert with its Id; answer AnswerOk
+constexpr quint16 TrailSet = 7104;
+constexpr quint16 AlertEvent = 7105; // push: an alert that fired or expired
+
 // Quote port: quote records back to back.
 constexpr quint16 Quotes = 401;
 

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <optional>
 
+class TAlertItem;
+class TAlerts;
 class TClientConfig;
 class TCompanyItem;
 class TCompParams;
@@ -121,6 +123,16 @@ public:
     bool CancelBill(const TCustBillItem &bill, QString &text);
     bool ModifyBill(const TCustBillItem &bill, QString &text);
 
+    // Alerts and trailing stops, when the server's ServerFeatures names them;
+    // otherwise false at once with the FeatureMissing text. Each runs the event
+    // loop. AddAlert: alert takes the stored record. SetTrailing: bill's BillId
+    // and StopMPips (points, 0 removes).
+    bool ServerOffers(const QString &feature) const;
+    bool AddAlert(TAlertItem &alert, QString &text);
+    bool GetAlerts(TAlerts &alerts, QString &text);
+    bool DeleteAlert(qint32 id, QString &text);
+    bool SetTrailing(const TCustBillItem &bill, QString &text);
+
     // The language-table text of an error identifier (global class id), with the
     // built-in text of that identifier, else fallback, as its default.
     QString ErrorText(int id, const QString &fallback = QString());
@@ -131,6 +143,8 @@ Q_SIGNALS:
     void OnCompanyChanged();
     void OnProductsChanged();
     void OnMailsChanged();
+    // An alert fired or expired (push AlertEvent): its record.
+    void OnAlertEvent(const QByteArray &record);
     // The server ended the login (push 108). Raised from the event loop once no
     // request of this service is waiting any more.
     void OnTerminate();

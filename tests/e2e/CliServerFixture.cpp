@@ -23,10 +23,11 @@ void CliServerFixture::startServer(const QList<int> &ports)
     QFile::remove(portsFile);
     const auto port = [&](int i) { return QString::number(ports.value(i, 0)); };
     m_server.start(BinDir + u"/qvxserver"_s,
-                   {u"--trade-port"_s, port(0), u"--tick-port"_s, port(1), u"--data-port"_s,
-                    port(2), u"--ports-file"_s, portsFile, u"--db"_s,
-                    m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
-                    u"--quotes-per-second"_s, u"40"_s});
+                   QStringList{u"--trade-port"_s, port(0), u"--tick-port"_s, port(1),
+                               u"--data-port"_s, port(2), u"--ports-file"_s, portsFile, u"--db"_s,
+                               m_dir.filePath(u"server.db"_s), u"--demo-account"_s, u"demo01"_s,
+                               u"--quotes-per-second"_s, u"40"_s} +
+                       m_serverArgs);
     ASSERT_TRUE(m_server.waitForStarted(5000));
     ASSERT_TRUE(WaitFor([&] { return QFile::exists(portsFile); }, 10000));
     // The server announces its ports on its standard output once.

@@ -47,4 +47,5 @@ protected:
     QProcess m_server;
     QStringList m_common;
     QList<int> m_ports;
+    QStringList m_serverArgs; // further options of the next startServer()
 };

@@ -98,7 +98,11 @@ TEST(Resources, BuiltInTextsInTheirOrder)
                             u"MarketCharting"_s,
                             u"AccInfo"_s,
                             u"RegistCustFailed"_s,
-                            u"RegistCustSuccess"_s};
+                            u"RegistCustSuccess"_s,
+                            u"AlertMailSubject"_s,
+                            u"AlertMailBody"_s,
+                            u"AlertAbove"_s,
+                            u"AlertBelow"_s};
     QStringList numbered;
     const auto range = [&](int from, int to) {
         for (int n = from; n <= to; ++n)
@@ -107,7 +111,7 @@ TEST(Resources, BuiltInTextsInTheirOrder)
     range(10001, 10004), range(20002, 20007), range(20100, 20104), range(30000, 30014);
     numbered << u"30030"_s << u"30051"_s << u"40000"_s << u"40001"_s << u"30015"_s << u"50001"_s
              << u"50002"_s;
-    range(60001, 60009);
+    range(60001, 60009), range(61001, 61005);
     const QStringList expected = named + numbered;
     ASSERT_EQ(r.Count(), expected.size());
     for (qsizetype i = 0; i < r.Count(); ++i) {
