@@ -7,6 +7,7 @@
 #include "formula/UIndicatorsCfg.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/USYSResources.h"
 #include "widgets/UiTools.h"
 
 #include <QAction>
@@ -206,7 +207,11 @@ void TChartArea::showKLine(double open, double high, double low, double close,
     const TfrmStockChart *frame = m_pages->ActiveFrame();
     if (!frame)
         return;
-    m_hint->setText(KLineHintText(open, high, low, close, time, frame->Product().Digit));
+    const QString format =
+        m_pages->Resources
+            ? m_pages->Resources->GetText(u"ChartArea"_s, u"BarInfo"_s, KLineHintFormat)
+            : KLineHintFormat;
+    m_hint->setText(KLineHintText(format, open, high, low, close, time, frame->Product().Digit));
 }
 
 void TChartArea::SetTradingEnabled(bool enabled, const QString &reason)

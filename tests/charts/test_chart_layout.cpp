@@ -90,8 +90,8 @@ TEST(ChartLayout, CursorOutsideThePlotIsClearedUnlessItIsTheKeyboardCursor)
     {
         int x, y;
         bool cleared;
-    } const cases[] = {{10, 5, false}, {644, 5, false}, {646, 5, true}, {701, 5, true},
-                       {-1, 5, true},  {701, -2, false}};
+    } const cases[] = {{10, 5, false}, {644, 5, false}, {646, 5, true},
+                       {701, 5, true}, {-1, 5, true},   {701, -2, false}};
     for (const Case &c : cases)
         EXPECT_EQ(CursorOutside(c.x, c.y, 700, 0, 55), c.cleared) << c.x << "," << c.y;
 }
@@ -104,12 +104,12 @@ TEST(ChartPeriodNames, CaptionsAndPeriodIndices)
         QString caption;
         TWeekStyle style;
     } const cases[] = {
-        {1, u"M1"_s, TWeekStyle::wsMin1},       {5, u"M5"_s, TWeekStyle::wsMin5},
-        {10, u"M10"_s, TWeekStyle::wsMin10},    {15, u"M15"_s, TWeekStyle::wsMin15},
-        {30, u"M30"_s, TWeekStyle::wsMin30},    {60, u"H1"_s, TWeekStyle::wsH1},
-        {120, u"H2"_s, TWeekStyle::wsMin30},    {240, u"H4"_s, TWeekStyle::wsH4},
-        {1440, u"D1"_s, TWeekStyle::wsDay},     {10080, u"W1"_s, TWeekStyle::wsWeek},
-        {43200, u"MN"_s, TWeekStyle::wsMonth},  {7, QString(), TWeekStyle::wsMin30},
+        {1, u"M1"_s, TWeekStyle::wsMin1},      {5, u"M5"_s, TWeekStyle::wsMin5},
+        {10, u"M10"_s, TWeekStyle::wsMin10},   {15, u"M15"_s, TWeekStyle::wsMin15},
+        {30, u"M30"_s, TWeekStyle::wsMin30},   {60, u"H1"_s, TWeekStyle::wsH1},
+        {120, u"H2"_s, TWeekStyle::wsMin30},   {240, u"H4"_s, TWeekStyle::wsH4},
+        {1440, u"D1"_s, TWeekStyle::wsDay},    {10080, u"W1"_s, TWeekStyle::wsWeek},
+        {43200, u"MN"_s, TWeekStyle::wsMonth}, {7, QString(), TWeekStyle::wsMin30},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ChartPeriodNames::TabCaption(c.minutes), c.caption) << c.minutes;
@@ -139,9 +139,28 @@ TEST(ChartTemplateFile, WrittenWithCrLfAndReadBackWithMaAsTheDefault)
 TEST(ChartHint, PricesWithThePageDecimalsAndTheBarTime)
 {
     const QDateTime t(QDate(2026, 3, 4), QTime(9, 30));
-    EXPECT_EQ(KLineHintText(2001.5, 2010.25, 1999, 2005.125, t, 2),
+    EXPECT_EQ(KLineHintText(KLineHintFormat, 2001.5, 2010.25, 1999, 2005.125, t, 2),
               u"开:<b>2001.50</B>&nbsp;&nbsp;&nbsp;&nbsp;高:<b>2010.25</B>&nbsp;&nbsp;&nbsp;&nbsp;"
               u"低:<b>1999.00</B>&nbsp;&nbsp;&nbsp;&nbsp;收:<b>2005.13</B>&nbsp;&nbsp;&nbsp;&nbsp;"
               u"时间:<b>2026.03.04 09:30</B>"_s);
-    EXPECT_TRUE(KLineHintText(1, 1, 1, 1, QDateTime(), 99).endsWith(u"时间:<b></B>"_s));
+    EXPECT_TRUE(
+        KLineHintText(KLineHintFormat, 1, 1, 1, 1, QDateTime(), 99).endsWith(u"时间:<b></B>"_s));
+}
+
+TEST(ChartHint, TheLanguageTablesTextOrdersTheValues)
+{
+    const QDateTime t(QDate(2026, 3, 4), QTime(9, 30));
+    struct Case
+    {
+        QString format, expected;
+    } cases[] = {
+        {u"O:<b>%1</B> H:<b>%2</B> L:<b>%3</B> C:<b>%4</B> Time:<b>%5</B>"_s,
+         u"O:<b>1.10000</B> H:<b>1.20000</B> L:<b>1.00000</B> C:<b>1.15000</B> "
+         u"Time:<b>2026.03.04 09:30</B>"_s},
+        // A translation may put the time first.
+        {u"%5 %4/%3/%2/%1"_s, u"2026.03.04 09:30 1.15000/1.00000/1.20000/1.10000"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KLineHintText(c.format, 1.1, 1.2, 1.0, 1.15, t, 5), c.expected)
+            << c.format.toStdString();
 }
