@@ -6,6 +6,7 @@
 #include "charts/UStockChart.h"
 #include "formula/TIndicators.h"
 #include "foundation/ToolsPaths.h"
+#include "model/USYSResources.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,14 +23,18 @@ namespace {
 const QString Option = u"--render-chart"_s;
 const QString Usage = u"usage: qvxpro --render-chart BARS.csv --template NAME[,NAME...] "
                       "--size WxH --out FILE.png [--library Chart.ind] [--name NAME] "
-                      "[--digits N] [--period M1|M5|M15|M30|H1|H4|D1|W1|MN] [--texts FILE]"_s;
-const QStringList Known = {u"--template"_s, u"--size"_s,   u"--out"_s,    u"--library"_s,
-                           u"--name"_s,     u"--digits"_s, u"--period"_s, u"--texts"_s};
+                      "[--digits N] [--period M1|M5|M15|M30|H1|H4|D1|W1|MN] [--texts FILE] "
+                      "[--lang Simplified|Traditional|English]"_s;
+const QStringList Known = {u"--template"_s, u"--size"_s,  u"--out"_s,
+                           u"--library"_s,  u"--name"_s,  u"--digits"_s,
+                           u"--period"_s,   u"--texts"_s, u"--lang"_s};
+const QStringList Languages = {u"Simplified"_s, u"Traditional"_s, u"English"_s};
 constexpr int MostDigits = 10;
 
 struct Options
 {
     QString bars, out, library, name, period = u"M30"_s, texts;
+    QString language; // empty: the built-in texts
     QStringList names;
     QSize size;
     int digits = -1; // -1: the most decimals of the file's prices
@@ -66,6 +71,7 @@ bool parse(const QStringList &args, Options &o, QString &error)
     o.name = values.value(u"--name"_s, QFileInfo(o.bars).completeBaseName());
     o.period = values.value(u"--period"_s, o.period);
     o.texts = values.value(u"--texts"_s);
+    o.language = values.value(u"--lang"_s);
     o.names = values.value(u"--template"_s).split(u',', Qt::SkipEmptyParts);
     static const QRegularExpression sizeForm(u"^(\\d{2,5})x(\\d{2,5})$"_s);
     const QRegularExpressionMatch size = sizeForm.match(values.value(u"--size"_s, u"1280x800"_s));
@@ -73,7 +79,8 @@ bool parse(const QStringList &args, Options &o, QString &error)
     if (values.contains(u"--digits"_s))
         o.digits = values.value(u"--digits"_s).toInt(&digitsOk);
     if (o.bars.isEmpty() || o.bars.startsWith(u"--"_s) || o.out.isEmpty() || !size.hasMatch() ||
-        !digitsOk || o.digits < -1 || o.digits > MostDigits || minutesOf(o.period) == 0) {
+        !digitsOk || o.digits < -1 || o.digits > MostDigits || minutesOf(o.period) == 0 ||
+        (!o.language.isEmpty() && !Languages.contains(o.language))) {
         error = Usage;
         return false;
     }
@@ -146,8 +153,19 @@ int RunRenderChart(int argc, char *argv[])
             return fail(u"no indicator \"%1\" in %2"_s.arg(name.trimmed(), o.library));
     }
 
+    TSYSResources resources;
+    if (!o.language.isEmpty()) {
+        resources.FileName = LanguageFileName(AppDir(), o.language);
+        if (!QFileInfo::exists(resources.FileName))
+            return fail(u"no language file at %1"_s.arg(resources.FileName));
+        if (!resources.LoadFromFile())
+            return fail(u"%1: cannot read"_s.arg(resources.FileName));
+    }
+
     TGP chart;
     SetUpTerminalChart(chart);
+    if (!o.language.isEmpty())
+        chart.SetResources(&resources);
     QStringList texts;
     if (!o.texts.isEmpty())
         chart.RecordTexts(&texts);

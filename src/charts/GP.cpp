@@ -31,6 +31,7 @@ TGP::TGP(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(u"chart"_s);
+    boardTextsFromTable();
 }
 
 TGP::~TGP()

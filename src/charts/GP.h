@@ -258,6 +258,8 @@ private:
     QString toolCaption(int tool) const;
     void shownWeekFromTable();
     void timeFormatsFromTable();
+    void boardTextsFromTable();
+    void recordText(const char *kind, const QString &text);
 
     std::array<std::unique_ptr<TGS>, Panes> m_engines;
     std::array<QImage, Panes> m_images;
@@ -311,6 +313,21 @@ private:
     int m_klineBar = -1;
     QVector<QPair<QRect, QString>> m_tabCells; // indicator cells as last painted
     int m_boardHeader = 0;
+    // The board's labels and the tab strip's heading, in the table's language.
+    enum BoardText
+    {
+        Sell,
+        Buy,
+        High,
+        Low,
+        Time,
+        Open,
+        Close,
+        Date,
+        TabHeading,
+        BoardTexts
+    };
+    std::array<QString, BoardTexts> m_boardTexts;
 
     QString m_programDir;
     TSYSResources *m_resources = nullptr;

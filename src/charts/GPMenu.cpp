@@ -122,6 +122,7 @@ void TGP::SetResources(TSYSResources *resources)
     m_menu = nullptr;
     shownWeekFromTable();
     timeFormatsFromTable();
+    boardTextsFromTable();
     invalidate();
 }
 

@@ -15,9 +15,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList TabNames = {u"指标"_s, u"BOLL"_s, u"DMI"_s, u"KDJ"_s, u"W&R"_s,
+// The first is the strip's heading (drawn from the table); the rest are library names.
+const QStringList TabNames = {QString(), u"BOLL"_s, u"DMI"_s, u"KDJ"_s, u"W&R"_s,
                               u"BIAS"_s, u"MACD"_s, u"CCI"_s, u"CR"_s,  u"MA"_s,
                               u"RSI"_s,  u"ROC"_s,  u"PSY"_s};
+
+// The language table's ids and built-in texts, in TGP::BoardText's order.
+const std::array<std::pair<const char16_t *, const char16_t *>, 9> BoardTextIds = {{
+    {u"BoardSell", u"卖出:"},
+    {u"BoardBuy", u"买入:"},
+    {u"BoardHigh", u"最高:"},
+    {u"BoardLow", u"最低:"},
+    {u"BoardTime", u"时间:"},
+    {u"BoardOpen", u"开盘:"},
+    {u"BoardClose", u"收盘:"},
+    {u"BoardDate", u"日期:"},
+    {u"TabHeading", u"指标"},
+}};
 
 double valueAt(const TGS &engine, const char16_t *name, int bar)
 {
@@ -26,6 +40,14 @@ double valueAt(const TGS &engine, const char16_t *name, int bar)
 }
 
 } // namespace
+
+void TGP::boardTextsFromTable()
+{
+    static_assert(BoardTextIds.size() == BoardTexts);
+    for (size_t i = 0; i < BoardTextIds.size(); ++i)
+        m_boardTexts[i] = text(QString::fromUtf16(BoardTextIds[i].first),
+                               QString::fromUtf16(BoardTextIds[i].second));
+}
 
 PaneFlags TGP::flagsOf(int pane) const
 {
@@ -226,21 +248,31 @@ void TGP::drawTabStrip(QPainter &painter)
     m_tabCells.clear();
     int x = 0;
     for (int i = 0; i < TabNames.size(); ++i) {
-        const int w = fm.horizontalAdvance(TabNames[i]) + 9 + (i == 0 ? 5 : 0);
+        const QString name = i == 0 ? m_boardTexts[TabHeading] : TabNames[i];
+        const int w = fm.horizontalAdvance(name) + 9 + (i == 0 ? 5 : 0);
         if (x + w > width())
             break;
         const QRect cell(x, y, w, ChartLayout::TabStripHeight);
-        if (i == 0)
+        if (i == 0) {
             painter.fillRect(cell, hasFocus() ? QColor(0x80, 0, 0x80) : QColor(Qt::red));
-        else
+            recordText("tab", name);
+        } else
             m_tabCells.append({cell, TabNames[i]});
-        painter.setPen(!selected.isEmpty() && TabNames[i] == selected ? QColor(Qt::cyan)
-                                                                      : QColor(Qt::white));
-        painter.drawText(cell, Qt::AlignCenter, TabNames[i]);
+        painter.setPen(i > 0 && name == selected ? QColor(Qt::cyan) : QColor(Qt::white));
+        painter.drawText(cell, Qt::AlignCenter, name);
         painter.setPen(m_lineColor);
         painter.drawLine(x + w, y, x + w, height());
         x += w;
     }
+}
+
+// The --texts dump lists each text once, however often the strip and the board
+// are drawn over cached panes.
+void TGP::recordText(const char *kind, const QString &text)
+{
+    const QString entry = QString::fromLatin1(kind) + u"\t-1\t"_s + text;
+    if (m_texts && !m_texts->contains(entry))
+        m_texts->append(entry);
 }
 
 void TGP::drawBoard(QPainter &painter)
@@ -260,6 +292,7 @@ void TGP::drawBoard(QPainter &painter)
     int y = 34;
     auto price = [this](double v) { return QString::number(v, 'f', m_formatDecimals); };
     auto rowText = [&](const QString &label, const QString &value) {
+        recordText("board", label);
         painter.setPen(QColor(192, 192, 192));
         painter.drawText(QRect(x0 + 4, y, w / 2, row), Qt::AlignLeft | Qt::AlignVCenter, label);
         painter.setPen(Qt::white);
@@ -269,6 +302,7 @@ void TGP::drawBoard(QPainter &painter)
     };
     const QColor quoteColour = m_lastTick.Direction == 1 ? QColor(255, 60, 60) : QColor(0, 230, 0);
     auto box = [&](const QString &label, double value, QRect &stored) {
+        recordText("board", label);
         painter.setPen(QColor(192, 192, 192));
         painter.drawText(QRect(x0 + 4, y, w, row), Qt::AlignLeft | Qt::AlignVCenter, label);
         y += row;
@@ -282,12 +316,12 @@ void TGP::drawBoard(QPainter &painter)
         painter.drawText(stored, Qt::AlignCenter, m_hasTick ? price(value) : QString());
         y += row + 10;
     };
-    box(u"卖出:"_s, m_lastTick.Bid, m_sellBox);
-    box(u"买入:"_s, m_lastTick.Ask, m_buyBox);
+    box(m_boardTexts[Sell], m_lastTick.Bid, m_sellBox);
+    box(m_boardTexts[Buy], m_lastTick.Ask, m_buyBox);
     if (m_hasTick) {
-        rowText(u"最高:"_s, price(m_lastTick.High));
-        rowText(u"最低:"_s, price(m_lastTick.Low));
-        rowText(u"时间:"_s,
+        rowText(m_boardTexts[High], price(m_lastTick.High));
+        rowText(m_boardTexts[Low], price(m_lastTick.Low));
+        rowText(m_boardTexts[Time],
                 QDateTime::fromSecsSinceEpoch(m_lastTick.Time, Qt::UTC).toString(u"HH:mm:ss"_s));
     }
     m_boardHeader = y;
@@ -295,11 +329,11 @@ void TGP::drawBoard(QPainter &painter)
         return;
     const TGS &e = *m_engines[0];
     y += 6;
-    rowText(u"开盘:"_s, price(valueAt(e, u"open", m_klineBar)));
-    rowText(u"最高:"_s, price(valueAt(e, u"high", m_klineBar)));
-    rowText(u"最低:"_s, price(valueAt(e, u"low", m_klineBar)));
-    rowText(u"收盘:"_s, price(valueAt(e, u"close", m_klineBar)));
-    rowText(u"日期:"_s, QString::asprintf("%08d", int(valueAt(e, u"date", m_klineBar))));
+    rowText(m_boardTexts[Open], price(valueAt(e, u"open", m_klineBar)));
+    rowText(m_boardTexts[High], price(valueAt(e, u"high", m_klineBar)));
+    rowText(m_boardTexts[Low], price(valueAt(e, u"low", m_klineBar)));
+    rowText(m_boardTexts[Close], price(valueAt(e, u"close", m_klineBar)));
+    rowText(m_boardTexts[Date], QString::asprintf("%08d", int(valueAt(e, u"date", m_klineBar))));
     const int t = int(valueAt(e, u"time", m_klineBar));
-    rowText(u"时间:"_s, QString::asprintf("%.02d:%.02d:00", t / 100, t % 100));
+    rowText(m_boardTexts[Time], QString::asprintf("%.02d:%.02d:00", t / 100, t % 100));
 }

@@ -1,6 +1,7 @@
 #include "formula/UIndicatorsCfg.h"
 
 #include "formula/UIndContent.h"
+#include "model/USYSResources.h"
 #include "widgets/UiTools.h"
 #include "widgets/WidgetTranslation.h"
 
@@ -170,9 +171,19 @@ void TfrmIndicatorsCfg::showDetails(const QString &name)
             m_parms->setItem(i, 1, cell(p->Value, true));
         }
         m_current = ind->SName;
-        setWindowTitle(u"%1 - %2"_s.arg(ind->SName, ind->STitle));
+        setWindowTitle(captionOf(*ind));
     }
     m_filling = false;
+}
+
+// The library name as written, the caption as the chart's menus show it.
+QString TfrmIndicatorsCfg::captionOf(const TIndicator &ind) const
+{
+    auto text = [this](const QString &classId, const QString &id, const QString &fallback) {
+        return m_resources ? m_resources->GetText(classId, id, fallback) : fallback;
+    };
+    return text(u"TfrmIndicatorsCfg"_s, u"Title"_s, u"%1 - %2"_s)
+        .arg(ind.SName, text(u"TGP"_s, u"Indicator(%1)"_s.arg(ind.STitle), ind.STitle));
 }
 
 void TfrmIndicatorsCfg::editDefinition(int row)

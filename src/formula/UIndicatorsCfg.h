@@ -36,6 +36,7 @@ public:
 private:
     void fillGrid();
     void showDetails(const QString &name);
+    QString captionOf(const TIndicator &ind) const;
     void editDefinition(int row);
     void indicatorEdited(int row, int column);
     void parameterEdited(int row, int column);

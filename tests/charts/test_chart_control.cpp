@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -214,6 +215,46 @@ TEST(ChartControl, ZoomKeepsItsLimitsAndTheCursorReportsTheBar)
     EXPECT_EQ(chart.PanePaints(), paints);
     EXPECT_DOUBLE_EQ(closes.last(), *std::prev(chart.Engine(0).FindSeries(u"close"_s)->data() +
                                                chart.LeftBar() + 3));
+}
+
+// The board's labels and the tab strip's heading speak the table's language; the
+// texts dump lists each once however often the chart is drawn.
+TEST(ChartControl, TheBoardAndTheTabStripTakeTheirTextsFromTheLanguageTable)
+{
+    TSYSResources english;
+    const std::pair<QString, QString> entries[] = {
+        {u"BoardSell"_s, u"Sell:"_s}, {u"BoardBuy"_s, u"Buy:"_s},
+        {u"BoardHigh"_s, u"High:"_s}, {u"BoardLow"_s, u"Low:"_s},
+        {u"BoardTime"_s, u"Time:"_s}, {u"TabHeading"_s, u"Indicators"_s}};
+    for (const auto &[id, text] : entries)
+        english.AddText(u"TGP"_s, id, true, text);
+    TGP chart;
+    chart.resize(900, 400);
+    feedBars(chart, 60);
+    chart.SetShowBoard(true);
+    chart.SetShowTab(true);
+    TTickData tick;
+    tick.Bid = 2001.5;
+    tick.Ask = 2002;
+    tick.High = 2010;
+    tick.Low = 1990;
+    chart.SetLastTick(tick);
+    QStringList texts;
+    chart.RecordTexts(&texts);
+    chart.RenderImage();
+    EXPECT_TRUE(texts.contains(u"board\t-1\t卖出:"_s)) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(u"tab\t-1\t指标"_s)) << texts.join(u'\n').toStdString();
+
+    chart.SetResources(&english);
+    chart.RenderImage();
+    chart.RenderImage();
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    for (const auto &[id, text] : entries) {
+        const QString kind = id == u"TabHeading"_s ? u"tab"_s : u"board"_s;
+        EXPECT_EQ(texts.count(kind + u"\t-1\t"_s + text), 1) << text.toStdString();
+    }
+    for (const QString &t : std::as_const(texts))
+        EXPECT_FALSE(t.startsWith(u"board"_s) && t.contains(han)) << t.toStdString();
 }
 
 TEST(ChartControl, BoardBoxesAskForOrders)

@@ -10,6 +10,7 @@
 #include "formula/UIndicatorsCfg.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
+#include "model/USYSResources.h"
 #include "widgets/FlatGP.h"
 #include "widgets/GListBox.h"
 
@@ -127,6 +128,34 @@ TEST(IndicatorDialogs, AnEditedParameterReachesTheLibraryFileAndTheOpenPages)
     area.IndicatorOptions(false);
     ASSERT_TRUE(chart.Engine(0).ParameterValue(u"M1"_s, value));
     EXPECT_EQ(value, u"7"_s);
+}
+
+TEST(IndicatorDialogs, TheTitleShowsTheCaptionInTheTablesLanguage)
+{
+    TIndicators library;
+    library.AddIndicator(u"MA"_s, QString());
+    library.at(0)->STitle = u"均线"_s;
+    TSYSResources english;
+    english.AddText(u"TGP"_s, u"Indicator(均线)"_s, true, u"Moving Averages"_s);
+    english.AddText(u"TfrmIndicatorsCfg"_s, u"Title"_s, true, u"%1 (%2)"_s);
+    struct Case
+    {
+        TSYSResources *resources;
+        QString title;
+    } cases[] = {{nullptr, u"MA - 均线"_s}, {&english, u"MA (Moving Averages)"_s}};
+    for (const Case &c : cases) {
+        QString shown;
+        QTimer::singleShot(0, qApp, [&shown] {
+            auto *dialog = qobject_cast<TfrmIndicatorsCfg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->windowTitle();
+            dialog->reject();
+        });
+        EXPECT_FALSE(TfrmIndicatorsCfg::EditIndicators(library, false, nullptr, c.resources));
+        EXPECT_EQ(shown, c.title);
+    }
+    EXPECT_EQ(library.at(0)->STitle, u"均线"_s); // the library keeps its caption as written
 }
 
 TEST(IndicatorDialogs, DesignModeAddsAndDeletesDefinitions)

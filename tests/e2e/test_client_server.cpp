@@ -144,6 +144,33 @@ TEST_F(QvxproWithServer, BarsFromTheServerRenderAsAChartPicture)
     EXPECT_GT(red, 50);
     EXPECT_GT(green, 50);
 
+    // The painted texts in the chosen language: the daily chart's year mark with
+    // 年 in Simplified only, and no Han character at all in English.
+    static const QRegularExpression han(u"\\p{Han}"_s);
+    for (const auto &[language, english] :
+         {std::pair{u"English"_s, true}, std::pair{u"Simplified"_s, false}}) {
+        const QString texts = m_dir.filePath(language + u".txt"_s);
+        pro.start(BinDir + u"/qvxpro"_s,
+                  {u"--render-chart"_s, csv, u"--template"_s, u"MA,MACD"_s, u"--size"_s,
+                   u"1024x700"_s, u"--out"_s, png, u"--period"_s, u"D1"_s, u"--lang"_s, language,
+                   u"--texts"_s, texts});
+        ASSERT_TRUE(pro.waitForFinished(30000));
+        ASSERT_EQ(pro.exitCode(), 0) << pro.readAllStandardError().toStdString();
+        QFile dump(texts);
+        ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+        const QString painted = QString::fromUtf8(dump.readAll());
+        static const QRegularExpression yearMark(u"^time\\t\\d+\\t\\d{4}(年?)$"_s,
+                                                 QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch year = yearMark.match(painted);
+        ASSERT_TRUE(year.hasMatch()) << painted.toStdString();
+        EXPECT_EQ(year.captured(1).isEmpty(), english) << painted.toStdString();
+        EXPECT_EQ(painted.contains(han), !english) << painted.toStdString();
+    }
+    pro.start(BinDir + u"/qvxpro"_s, {u"--render-chart"_s, csv, u"--template"_s, u"MA"_s,
+                                      u"--out"_s, png, u"--lang"_s, u"Klingon"_s});
+    ASSERT_TRUE(pro.waitForFinished(30000));
+    EXPECT_EQ(pro.exitCode(), 2);
+
     // A misspelled option is refused with the usage and exit code 2.
     pro.start(BinDir + u"/qvxpro"_s,
               {u"--render-chart"_s, csv, u"--templat"_s, u"MA"_s, u"--out"_s, png});
