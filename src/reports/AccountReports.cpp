@@ -63,6 +63,14 @@ private:
     std::vector<std::pair<const TPropInfo *, qsizetype>> m_pairs;
 };
 
+// The price decimals of a row's product; a product no longer listed keeps the
+// statement's former four.
+int digitsOf(const TProducts &products, const QString &symbol)
+{
+    const TProductItem *product = products.FindProduct(symbol);
+    return product ? qBound(0, product->Digit, 10) : ReportPriceDigits;
+}
+
 // Appends the records in the order of key (stable), then lets edit finish each row.
 template <class Collection, class Key, class Edit>
 MemTable sortedSet(const Collection &records, void (*createFields)(MemTable &), Key key, Edit edit)
@@ -129,24 +137,34 @@ QString ReportName(ReportKind kind)
 MemTable BillsDataset(const TCustBills &bills, const TProducts &products)
 {
     const bool positions = bills.Kind() == TCustBills::OpenPositions;
+    const auto fields = [](MemTable &t) {
+        TCustBills::CreateFields(t);
+        t.addField(ReportDigitField, MemTable::FieldType::Integer);
+    };
     return sortedSet(
-        bills, &TCustBills::CreateFields, [](const TCustBillItem &b) { return b.dtOpen; },
+        bills, +fields, [](const TCustBillItem &b) { return b.dtOpen; },
         [&](const TCustBillItem &b, MemTable &t, qsizetype row, qsizetype tradeNum,
             qsizetype symbol) {
             const double amount = positions ? double(b.Amount) - b.CloseAmount : b.Amount;
             t.setValue(row, tradeNum, products.LotsFromAmount(b.Symbol, amount));
             t.setValue(row, symbol, products.DisplayName(b.Symbol));
+            t.setValue(row, t.fieldCount() - 1, digitsOf(products, b.Symbol));
         });
 }
 
 MemTable HistoryDataset(const TCustHistorys &history, const TProducts &products)
 {
+    const auto fields = [](MemTable &t) {
+        TCustHistorys::CreateFields(t);
+        t.addField(ReportDigitField, MemTable::FieldType::Integer);
+    };
     return sortedSet(
-        history, &TCustHistorys::CreateFields, [](const TCustHistoryItem &h) { return h.CLOSEDT; },
+        history, +fields, [](const TCustHistoryItem &h) { return h.CLOSEDT; },
         [&](const TCustHistoryItem &h, MemTable &t, qsizetype row, qsizetype tradeNum,
             qsizetype symbol) {
             t.setValue(row, tradeNum, products.LotsFromAmount(h.SYMBOL, h.AMOUNT));
             t.setValue(row, symbol, products.DisplayName(h.SYMBOL));
+            t.setValue(row, t.fieldCount() - 1, digitsOf(products, h.SYMBOL));
         });
 }
 

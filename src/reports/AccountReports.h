@@ -28,7 +28,8 @@ QString FillAccountReport(TReportEngine &engine, const QString &appDir, ReportKi
 
 // The set builders, by dtOpen, CLOSEDT and DTLOG ascending (stable): TradeNum is
 // the lots of the amount (open part for positions) and the symbol becomes its
-// display name; fund movements only get the display name.
+// display name, and Digit is the product's price decimals; fund movements only get
+// the display name.
 MemTable BillsDataset(const TCustBills &bills, const TProducts &products);
 MemTable HistoryDataset(const TCustHistorys &history, const TProducts &products);
 // FundName is the movement type's name from typeNames (by code), else the code.

@@ -144,7 +144,8 @@ Value evaluate(const MemTable &table, qsizetype row, const QString &expr)
     return {total, allIntegers ? MemTable::FieldType::Integer : MemTable::FieldType::Float};
 }
 
-QString formatted(const Value &v, QString format, const ReportData &data)
+QString formatted(const Value &v, QString format, const ReportData &data,
+                  int priceDigits = ReportPriceDigits)
 {
     if (!v.value.isValid())
         return QString();
@@ -160,7 +161,7 @@ QString formatted(const Value &v, QString format, const ReportData &data)
     if (format == u"int"_s)
         return FormatAmount(0, false, QString(), number);
     if (format == u"price"_s)
-        return QString::number(number, 'f', 4);
+        return QString::number(number, 'f', priceDigits);
     if (format == u"date"_s || format == u"datetime"_s)
         return number == 0 ? QString()
                            : qtFromDateTime(number).toString(
@@ -192,7 +193,8 @@ public:
                 out += node.text;
                 break;
             case Node::Value:
-                out += formatted(value(node.text, at), node.format, m_data).toHtmlEscaped();
+                out += formatted(value(node.text, at), node.format, m_data, priceDigits(at))
+                           .toHtmlEscaped();
                 break;
             case Node::Sum:
                 out += formatted(sum(node.text), node.format, m_data).toHtmlEscaped();
@@ -232,6 +234,15 @@ private:
         if (!set || set->table.rowCount() == 0)
             return {};
         return evaluate(set->table, 0, expr.mid(dot + 1));
+    }
+
+    // The current record's Digit, clamped; the default where it has none.
+    static int priceDigits(const Cursor &at)
+    {
+        const qsizetype field = at.set ? at.set->table.fieldIndex(ReportDigitField) : -1;
+        if (field < 0 || at.row < 0)
+            return ReportPriceDigits;
+        return qBound(0, at.set->table.value(at.row, field).toInt(), 10);
     }
 
     Value sum(const QString &expr) const

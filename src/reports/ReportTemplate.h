@@ -13,12 +13,15 @@ struct ReportData;
 //   {{unavailable Set}}        the text for a set whose query failed, else nothing
 //   {{Text.Key}}               the report's text of that key, in its language
 // Each value may end in a format: |money (2 decimals, separators), |int, |price
-// (4 decimals), |date and |datetime (the report's formats), |side (S for 0, else
-// B), |text.
-// Without one, floats are money, dates are dates. Every value is HTML-escaped.
-// An unknown set, field or tag renders as nothing; the text around it stays.
+// (the record's Digit decimals, 4 without that field), |date and |datetime (the report's formats),
+// |side (S for 0, else B), |text. Without one, floats are money, dates are dates. Every value is
+// HTML-escaped. An unknown set, field or tag renders as nothing; the text around it stays.
 // {{#each}} nests at most 16 deep and the output is bounded; a layout beyond
 // either is rendered up to there, and *complete (when given) becomes false.
+// The record field that gives |price its decimals, and the decimals without it.
+inline const QString ReportDigitField = QStringLiteral("Digit");
+inline constexpr int ReportPriceDigits = 4;
+
 QString RenderReportTemplate(const QString &layout, const ReportData &data,
                              const QString &unavailableText, bool *complete = nullptr);
 

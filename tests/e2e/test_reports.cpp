@@ -225,6 +225,10 @@ TEST_F(ReportRun, ScriptedDayReconcilesToTheBalance)
     const CliRun history = cli(u"history"_s, span());
     ASSERT_GE(history.objects.size(), 5); // 2 closes, the partial, the stop, the stop-out
     const double balance = cli(u"login"_s, {}).objects.value(0)[u"Balance"_s].toDouble();
+    // Prices are printed with their product's decimals.
+    QHash<QString, int> digits;
+    for (const QJsonObject &p : cli(u"products"_s, {}).objects)
+        digits.insert(p[u"Symbol"_s].toString().toUpper(), p[u"Digit"_s].toInt());
     for (const QString &kind : {u"customer"_s, u"activity"_s}) {
         const QString pdf = m_dir.filePath(kind + u".pdf"_s);
         const CliRun report = cli(u"report"_s, QStringList{kind, u"--pdf"_s, pdf} + span());
@@ -244,10 +248,12 @@ TEST_F(ReportRun, ScriptedDayReconcilesToTheBalance)
             ASSERT_GE(row, 0) << close.toStdString();
             const QString line = tradeSection.mid(row).section(u'\n', 0, 0);
             EXPECT_TRUE(line.contains(u" B "_s) || line.contains(u" S "_s)) << line.toStdString();
-            EXPECT_TRUE(line.contains(QString::number(h[u"OPENPRICE"_s].toDouble(), 'f', 4)))
-                << line.toStdString();
-            EXPECT_TRUE(line.contains(QString::number(h[u"CLOSEPRICE"_s].toDouble(), 'f', 4)))
-                << line.toStdString();
+            const QString symbol = h[u"SYMBOL"_s].toString().toUpper();
+            ASSERT_TRUE(digits.contains(symbol)) << symbol.toStdString();
+            for (const QString &price : {u"OPENPRICE"_s, u"CLOSEPRICE"_s})
+                EXPECT_TRUE(line.contains(
+                    u' ' + QString::number(h[price].toDouble(), 'f', digits[symbol]) + u' '))
+                    << line.toStdString();
             EXPECT_TRUE(
                 line.contains(QLocale(QLocale::English).toString(h[u"Comm"_s].toDouble(), 'f', 2)))
                 << line.toStdString();

@@ -96,6 +96,49 @@ TEST_F(ReportDataTest, HistoryByCloseTimeAndFundsByBookingTime)
     EXPECT_EQ(column(f, "Symbol"), (QStringList{u"伦敦金"_s, u"OTHER"_s}));
 }
 
+TEST_F(ReportDataTest, PricesCarryTheirProductsDecimals)
+{
+    products.at(0)->Digit = 2;
+    TProductItem *euro = products.Add();
+    euro->Symbol = u"EURUSD"_s;
+    euro->Digit = 5;
+    struct Case
+    {
+        QString symbol;
+        double price;
+        QString shown;
+    } cases[] = {
+        {u"EURUSD"_s, 1.123456, u"1.12346"_s},
+        {u"eurusd"_s, 1.1, u"1.10000"_s},
+        {u"XAUUSD"_s, 1950.5, u"1950.50"_s},
+        {u"GONE"_s, 7.5, u"7.5000"_s}, // no longer listed: four decimals
+    };
+    TCustHistorys history;
+    TCustBills positions(TCustBills::OpenPositions);
+    for (const Case &c : cases) {
+        TCustHistoryItem *h = history.Add();
+        h->SYMBOL = c.symbol;
+        h->OPENPRICE = c.price;
+        h->CLOSEPRICE = c.price;
+        addBill(positions, c.symbol, 0, 100000, 0, c.symbol);
+        positions.at(positions.Count() - 1)->OpenPrice = c.price;
+    }
+    ReportData data;
+    data.sets = {{u"H"_s, HistoryDataset(history, products)},
+                 {u"B"_s, BillsDataset(positions, products)}};
+    EXPECT_EQ(column(data.sets[0].table, "Digit"), (QStringList{u"5"_s, u"5"_s, u"2"_s, u"4"_s}));
+    QStringList expected;
+    for (const Case &c : cases)
+        expected.append(c.shown + u'/' + c.shown);
+    const QString each = u"{{#each H}}{{OpenPrice|price}}/{{CLOSEPRICE|price}};{{/each}}"_s;
+    EXPECT_EQ(RenderReportTemplate(each, data, QString()), expected.join(u';') + u';');
+    QStringList opens;
+    for (const Case &c : cases)
+        opens.append(c.shown);
+    EXPECT_EQ(RenderReportTemplate(u"{{#each B}}{{OpenPrice|price}};{{/each}}"_s, data, QString()),
+              opens.join(u';') + u';');
+}
+
 TEST_F(ReportDataTest, LayoutFillsValuesSumsRowsAndMarksUnavailableSets)
 {
     ReportData data;
