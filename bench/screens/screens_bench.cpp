@@ -63,7 +63,7 @@ struct GridOnScreen
     {
         fillProducts(products);
         view.SetGrid(&grid);
-        view.ApplyRateGridLook();
+        view.ApplyRateGridLook(false);
         grid.SetProducts(&products);
         view.resize(400, 1600);
         view.show();

@@ -74,7 +74,7 @@ void TfrmExplorer::RestoreLayout()
         tab && m_tabs->indexOf(tab) >= 0)
         m_tabs->setCurrentWidget(tab);
     if (!m_workspace->quoteColumns.isEmpty())
-        m_gridView->horizontalHeader()->restoreState(m_workspace->quoteColumns);
+        m_gridView->RestoreHeader(m_workspace->quoteColumns);
 }
 
 void TfrmExplorer::ShowAsLeft()

@@ -166,7 +166,8 @@ QWidget *TfrmExplorer::createQuoteArea()
     m_gridView->setObjectName(u"pnTickGrid"_s);
     m_gridView->setAccessibleName(u"产品列表"_s);
     m_gridView->SetGrid(m_rateGrid);
-    m_gridView->ApplyRateGridLook();
+    // The code column starts on in English and off in Chinese; the saved header wins.
+    m_gridView->ApplyRateGridLook(m_dm.Resources->LanguageCode() == TSYSResources::English);
     m_ratePanel = new TKWRatePanel;
     m_ratePanel->setObjectName(u"pnRatePanel"_s);
     m_ratePanel->setAccessibleName(u"产品格子"_s);

@@ -5,6 +5,7 @@
 #include "screens/UKWRateGrid.h"
 #include "widgets/Palettes.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPolygon>
@@ -68,7 +69,8 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const bool selected = option.state & QStyle::State_Selected;
     QColor background = option.palette.base().color();
     if (rateGrid)
-        background = column >= TKWRateGrid::ColBid2 ? c.priceCell : c.nameCell;
+        background = column >= TKWRateGrid::ColBid2 && column <= TKWRateGrid::ColAsk ? c.priceCell
+                                                                                     : c.nameCell;
     else if (index.row() % 2 == 1)
         background = c.band;
     if (selected) {
@@ -127,6 +129,20 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                 index.data(Qt::DisplayRole).toString());
 }
 
+void TKWGridView::SetCodeColumnShown(bool shown)
+{
+    if (!m_codeColumn)
+        return;
+    m_codeColumn->setChecked(shown);
+    setColumnHidden(TKWRateGrid::ColCode, !shown);
+}
+
+void TKWGridView::RestoreHeader(const QByteArray &state)
+{
+    horizontalHeader()->restoreState(state);
+    SetCodeColumnShown(!isColumnHidden(TKWRateGrid::ColCode));
+}
+
 TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new TKWGridDelegate(this));
@@ -157,7 +173,7 @@ void TKWGridView::SetGrid(TKWColGrid *grid)
     });
 }
 
-void TKWGridView::ApplyRateGridLook()
+void TKWGridView::ApplyRateGridLook(bool codeShown)
 {
     QFont f = font();
     f.setPointSize(11);
@@ -165,10 +181,28 @@ void TKWGridView::ApplyRateGridLook()
     verticalHeader()->setDefaultSectionSize(28);
     horizontalHeader()->setFixedHeight(22);
     horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {110, 18, 70, 80, 80};
-    for (int c = 0; c < 5; ++c)
+    const int widths[TKWRateGrid::Columns] = {110, 18, 70, 80, 80, 70};
+    for (int c = 0; c < TKWRateGrid::Columns; ++c)
         setColumnWidth(c, widths[c]);
     setColumnHidden(TKWRateGrid::ColBid2, true);
+    // The code column is switched from the header's context menu; its state
+    // travels with the header's saved state.
+    m_codeColumn = new QAction(this);
+    m_codeColumn->setObjectName(u"actQuoteCodeColumn"_s);
+    m_codeColumn->setCheckable(true);
+    horizontalHeader()->addAction(m_codeColumn);
+    horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_codeColumn, &QAction::toggled, this,
+            [this](bool on) { setColumnHidden(TKWRateGrid::ColCode, !on); });
+    // The switch is named by the column's title, in the table's language.
+    const auto name = [this] {
+        m_codeColumn->setText(model()->headerData(TKWRateGrid::ColCode, Qt::Horizontal).toString());
+    };
+    if (model()) {
+        name();
+        connect(model(), &QAbstractItemModel::headerDataChanged, m_codeColumn, name);
+    }
+    SetCodeColumnShown(codeShown);
     horizontalHeader()->setStretchLastSection(true);
     setShowGrid(true);
 }

@@ -3,6 +3,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+class QAction;
+
 class TKWColGrid;
 
 // Paints the cells of the terminal's grids from the models' meaning roles: bands,
@@ -30,6 +32,13 @@ class TKWGridView final : public QTableView
 public:
     explicit TKWGridView(QWidget *parent = nullptr);
     void SetGrid(TKWColGrid *grid);
-    // The quote grid's look: row height 28, header 18, widths 90, 16, 50, 50, 50.
-    void ApplyRateGridLook();
+    // The quote grid's look: row height 28, header 18, widths 90, 16, 50, 50, 50, and
+    // the symbol-code column shown or not (switched from the header's context menu).
+    void ApplyRateGridLook(bool codeShown);
+    void SetCodeColumnShown(bool shown);
+    // The header as saved, the code column's switch following it.
+    void RestoreHeader(const QByteArray &state);
+
+private:
+    QAction *m_codeColumn = nullptr;
 };

@@ -42,7 +42,7 @@ QString priceText(int digit, double price)
 
 TKWRateGrid::TKWRateGrid(QObject *parent) : TKWColGrid(parent), m_timer(new QTimer(this))
 {
-    SetDataColCount(5);
+    SetDataColCount(Columns);
     for (int c : {ColBid2, ColBid, ColAsk})
         SetColumnFlicker(c, true);
     m_timer->setInterval(FlickerMs);
@@ -62,9 +62,10 @@ void TKWRateGrid::SetProducts(TProducts *products)
 
 void TKWRateGrid::SetupTitles()
 {
-    // Each title stands over its own column: name, arrow, the two bid columns, ask.
-    static const QString defaults[] = {u"商品"_s, QString(), u"卖价"_s, u"卖价"_s, u"买价"_s};
-    for (int c = 0; c < 5; ++c)
+    // Each title stands over its own column: name, arrow, the two bid columns, ask, code.
+    static const QString defaults[Columns] = {u"商品"_s, QString(), u"卖价"_s,
+                                              u"卖价"_s, u"买价"_s, u"代码"_s};
+    for (int c = 0; c < Columns; ++c)
         SetColumnTitle(c, GetText(u"%1_GridTitle(%2)"_s.arg(className()).arg(c), defaults[c]));
 }
 
@@ -224,13 +225,15 @@ QVariant TKWRateGrid::cellData(int row, int column, int role) const
                                                   : QVariant();
         case ColAsk:
             return r.Ask;
+        case ColCode:
+            return r.Symbol;
         default:
             return r.Bid;
         }
     case Qt::TextAlignmentRole:
-        return column == ColName    ? int(Qt::AlignLeft | Qt::AlignVCenter)
-               : column == ColArrow ? int(Qt::AlignCenter)
-                                    : int(Qt::AlignRight | Qt::AlignVCenter);
+        return column == ColName || column == ColCode ? int(Qt::AlignLeft | Qt::AlignVCenter)
+               : column == ColArrow                   ? int(Qt::AlignCenter)
+                                                      : int(Qt::AlignRight | Qt::AlignVCenter);
     case TradableRole:
         return r.State == 1;
     case Qt::ToolTipRole:
@@ -240,9 +243,9 @@ QVariant TKWRateGrid::cellData(int row, int column, int role) const
     case ArrowRole:
         return r.Direction;
     case InvertedRole:
-        return !m_stale && column >= ColBid2 && r.Countdown >= InvertedFrom;
+        return !m_stale && column >= ColBid2 && column <= ColAsk && r.Countdown >= InvertedFrom;
     case StaleRole:
-        return m_stale && column != ColName;
+        return m_stale && column != ColName && column != ColCode;
     default:
         return {};
     }

@@ -29,14 +29,16 @@ int QuoteDirection(quint8 directionByte);
 // The quote grid: one row per product with its running/stopped state and name, an
 // arrow, and the latest bid and ask, highlighted briefly on every change. A quote
 // rewrites one row: the grid observes the quote store itself. Column 2 repeats
-// the bid of column 3.
+// the bid of column 3; column 5 is the symbol code.
 class TKWRateGrid final : public TKWColGrid, public TTickObserver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TKWRateGrid)
 
 public:
-    static constexpr int ColName = 0, ColArrow = 1, ColBid2 = 2, ColBid = 3, ColAsk = 4;
+    // ColCode, the symbol code, is optional: the view shows or hides it.
+    static constexpr int ColName = 0, ColArrow = 1, ColBid2 = 2, ColBid = 3, ColAsk = 4,
+                         ColCode = 5, Columns = 6;
     static constexpr int FlickerMs = 500;
     static constexpr int FreshCountdown = 5200;
     static constexpr int InvertedFrom = 4501;

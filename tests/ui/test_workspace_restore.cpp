@@ -6,9 +6,13 @@
 #include "charts/ChartArea.h"
 #include "charts/UKWChartXMng.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
+#include "screens/RateGridView.h"
+#include "screens/UKWRateGrid.h"
 #include "session/UAppDM.h"
 #include "session/Workspace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QMutexLocker>
@@ -88,5 +92,54 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
     if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty()) {
         WaitFor([] { return false; }, 1500); // the pages' bars
         again.grab().save(dir + u"/workspace-restored.png"_s);
+    }
+}
+
+// The quote grid's symbol-code column starts on in English and off in Chinese; a
+// switch from the header's menu is kept across a restart.
+TEST_F(WindowFixture, TheQuoteGridsCodeColumnFollowsTheLanguageAndIsRemembered)
+{
+    ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
+    QString firstSymbol;
+    {
+        QMutexLocker locker(&dm->Products->mutex());
+        ASSERT_GE(dm->Products->Count(), 1);
+        firstSymbol = dm->Products->at(0)->Symbol;
+    }
+    const struct
+    {
+        QString language, title;
+        bool shown;
+    } cases[] = {{u"English"_s, u"Code"_s, true}, {u"Simplified"_s, u"代码"_s, false}};
+    for (const auto &c : cases) {
+        QFile::remove(WorkspaceFileName(dm->AppDir));
+        dm->Resources->FileName = LanguageFileName(dir.path(), c.language);
+        dm->Resources->LoadFromFile();
+        const auto shown = [](const TfrmExplorer &window) {
+            const auto *grid = window.findChild<TKWGridView *>(u"pnTickGrid"_s);
+            const auto *action = window.findChild<QAction *>(u"actQuoteCodeColumn"_s);
+            EXPECT_TRUE(grid && action);
+            if (!grid || !action)
+                return std::pair{false, false};
+            return std::pair{!grid->isColumnHidden(TKWRateGrid::ColCode), action->isChecked()};
+        };
+        {
+            TfrmExplorer window(*dm);
+            window.ShowAsLeft();
+            EXPECT_EQ(shown(window), std::pair(c.shown, c.shown)) << c.language.toStdString();
+            auto *grid = window.findChild<TKWGridView *>(u"pnTickGrid"_s);
+            ASSERT_TRUE(grid);
+            EXPECT_EQ(grid->model()->headerData(TKWRateGrid::ColCode, Qt::Horizontal), c.title);
+            EXPECT_EQ(grid->model()->index(0, TKWRateGrid::ColCode).data(), firstSymbol);
+            auto *action = window.findChild<QAction *>(u"actQuoteCodeColumn"_s);
+            ASSERT_TRUE(action);
+            EXPECT_EQ(action->text(), c.title);
+            action->trigger();
+            EXPECT_EQ(shown(window), std::pair(!c.shown, !c.shown));
+            window.close();
+        }
+        TfrmExplorer again(*dm);
+        again.ShowAsLeft();
+        EXPECT_EQ(shown(again), std::pair(!c.shown, !c.shown)) << c.language.toStdString();
     }
 }
