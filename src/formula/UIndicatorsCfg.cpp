@@ -45,7 +45,7 @@ QTableWidgetItem *cell(const QString &text, bool editable)
 
 } // namespace
 
-TfrmIndicatorsCfg::TfrmIndicatorsCfg(QWidget *parent)
+TfrmIndicatorsCfg::TfrmIndicatorsCfg(QWidget *parent, TSYSResources *resources)
     : QDialog(parent),
       m_inds(makeGrid(this, u"grdInds"_s, {u"名称"_s, u"标题"_s, u"分类"_s}, {61, 91, 81})),
       m_parms(makeGrid(this, u"grdParms"_s, {u"参数"_s, u"值"_s}, {120, 130})),
@@ -110,15 +110,15 @@ TfrmIndicatorsCfg::TfrmIndicatorsCfg(QWidget *parent)
             DeleteRow(row);
         fillGrid();
     });
+    m_resources = resources;
+    if (resources)
+        TranslateWidgets(*resources, this);
 }
 
 bool TfrmIndicatorsCfg::EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent,
                                        TSYSResources *resources)
 {
-    TfrmIndicatorsCfg dialog(parent);
-    dialog.m_resources = resources;
-    if (resources)
-        TranslateWidgets(*resources, &dialog);
+    TfrmIndicatorsCfg dialog(parent, resources);
     dialog.Fill(library, allowEdit);
     if (dialog.exec() != QDialog::Accepted)
         return false;

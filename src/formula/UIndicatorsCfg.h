@@ -18,10 +18,11 @@ class TfrmIndicatorsCfg final : public QDialog
     Q_DISABLE_COPY_MOVE(TfrmIndicatorsCfg)
 
 public:
-    explicit TfrmIndicatorsCfg(QWidget *parent = nullptr);
+    // With resources the dialog's texts come from the language table.
+    explicit TfrmIndicatorsCfg(QWidget *parent = nullptr, TSYSResources *resources = nullptr);
 
     // Shows the library; on OK the working copy is assigned back and the result is
-    // true. With resources the dialog's texts come from the language table.
+    // true.
     static bool EditIndicators(TIndicators &library, bool allowEdit, QWidget *parent = nullptr,
                                TSYSResources *resources = nullptr);
     void Fill(const TIndicators &library, bool allowEdit);

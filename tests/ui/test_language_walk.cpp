@@ -4,6 +4,8 @@
 #include "app/UCustRegister.h"
 #include "app/UExplorer.h"
 #include "app/UloginX.h"
+#include "formula/TIndicators.h"
+#include "formula/UIndicatorsCfg.h"
 #include "foundation/UClientConfig.h"
 #include "model/UCompanys.h"
 #include "model/UCustomers.h"
@@ -142,6 +144,9 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
     ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
     ASSERT_EQ(dm->Resources->LanguageCode() == TSYSResources::English, GetParam().english);
     TReportEngine engine;
+    // A library as the terminal ships it: names as written, Chinese captions.
+    TIndicators library;
+    library.AddIndicator(u"MA"_s, QString())->STitle = u"均线"_s;
     const ReportData report = BuildReportData(
         *dm, ReportKind::Customer, dm->SysParams->ServerNow() - 1, dm->SysParams->ServerNow());
     const std::vector<std::function<std::unique_ptr<QWidget>()>> windows = {
@@ -158,6 +163,11 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
         [&] { return std::make_unique<TfrmBroadcastDlg>(*dm); },
         [&] { return std::make_unique<TfrmAbout>(*dm); },
         [&] { return std::make_unique<TfrmCustRegister>(*dm); },
+        [&] {
+            auto indicators = std::make_unique<TfrmIndicatorsCfg>(nullptr, dm->Resources.get());
+            indicators->Fill(library, false);
+            return indicators;
+        },
         [&] {
             return std::make_unique<TfrmReportPreview>(
                 FillAccountReport(engine, dir.path(), ReportKind::Customer, report), report,
