@@ -247,7 +247,9 @@ TEST(ChartControl, TheBoardAndTheTabStripTakeTheirTextsFromTheLanguageTable)
 
     chart.SetResources(&english);
     chart.RenderImage();
-    chart.RenderImage();
+    const QImage shown = chart.RenderImage();
+    if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty())
+        shown.save(dir + u"/chart-board-english.png"_s);
     static const QRegularExpression han(u"\\p{Han}"_s);
     for (const auto &[id, text] : entries) {
         const QString kind = id == u"TabHeading"_s ? u"tab"_s : u"board"_s;
