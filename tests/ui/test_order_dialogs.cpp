@@ -331,6 +331,56 @@ TEST_F(OrderDialogs, BuyESIsSentAsESAndARefusedChangeLeavesTheStop)
     server->command(u"resume"_s);
 }
 
+// The ticket's pending page takes stop and limit as prices, bound by its entry price.
+TEST_F(OrderDialogs, APendingTicketsStopAndLimitKeepToItsEntryPrice)
+{
+    startQuotes();
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    TfrmOrderNewDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenPending(Gold, 0)); // SellEL: stop above, limit below the entry
+    dialog.show();
+    const TProductItem p = product();
+    const double unit = std::pow(10.0, -p.Digit);
+    const double entry = RoundedTo(p.Bid + p.HangPips * p.dUnit + 5, p.Digit);
+    dialog.findChild<TPriceSpinBox *>(u"edtStopLimit"_s)->setValue(entry);
+    const double stopBound = RoundedTo(entry + p.StopPips * unit, p.Digit);
+    const double limitBound = RoundedTo(entry - p.LimitPips * unit, p.Digit);
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtStopHint2"_s)->text(),
+              u">= "_s + FormatAmount(p.Digit, false, QString(), stopBound));
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtLimitHint2"_s)->text(),
+              u"<= "_s + FormatAmount(p.Digit, false, QString(), limitBound));
+    auto *stop = dialog.findChild<TPriceSpinBox *>(u"edtStop2"_s);
+    auto *limit = dialog.findChild<TPriceSpinBox *>(u"edtLimit2"_s);
+    const qsizetype before = dm->PendingOrders->Count();
+    struct Case
+    {
+        double stop, limit;
+        TPriceSpinBox *refused;
+    };
+    const Case refusals[] = {{stopBound - unit, 0, stop}, {stopBound, limitBound + unit, limit}};
+    for (const Case &c : refusals) {
+        stop->setValue(c.stop);
+        limit->setValue(c.limit);
+        click(&dialog, u"AdvGlowButton4"_s);
+        EXPECT_TRUE(c.refused->IsInvalid()) << c.stop << " " << c.limit;
+        EXPECT_TRUE(c.refused->toolTip().contains(
+            FormatAmount(p.Digit, false, QString(), c.refused == stop ? stopBound : limitBound)))
+            << c.refused->toolTip().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_FALSE(WaitFor([&] { return dm->PendingOrders->Count() > before; }, 300));
+    stop->setValue(stopBound);
+    limit->setValue(limitBound);
+    click(&dialog, u"AdvGlowButton4"_s);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    TCustBillItem order;
+    ASSERT_TRUE(WaitFor([&] { return bill(*dm->PendingOrders, dialog.Receipt().BillId, order); }));
+    EXPECT_NEAR(order.OpenPrice, entry, 1e-6);
+    EXPECT_NEAR(order.Stop, stopBound, 1e-6);
+    EXPECT_NEAR(order.Limit, limitBound, 1e-6);
+    server->command(u"resume"_s);
+}
+
 TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
 {
     TfrmExplorer window(*dm);
@@ -384,9 +434,9 @@ TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
     EXPECT_NEAR(proposed, entry, 1e-9);
     EXPECT_EQ(stopHint, u">= "_s + FormatAmount(p.Digit, false, QString(),
                                                 entry + p.StopPips * std::pow(10.0, -p.Digit)));
-    TCustBillItem order;
-    ASSERT_TRUE(bill(*dm->PendingOrders, pendingId, order));
-    EXPECT_DOUBLE_EQ(order.OpenPrice, pending.entryPrice); // cancelled: unchanged
+    TCustBillItem placed;
+    ASSERT_TRUE(bill(*dm->PendingOrders, pendingId, placed));
+    EXPECT_DOUBLE_EQ(placed.OpenPrice, pending.entryPrice); // cancelled: unchanged
     // An entry line names a pending order: a position's bill opens nothing.
     EXPECT_FALSE(window.Trading()->ChangeFromChart(billId, 3, dragged));
 }
