@@ -210,9 +210,8 @@ void TfrmOrderNewDlg::UpdatePendingBound()
     TProductItem p;
     if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
-    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
     const PriceBound bound =
-        PendingPriceBound(p, OrderRules::KindIsSell(kind), OrderRules::KindStype(kind) == u"ES"_s);
+        OrderRules::KindEntryBound(p, OrderRules::PendingKind(cmbBS2->currentIndex()));
     edtStopLimitHint->setText(OrderRules::BoundHint(bound, p.Digit));
     edtStopLimit->ApplyBound(bound, true);
     if (edtStopLimit->value() == 0) {
@@ -228,11 +227,8 @@ void TfrmOrderNewDlg::UpdatePendingLevelBounds()
     if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
     const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
-    TCustBillItem order;
-    order.itype = OrderRules::KindIsSell(kind) ? TCustBillItem::Sell : TCustBillItem::Buy;
-    order.OpenPrice = edtStopLimit->value();
     for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::PendingOrderBound(order, p, stop);
+        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtStopLimit->value(), stop);
         (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
         (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
     }

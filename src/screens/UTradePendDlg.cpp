@@ -152,9 +152,8 @@ void TfrmTradePendDlg::UpdateEntryBound()
     TProductItem p;
     if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
-    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
     const PriceBound bound =
-        PendingPriceBound(p, OrderRules::KindIsSell(kind), OrderRules::KindStype(kind) == u"ES"_s);
+        OrderRules::KindEntryBound(p, OrderRules::PendingKind(cmbBS2->currentIndex()));
     edtOpenPriceHint->setText(OrderRules::BoundHint(bound, p.Digit));
     edtOpenPrice->ApplyBound(bound, true);
 }
@@ -166,11 +165,8 @@ void TfrmTradePendDlg::UpdateBounds()
         return;
     // The levels' bounds follow the entry price in the box, not the one sent before.
     const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
-    TCustBillItem order;
-    order.itype = OrderRules::KindIsSell(kind) ? TCustBillItem::Sell : TCustBillItem::Buy;
-    order.OpenPrice = edtOpenPrice->value();
     for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::PendingOrderBound(order, p, stop);
+        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtOpenPrice->value(), stop);
         (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
         (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
     }
