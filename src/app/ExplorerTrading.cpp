@@ -261,10 +261,10 @@ bool TExplorerTrading::PendDialog(const QString &billId)
 
 bool TExplorerTrading::ChangeFromChart(const QString &billId, int kind, double price)
 {
-    if ((kind != 1 && kind != 2) || !lineUp())
+    if (kind < 1 || kind > 3 || !lineUp())
         return false;
     const bool stop = kind == 1;
-    if (m_dm.Positions->IndexOfBill(billId) >= 0) {
+    if (kind != 3 && m_dm.Positions->IndexOfBill(billId) >= 0) {
         TfrmOrderSellDlg dialog(m_dm, &m_window);
         if (!dialog.OpenStopLimit(billId))
             return false;
@@ -274,7 +274,10 @@ bool TExplorerTrading::ChangeFromChart(const QString &billId, int kind, double p
     TfrmTradePendDlg dialog(m_dm, &m_window);
     if (!dialog.Open(billId))
         return false;
-    dialog.ProposeLevel(stop, price);
+    if (kind == 3)
+        dialog.ProposeEntry(price);
+    else
+        dialog.ProposeLevel(stop, price);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     ShowReceipt(dialog.Receipt());

@@ -47,9 +47,9 @@ public:
     bool CloseDialog(const QString &billId);
     bool StopLimitDialog(const QString &billId);
     bool PendDialog(const QString &billId);
-    // A stop (kind 1) or limit (2) line of a position or pending order dragged on
-    // the chart to price: its change dialog opens proposing it, nothing is sent
-    // until the trader submits. A pending entry (3) cannot be changed in its dialog.
+    // A stop (kind 1) or limit (2) line of a position or pending order, or a
+    // pending order's entry line (3), dragged on the chart to price: its change
+    // dialog opens proposing it, nothing is sent until the trader submits.
     bool ChangeFromChart(const QString &billId, int kind, double price);
     void actTrade_CloseExecute();
     void actTrade_StopLimitDelExecute();

@@ -19,6 +19,7 @@ const QColor TextColor = Qt::white;
 const QColor UntradableColor(0x80, 0x80, 0x00); // olive
 const QColor StaleColor(0x90, 0x90, 0x90);      // prices no longer live
 const QColor BorderColor(0xFF, 0x00, 0xFF);
+const QColor StopColor(0xC0, 0x39, 0x2B); // the quote grid's stop mark
 
 QFont tileFont(int points, bool bold)
 {
@@ -102,8 +103,13 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
     p.setBrush(Qt::NoBrush);
     p.setPen(tile.tradable ? TextColor : UntradableColor);
     text(p, Box(1, 7, (w - 2) / 2, 20), Qt::AlignHCenter, tile.name, 8, false);
-    text(p, Box((w - 2) / 2, 7, w - 1, 20), Qt::AlignHCenter, UnixTimeText(tile.last.Time), 8,
-         false);
+    if (tile.tradable) {
+        text(p, Box((w - 2) / 2, 7, w - 1, 20), Qt::AlignHCenter, UnixTimeText(tile.last.Time), 8,
+             false);
+    } else {
+        p.setPen(StopColor);
+        text(p, Box((w - 2) / 2, 7, w - 1, 20), Qt::AlignHCenter, tile.stopText, 8, true);
+    }
     p.setPen(TextColor);
     text(p, Box(11, 25, w / 2, 50), Qt::AlignLeft, tile.bidLabel, 10, true);
     text(p, Box(w / 2 + 16, 25, w, 50), Qt::AlignLeft, tile.askLabel, 10, true);
@@ -114,12 +120,15 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
          tile.lowLabel + u":  "_s + price(tile.last.Low), 8, false);
     text(p, Box(w / 2, 70, w - 1, 110), Qt::AlignHCenter,
          tile.highLabel + u":  "_s + price(tile.last.High), 8, false);
-    if (tile.stale)
+    // An untradable product's prices are greyed as the grid greys its row.
+    if (!tile.tradable)
+        p.setPen(UntradableColor);
+    else if (tile.stale)
         p.setPen(StaleColor);
     largePrice(p, tile.last.Bid, tile.decimals, 1, 38, w / 2, 75);
     largePrice(p, tile.last.Ask, tile.decimals, w / 2, 38, w - 1, 75);
-    // A stale price has no direction to show.
-    if (!tile.stale) {
+    // A stale price has no direction to show, nor has one that cannot be traded.
+    if (!tile.stale && tile.tradable) {
         arrow(p, up, w / 2 - 20, 35, w / 2, 40);
         arrow(p, up, w - 20, 35, w - 1, 40);
     }

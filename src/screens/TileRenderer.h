@@ -18,6 +18,7 @@ struct TileState
     bool tradable = false;
     TTickData last;     // the last quote (until the first one: the product's prices)
     bool stale = false; // the line is down: the prices are not live
+    QString stopText = QStringLiteral("STOP"); // in place of the time while not tradable
 };
 
 // Paints a tile of width w and height h: background picture by direction, name and

@@ -135,11 +135,12 @@ void TKWRatePanel::Rebuild()
             if (FindTile(product.Symbol))
                 continue;
             TileState s{product.Symbol, m_products->NameOf(product), bid, ask, low, high,
-                        product.Digit, product.State == 1, {}};
+                        product.Digit,  product.State == 1,          {}};
             s.last.Bid = product.Bid;
             s.last.Ask = product.Ask;
             s.last.High = s.last.Low = product.Bid;
             s.stale = m_stale;
+            s.stopText = text(u"Stop"_s, u"STOP"_s);
             auto *tile = new TKWTickControl(this, s, m_canvas);
             tile->show();
             m_tiles.append(tile);

@@ -92,6 +92,10 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
     edtAmount2 = ReadOnlyEdit(u"edtAmount2"_s);
     edtStopLimit = NamedPriceBox(u"edtStopLimit"_s, u"价格"_s);
     edtStopLimitHint = ReadOnlyEdit(u"edtStopLimitHint"_s);
+    edtStop2 = NamedPriceBox(u"edtStop2"_s, u"止损"_s);
+    edtLimit2 = NamedPriceBox(u"edtLimit2"_s, u"止盈"_s);
+    edtStopHint2 = ReadOnlyEdit(u"edtStopHint2"_s);
+    edtLimitHint2 = ReadOnlyEdit(u"edtLimitHint2"_s);
     btnPendingSubmit = NamedButton(u"AdvGlowButton4"_s, u"提交"_s);
     QPushButton *cancel = NamedButton(u"AdvGlowButton5"_s, u"取消"_s);
     auto *grid = new QGridLayout(page);
@@ -105,15 +109,25 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
     grid->addWidget(edtStopLimit, 2, 1);
     grid->addWidget(NamedLabel(u"lblStopLimitHint"_s, u"参考："_s), 2, 2);
     grid->addWidget(edtStopLimitHint, 2, 3);
+    grid->addWidget(NamedLabel(u"lblStop2"_s, u"止损："_s), 3, 0);
+    grid->addWidget(edtStop2, 3, 1);
+    grid->addWidget(NamedLabel(u"lblStopHint2"_s, u"参考："_s), 3, 2);
+    grid->addWidget(edtStopHint2, 3, 3);
+    grid->addWidget(NamedLabel(u"lblLimit2"_s, u"止盈："_s), 4, 0);
+    grid->addWidget(edtLimit2, 4, 1);
+    grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 4, 2);
+    grid->addWidget(edtLimitHint2, 4, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnPendingSubmit);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 4);
-    grid->setRowStretch(4, 1);
+    grid->addLayout(buttons, 5, 0, 1, 4);
+    grid->setRowStretch(6, 1);
     connect(cmbQty2, &QComboBox::currentIndexChanged, this,
             [this] { edtAmount2->setText(AmountText(cmbQty2)); });
     connect(cmbBS2, &QComboBox::currentIndexChanged, this, &TfrmOrderNewDlg::cmbBS2Change);
+    connect(edtStopLimit, &QDoubleSpinBox::valueChanged, this,
+            &TfrmOrderNewDlg::UpdatePendingLevelBounds);
     connect(btnPendingSubmit, &QPushButton::clicked, this, &TfrmOrderNewDlg::btnSubmitPendingClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     return page;
@@ -169,9 +183,11 @@ void TfrmOrderNewDlg::ProductChanged()
         box->setValue(limits.value);
         (stop ? edtStopHint : edtLimitHint)->setText(OrderRules::OffsetHint(p, stop, prefix));
     }
-    edtStopLimit->SetDigits(p.Digit);
-    edtStopLimit->SetLimits(0, 0);
-    edtStopLimit->setValue(0);
+    for (TPriceSpinBox *box : {edtStopLimit, edtStop2, edtLimit2}) {
+        box->SetDigits(p.Digit);
+        box->SetLimits(0, 0);
+        box->setValue(0);
+    }
     UpdatePendingBound();
 }
 
@@ -194,14 +210,27 @@ void TfrmOrderNewDlg::UpdatePendingBound()
     TProductItem p;
     if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
-    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
     const PriceBound bound =
-        PendingPriceBound(p, OrderRules::KindIsSell(kind), OrderRules::KindStype(kind) == u"ES"_s);
+        OrderRules::KindEntryBound(p, OrderRules::PendingKind(cmbBS2->currentIndex()));
     edtStopLimitHint->setText(OrderRules::BoundHint(bound, p.Digit));
     edtStopLimit->ApplyBound(bound, true);
     if (edtStopLimit->value() == 0) {
         const QSignalBlocker blocker(edtStopLimit);
         edtStopLimit->setValue(bound.Price);
+    }
+    UpdatePendingLevelBounds();
+}
+
+void TfrmOrderNewDlg::UpdatePendingLevelBounds()
+{
+    TProductItem p;
+    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
+        return;
+    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
+    for (const bool stop : {true, false}) {
+        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtStopLimit->value(), stop);
+        (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
+        (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
     }
 }
 
@@ -217,7 +246,7 @@ void TfrmOrderNewDlg::btnSubmitPendingClick()
 
 bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
 {
-    for (TPriceSpinBox *box : {edtStop, edtLimit, edtStopLimit})
+    for (TPriceSpinBox *box : {edtStop, edtLimit, edtStopLimit, edtStop2, edtLimit2})
         box->SetInvalid(false);
     TProductItem product;
     if (!CurrentProduct(product))
@@ -232,13 +261,15 @@ bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
         order.limitOffset = chbLimit->isChecked() ? edtLimit->value() : 0;
     } else {
         order.entryPrice = edtStopLimit->value();
+        order.stopPrice = edtStop2->value();
+        order.limitPrice = edtLimit2->value();
     }
     TCustBillItem bill;
     const OrderRules::Result rules =
         OrderRules::BuildNewOrder(product, Customer(), order, bill, DataModule().Resources.get());
     if (!rules.ok) {
-        TPriceSpinBox *box = rules.field == u"Stop"_s        ? edtStop
-                             : rules.field == u"Limit"_s     ? edtLimit
+        TPriceSpinBox *box = rules.field == u"Stop"_s        ? (pending ? edtStop2 : edtStop)
+                             : rules.field == u"Limit"_s     ? (pending ? edtLimit2 : edtLimit)
                              : rules.field == u"OpenPrice"_s ? edtStopLimit
                                                              : nullptr;
         if (box) {

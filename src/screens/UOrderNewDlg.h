@@ -8,8 +8,8 @@ class TPriceSpinBox;
 
 // The new order dialog "订单": page 0 a market order (lots, stop and limit
 // offsets, Sell and Buy), page 1 a pending order (kind, lots, entry price with
-// its bound). The rules of the order are OrderRules'; a refused price turns its
-// box red and nothing is sent.
+// its bound, stop and limit as prices bound by the entry price). The rules of the order are
+// OrderRules'; a refused price turns its box red and nothing is sent.
 class TfrmOrderNewDlg final : public TfrmTradeBaseDlg
 {
     Q_OBJECT
@@ -35,12 +35,15 @@ private:
     QWidget *createMarketPage();
     QWidget *createPendingPage();
     void UpdatePendingBound();
+    // The pending page's stop and limit bounds, from the entry price box.
+    void UpdatePendingLevelBounds();
     void cmbBS2Change();
     bool Submit(QPushButton *button, bool pending, int side);
 
     QComboBox *cmbQty, *cmbQty2, *cmbBS2;
     QLineEdit *edtAmount, *edtAmount2, *edtStopHint, *edtLimitHint, *edtStopLimitHint;
+    QLineEdit *edtStopHint2, *edtLimitHint2;
     QCheckBox *chbStop, *chbLimit;
-    TPriceSpinBox *edtStop, *edtLimit, *edtStopLimit;
+    TPriceSpinBox *edtStop, *edtLimit, *edtStopLimit, *edtStop2, *edtLimit2;
     QPushButton *btnSell, *btnBuy, *btnPendingSubmit;
 };

@@ -1,6 +1,5 @@
 #include "screens/UTradePendDlg.h"
 
-#include "foundation/ToolsNumbers.h"
 #include "foundation/USysDebugLog.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
@@ -37,7 +36,8 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     cmbQty = NamedCombo(u"cmbQty"_s, u"手数"_s);
     cmbQty->setEnabled(false);
     edtAmount = ReadOnlyEdit(u"edtAmount"_s);
-    edtOpenPrice = ReadOnlyEdit(u"edtOpenPrice"_s);
+    edtOpenPrice = NamedPriceBox(u"edtOpenPrice"_s, u"价格"_s);
+    edtOpenPriceHint = ReadOnlyEdit(u"edtOpenPriceHint"_s);
     edtStop2 = NamedPriceBox(u"edtStop2"_s, u"止损"_s);
     edtLimit2 = NamedPriceBox(u"edtLimit2"_s, u"止盈"_s);
     edtStopHint2 = ReadOnlyEdit(u"edtStopHint2"_s);
@@ -48,20 +48,22 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     auto *grid = new QGridLayout(group);
     grid->addWidget(NamedLabel(u"lblBS2"_s, u"类别："_s), 0, 0);
     grid->addWidget(cmbBS2, 0, 1);
-    grid->addWidget(NamedLabel(u"lblOpenPrice"_s, u"价格："_s), 0, 2);
-    grid->addWidget(edtOpenPrice, 0, 3);
     grid->addWidget(NamedLabel(u"lblQty"_s, u"手数："_s), 1, 0);
     grid->addWidget(cmbQty, 1, 1);
     grid->addWidget(NamedLabel(u"lblAmount"_s, u"交易量："_s), 1, 2);
     grid->addWidget(edtAmount, 1, 3);
-    grid->addWidget(NamedLabel(u"lblStop2"_s, u"止损："_s), 2, 0);
-    grid->addWidget(edtStop2, 2, 1);
-    grid->addWidget(NamedLabel(u"lblStopHint2"_s, u"参考："_s), 2, 2);
-    grid->addWidget(edtStopHint2, 2, 3);
-    grid->addWidget(NamedLabel(u"lblLimit2"_s, u"止盈："_s), 3, 0);
-    grid->addWidget(edtLimit2, 3, 1);
-    grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 3, 2);
-    grid->addWidget(edtLimitHint2, 3, 3);
+    grid->addWidget(NamedLabel(u"lblOpenPrice"_s, u"价格："_s), 2, 0);
+    grid->addWidget(edtOpenPrice, 2, 1);
+    grid->addWidget(NamedLabel(u"lblOpenPriceHint"_s, u"参考："_s), 2, 2);
+    grid->addWidget(edtOpenPriceHint, 2, 3);
+    grid->addWidget(NamedLabel(u"lblStop2"_s, u"止损："_s), 3, 0);
+    grid->addWidget(edtStop2, 3, 1);
+    grid->addWidget(NamedLabel(u"lblStopHint2"_s, u"参考："_s), 3, 2);
+    grid->addWidget(edtStopHint2, 3, 3);
+    grid->addWidget(NamedLabel(u"lblLimit2"_s, u"止盈："_s), 4, 0);
+    grid->addWidget(edtLimit2, 4, 1);
+    grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 4, 2);
+    grid->addWidget(edtLimitHint2, 4, 3);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
@@ -77,6 +79,7 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     connect(btnSubmit2, &QPushButton::clicked, this, &TfrmTradePendDlg::btnDeleteClick);
     connect(btnSubmit6, &QPushButton::clicked, this, &TfrmTradePendDlg::btnChangeClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtOpenPrice, &QDoubleSpinBox::valueChanged, this, &TfrmTradePendDlg::UpdateBounds);
     FinishCreate();
 }
 
@@ -106,10 +109,9 @@ bool TfrmTradePendDlg::Open(const QString &billId)
     const int open = order.Qty - order.CloseQty;
     FillQty(cmbQty, open, open);
     edtAmount->setText(QString::number(qint64(order.Amount) - order.CloseAmount));
-    TProductItem p;
-    CurrentProduct(p);
-    edtOpenPrice->setText(FormatAmount(qBound(0, p.Digit, 10), false, QString(), order.OpenPrice));
-    UpdateBounds(order);
+    edtOpenPrice->setValue(order.OpenPrice);
+    UpdateEntryBound();
+    UpdateBounds();
     edtStop2->setValue(order.Stop);
     edtLimit2->setValue(order.Limit);
     PageControl1->setCurrentIndex(0);
@@ -121,25 +123,50 @@ void TfrmTradePendDlg::ProposeLevel(bool stop, double price)
     (stop ? edtStop2 : edtLimit2)->setValue(price);
 }
 
+void TfrmTradePendDlg::ProposeEntry(double price)
+{
+    edtOpenPrice->setValue(price);
+}
+
 void TfrmTradePendDlg::ProductChanged()
 {
     TfrmTradeBaseDlg::ProductChanged();
     TProductItem p;
     if (!CurrentProduct(p))
         return;
-    for (TPriceSpinBox *box : {edtStop2, edtLimit2}) {
+    for (TPriceSpinBox *box : {edtOpenPrice, edtStop2, edtLimit2}) {
         box->SetDigits(p.Digit);
         box->setValue(0);
     }
 }
 
-void TfrmTradePendDlg::UpdateBounds(const TCustBillItem &order)
+void TfrmTradePendDlg::TickUpdate(const TTickData &tick)
+{
+    TfrmTradeBaseDlg::TickUpdate(tick);
+    if (IsOwnTick(tick))
+        UpdateEntryBound();
+}
+
+void TfrmTradePendDlg::UpdateEntryBound()
 {
     TProductItem p;
-    if (!CurrentProduct(p))
+    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
         return;
+    const PriceBound bound =
+        OrderRules::KindEntryBound(p, OrderRules::PendingKind(cmbBS2->currentIndex()));
+    edtOpenPriceHint->setText(OrderRules::BoundHint(bound, p.Digit));
+    edtOpenPrice->ApplyBound(bound, true);
+}
+
+void TfrmTradePendDlg::UpdateBounds()
+{
+    TProductItem p;
+    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
+        return;
+    // The levels' bounds follow the entry price in the box, not the one sent before.
+    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
     for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::PendingOrderBound(order, p, stop);
+        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtOpenPrice->value(), stop);
         (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
         (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
     }
@@ -176,17 +203,25 @@ void TfrmTradePendDlg::btnDeleteClick()
 
 void TfrmTradePendDlg::btnChangeClick()
 {
-    edtStop2->SetInvalid(false);
-    edtLimit2->SetInvalid(false);
+    for (TPriceSpinBox *box : {edtOpenPrice, edtStop2, edtLimit2})
+        box->SetInvalid(false);
     TCustBillItem order;
     TProductItem p;
     if (!CurrentOrder(order) || !CurrentProduct(p))
         return;
     TCustBillItem bill; // a copy: a refusal leaves the shared record as the server sent it
-    const OrderRules::Result rules = OrderRules::BuildPendingChange(
-        order, p, edtStop2->value(), edtLimit2->value(), bill, DataModule().Resources.get());
+    const OrderRules::Result rules =
+        OrderRules::BuildPendingChange(order, p, edtOpenPrice->value(), edtStop2->value(),
+                                       edtLimit2->value(), bill, DataModule().Resources.get());
     if (!rules.ok) {
-        TPriceSpinBox *box = rules.field == u"Limit"_s ? edtLimit2 : edtStop2;
+        TPriceSpinBox *box = rules.field == u"Limit"_s       ? edtLimit2
+                             : rules.field == u"OpenPrice"_s ? edtOpenPrice
+                             : rules.field == u"Stop"_s      ? edtStop2
+                                                             : nullptr;
+        if (!box) {
+            ShowInfo(this, rules.text);
+            return;
+        }
         box->SetInvalid(true);
         box->setToolTip(rules.text);
         return;

@@ -6,7 +6,7 @@ class TCustBillItem;
 class TPriceSpinBox;
 
 // The pending order dialog "Pending Order # <bill>": deletes the order or changes
-// its stop and limit. It keeps the bill id and looks the order up again at
+// its entry price, stop and limit. It keeps the bill id and looks the order up again at
 // submission; the change is sent as a copy, so the shared record changes only
 // when the server pushes the order again.
 class TfrmTradePendDlg final : public TfrmTradeBaseDlg
@@ -23,6 +23,9 @@ public:
     // After Open: the stop (stop = true) or limit box proposes price, as a line
     // dragged on the chart asks; the trader still submits it.
     void ProposeLevel(bool stop, double price);
+    // After Open: the entry price box proposes price (the order's line dragged on
+    // the chart); the stop and limit bounds follow it.
+    void ProposeEntry(double price);
 
     void btnDeleteClick();
     void btnChangeClick();
@@ -30,14 +33,18 @@ public:
 protected:
     void InitDialog() override;
     void ProductChanged() override;
+    void TickUpdate(const TTickData &tick) override;
 
 private:
     bool CurrentOrder(TCustBillItem &order);
-    void UpdateBounds(const TCustBillItem &order);
+    // The entry price's bound from the live quote, the stop's and limit's from
+    // the entry price box.
+    void UpdateEntryBound();
+    void UpdateBounds();
 
     QString m_billId;
     QComboBox *cmbBS2, *cmbQty;
-    QLineEdit *edtAmount, *edtOpenPrice, *edtStopHint2, *edtLimitHint2;
-    TPriceSpinBox *edtStop2, *edtLimit2;
+    QLineEdit *edtAmount, *edtOpenPriceHint, *edtStopHint2, *edtLimitHint2;
+    TPriceSpinBox *edtOpenPrice, *edtStop2, *edtLimit2;
     QPushButton *btnSubmit2, *btnSubmit6;
 };

@@ -1,6 +1,7 @@
 #include "session/OrderDialogRules.h"
 
 #include "foundation/ToolsNumbers.h"
+#include "model/UCustBillItem.h"
 #include "model/UProducts.h"
 
 #include <cmath>
@@ -28,6 +29,19 @@ QString KindDefaultText(PendingKind kind)
 {
     static const QString texts[] = {u"卖出止盈"_s, u"卖出止损"_s, u"买入止盈"_s, u"买入止损"_s};
     return texts[int(kind)];
+}
+
+PriceBound KindEntryBound(const TProductItem &product, PendingKind kind)
+{
+    return PendingPriceBound(product, KindIsSell(kind), KindStype(kind) == u"ES"_s);
+}
+
+PriceBound KindLevelBound(const TProductItem &product, PendingKind kind, double entry, bool stop)
+{
+    TCustBillItem order;
+    order.itype = KindIsSell(kind) ? TCustBillItem::Sell : TCustBillItem::Buy;
+    order.OpenPrice = entry;
+    return PendingOrderBound(order, product, stop);
 }
 
 SpinLimits MarketOffsetLimits(const TProductItem &product, bool stop)

@@ -24,6 +24,11 @@ struct SpinLimits
     double step = 0;
 };
 
+// A pending kind's entry price bound against the live quote.
+PriceBound KindEntryBound(const TProductItem &product, PendingKind kind);
+// The stop (stop = true) or limit bound of a pending order of kind entering at entry.
+PriceBound KindLevelBound(const TProductItem &product, PendingKind kind, double entry, bool stop);
+
 // The market page's stop (stop = true) or limit offset box: from pips x dUnit (the
 // unit the bound is checked in) up to 20 times that; the stop steps by 1.0 and
 // the limit by 0.1.

@@ -284,9 +284,27 @@ PriceBound PendingOrderBound(const TCustBillItem &order, const TProductItem &pro
 Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double stop,
                           double limit, TCustBillItem &bill, TSYSResources *texts)
 {
-    if (Result r = checkPendingLevels(order, product, stop, limit, texts); !r.ok)
+    return BuildPendingChange(order, product, order.OpenPrice, stop, limit, bill, texts);
+}
+
+Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double entry,
+                          double stop, double limit, TCustBillItem &bill, TSYSResources *texts)
+{
+    // An unchanged entry is not checked again: the market may have come near it,
+    // and a stop or limit change is still the trader's to ask.
+    const bool moved = !std::isfinite(entry) ||
+                       scaled(entry, product.Digit) != scaled(order.OpenPrice, product.Digit);
+    if (moved) {
+        if (Result r = CheckEntryPrice(order, product, entry, texts); !r.ok)
+            return r;
+    }
+    TCustBillItem changed;
+    order.AssignTo(changed);
+    if (moved)
+        changed.OpenPrice = entry;
+    if (Result r = checkPendingLevels(changed, product, stop, limit, texts); !r.ok)
         return r;
-    order.AssignTo(bill);
+    changed.AssignTo(bill);
     bill.Stop = stop;
     bill.Limit = limit;
     return {};
@@ -297,6 +315,8 @@ Result CheckEntryPrice(const TCustBillItem &order, const TProductItem &product, 
 {
     if (price <= 0)
         return fail(texts, u"OpenPrice"_s, u"NoEntryPrice"_s, u"请输入挂单价格."_s);
+    if (Result r = checkQuote(product, texts); !r.ok)
+        return r;
     const bool entryStop = order.stype.compare(u"ES"_s, Qt::CaseInsensitive) == 0;
     return checkPrice(PendingPriceBound(product, !order.isBuy(), entryStop), price, product.Digit,
                       u"OpenPrice"_s, texts);

@@ -92,8 +92,15 @@ PriceBound PendingOrderBound(const TCustBillItem &order, const TProductItem &pro
 // New stop and limit of a pending order.
 Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double stop,
                           double limit, TCustBillItem &bill, TSYSResources *texts = nullptr);
+// New entry price, stop and limit of a pending order: an entry price that differs
+// from the order's is checked against the live quote as a new pending order's is,
+// and the stop and limit against the entry price sent.
+Result BuildPendingChange(const TCustBillItem &order, const TProductItem &product, double entry,
+                          double stop, double limit, TCustBillItem &bill,
+                          TSYSResources *texts = nullptr);
 
-// A new entry price of a pending order, against the live quote by its kind.
+// A new entry price of a pending order, against the live quote by its kind (a
+// product without a quote or not tradable refuses it).
 Result CheckEntryPrice(const TCustBillItem &order, const TProductItem &product, double price,
                        TSYSResources *texts = nullptr);
 

@@ -254,3 +254,60 @@ TEST(OrderRules, StopLimitChangesOfPositionsAndPendingOrders)
     EXPECT_FALSE(BuildPendingChange(pending, gold(), 2010.29, 0, bill).ok);
     EXPECT_FALSE(BuildPendingChange(pending, gold(), 0, 2009.61, bill).ok);
 }
+
+// A pending order's new entry price is held to a new pending order's bound against
+// the live quote; its stop and limit then follow the entry price sent.
+TEST(OrderRules, PendingEntryChangesAreBoundByTheQuoteAndMoveTheLevels)
+{
+    struct Case
+    {
+        int itype;
+        const char16_t *stype;
+        double bid; // the live quote, spread 0.50
+        double entry, stop, limit;
+        const char16_t *field; // empty when accepted
+        const char16_t *text;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        // A sell limit at 2010.00: entry >= bid + 0.50, stop >= entry + 0.30, limit <= entry -
+        // 0.40.
+        {0, u"EL", 2000.10, 2010.00, 2010.30, 2009.60, u"", u""},
+        {0, u"EL", 2000.10, 2005.00, 2005.30, 2004.60, u"", u""},
+        {0, u"EL", 2000.10, 2000.60, 0, 0, u"", u""}, // at the bound
+        {0, u"EL", 2000.10, 2000.59, 0, 0, u"OpenPrice", u"挂单价必须 >= 2,000.60"},
+        {0, u"EL", 2000.10, 2020.00, 2010.30, 0, u"Stop", u"止损价必须 >= 2,020.30"},
+        {0, u"EL", 2000.10, 2005.00, 0, 2009.60, u"Limit", u"止盈价必须 <= 2,004.60"},
+        {0, u"EL", 2000.10, 0, 0, 0, u"OpenPrice", u"请输入挂单价格."},
+        {0, u"EL", 2000.10, nan, 0, 0, u"OpenPrice", u"挂单价必须 >= 2,000.60"},
+        {0, u"EL", 0, 2005.00, 0, 0, u"", u"该商品尚无报价，请稍后再试."},
+        // The market came near the unchanged entry: a stop change is not refused for it.
+        {0, u"EL", 2009.80, 2010.00, 2010.30, 0, u"", u""},
+        // A buy stop entry: entry >= ask + 0.50, stop <= entry - 0.30.
+        {1, u"ES", 2000.10, 2001.10, 2000.80, 0, u"", u""},
+        {1, u"ES", 2000.10, 2001.09, 0, 0, u"OpenPrice", u"挂单价必须 >= 2,001.10"},
+        {1, u"ES", 2000.10, 2001.10, 2000.81, 0, u"Stop", u"止损价必须 <= 2,000.80"},
+    };
+    for (const Case &c : cases) {
+        TProductItem p = gold();
+        p.Bid = c.bid;
+        p.Ask = c.bid == 0 ? 0 : c.bid + 0.50;
+        TCustBillItem order;
+        order.BillId = u"P1"_s;
+        order.itype = c.itype;
+        order.stype = QString::fromUtf16(c.stype);
+        order.OpenPrice = 2010.00;
+        TCustBillItem bill;
+        const Result r = BuildPendingChange(order, p, c.entry, c.stop, c.limit, bill);
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(r.ok, text.isEmpty()) << c.entry << " " << c.stop << " " << c.limit;
+        EXPECT_EQ(r.field, QString::fromUtf16(c.field)) << c.entry;
+        EXPECT_EQ(r.text, text) << c.entry;
+        if (r.ok) {
+            EXPECT_EQ(bill.BillId, u"P1"_s);
+            EXPECT_DOUBLE_EQ(bill.OpenPrice, c.entry);
+            EXPECT_EQ(bill.Stop, c.stop);
+            EXPECT_EQ(bill.Limit, c.limit);
+        }
+    }
+}

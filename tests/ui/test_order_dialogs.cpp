@@ -29,12 +29,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +48,13 @@ const QString Gold = u"XAUUSD"_s;
 template <class T> T *modal()
 {
     return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+// A price as a box with digits decimals holds it.
+double RoundedTo(double price, int digits)
+{
+    const double factor = std::pow(10.0, digits);
+    return std::round(price * factor) / factor;
 }
 
 void click(QWidget *dialog, const QString &button)
@@ -322,6 +331,56 @@ TEST_F(OrderDialogs, BuyESIsSentAsESAndARefusedChangeLeavesTheStop)
     server->command(u"resume"_s);
 }
 
+// The ticket's pending page takes stop and limit as prices, bound by its entry price.
+TEST_F(OrderDialogs, APendingTicketsStopAndLimitKeepToItsEntryPrice)
+{
+    startQuotes();
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    TfrmOrderNewDlg dialog(*dm);
+    ASSERT_TRUE(dialog.OpenPending(Gold, 0)); // SellEL: stop above, limit below the entry
+    dialog.show();
+    const TProductItem p = product();
+    const double unit = std::pow(10.0, -p.Digit);
+    const double entry = RoundedTo(p.Bid + p.HangPips * p.dUnit + 5, p.Digit);
+    dialog.findChild<TPriceSpinBox *>(u"edtStopLimit"_s)->setValue(entry);
+    const double stopBound = RoundedTo(entry + p.StopPips * unit, p.Digit);
+    const double limitBound = RoundedTo(entry - p.LimitPips * unit, p.Digit);
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtStopHint2"_s)->text(),
+              u">= "_s + FormatAmount(p.Digit, false, QString(), stopBound));
+    EXPECT_EQ(dialog.findChild<QLineEdit *>(u"edtLimitHint2"_s)->text(),
+              u"<= "_s + FormatAmount(p.Digit, false, QString(), limitBound));
+    auto *stop = dialog.findChild<TPriceSpinBox *>(u"edtStop2"_s);
+    auto *limit = dialog.findChild<TPriceSpinBox *>(u"edtLimit2"_s);
+    const qsizetype before = dm->PendingOrders->Count();
+    struct Case
+    {
+        double stop, limit;
+        TPriceSpinBox *refused;
+    };
+    const Case refusals[] = {{stopBound - unit, 0, stop}, {stopBound, limitBound + unit, limit}};
+    for (const Case &c : refusals) {
+        stop->setValue(c.stop);
+        limit->setValue(c.limit);
+        click(&dialog, u"AdvGlowButton4"_s);
+        EXPECT_TRUE(c.refused->IsInvalid()) << c.stop << " " << c.limit;
+        EXPECT_TRUE(c.refused->toolTip().contains(
+            FormatAmount(p.Digit, false, QString(), c.refused == stop ? stopBound : limitBound)))
+            << c.refused->toolTip().toStdString();
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_FALSE(WaitFor([&] { return dm->PendingOrders->Count() > before; }, 300));
+    stop->setValue(stopBound);
+    limit->setValue(limitBound);
+    click(&dialog, u"AdvGlowButton4"_s);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    TCustBillItem order;
+    ASSERT_TRUE(WaitFor([&] { return bill(*dm->PendingOrders, dialog.Receipt().BillId, order); }));
+    EXPECT_NEAR(order.OpenPrice, entry, 1e-6);
+    EXPECT_NEAR(order.Stop, stopBound, 1e-6);
+    EXPECT_NEAR(order.Limit, limitBound, 1e-6);
+    server->command(u"resume"_s);
+}
+
 TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
 {
     TfrmExplorer window(*dm);
@@ -351,8 +410,86 @@ TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
     EXPECT_EQ(pageShown, 1);
     ASSERT_TRUE(bill(*dm->Positions, billId, position));
     EXPECT_EQ(position.Stop, 0); // cancelled: unchanged
-    // A pending entry cannot be changed in its dialog: no dialog opens for it.
+
+    // A pending order's entry line: its dialog proposes the entry price, and the
+    // stop's bound follows the price proposed.
+    const TProductItem p = product();
+    OrderRules::NewOrder pending;
+    pending.pending = true;
+    pending.kind = OrderRules::PendingKind::SellEL;
+    pending.entryPrice = p.Bid + p.HangPips * p.dUnit + 20;
+    const QString pendingId = place(pending);
+    const double entry = RoundedTo(pending.entryPrice + 3.5, p.Digit);
+    QString stopHint;
+    poll(&window, [&] {
+        auto *dialog = modal<TfrmTradePendDlg>();
+        if (!dialog)
+            return false;
+        proposed = dialog->findChild<TPriceSpinBox *>(u"edtOpenPrice"_s)->value();
+        stopHint = dialog->findChild<QLineEdit *>(u"edtStopHint2"_s)->text();
+        dialog->reject();
+        return true;
+    });
+    Q_EMIT chart->ChangeOrderRequested(pendingId, 3, entry);
+    EXPECT_NEAR(proposed, entry, 1e-9);
+    EXPECT_EQ(stopHint, u">= "_s + FormatAmount(p.Digit, false, QString(),
+                                                entry + p.StopPips * std::pow(10.0, -p.Digit)));
+    TCustBillItem placed;
+    ASSERT_TRUE(bill(*dm->PendingOrders, pendingId, placed));
+    EXPECT_DOUBLE_EQ(placed.OpenPrice, pending.entryPrice); // cancelled: unchanged
+    // An entry line names a pending order: a position's bill opens nothing.
     EXPECT_FALSE(window.Trading()->ChangeFromChart(billId, 3, dragged));
+}
+
+TEST_F(OrderDialogs, AChangedEntryPriceIsSentAndOneBeyondItsBoundIsRefused)
+{
+    startQuotes();
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    const TProductItem p = product();
+    const double bound = p.Bid + p.HangPips * p.dUnit; // a sell limit's entry: >= bound
+    OrderRules::NewOrder pending;
+    pending.pending = true;
+    pending.kind = OrderRules::PendingKind::SellEL;
+    pending.entryPrice = RoundedTo(bound + 10, p.Digit);
+    const QString billId = place(pending);
+    TfrmTradePendDlg change(*dm);
+    ASSERT_TRUE(change.Open(billId));
+    change.show();
+    auto *entry = change.findChild<TPriceSpinBox *>(u"edtOpenPrice"_s);
+    EXPECT_NEAR(entry->value(), pending.entryPrice, 1e-9);
+    EXPECT_EQ(change.findChild<QLineEdit *>(u"edtOpenPriceHint"_s)->text(),
+              u">= "_s + FormatAmount(p.Digit, false, QString(), bound));
+
+    // One unit of the last decimal on the market's side of the bound: red with the
+    // rules' text, nothing sent, the dialog stays.
+    const double unit = std::pow(10.0, -p.Digit);
+    entry->setValue(bound - unit);
+    click(&change, u"btnSubmit6"_s);
+    EXPECT_TRUE(entry->IsInvalid());
+    EXPECT_EQ(entry->toolTip(),
+              u"挂单价必须 >= "_s + FormatAmount(p.Digit, false, QString(), bound));
+    EXPECT_TRUE(change.isVisible());
+    EXPECT_TRUE(change.findChild<QPushButton *>(u"btnSubmit6"_s)->isEnabled());
+    TCustBillItem order;
+    EXPECT_FALSE(WaitFor(
+        [&] {
+            return bill(*dm->PendingOrders, billId, order) && order.OpenPrice != pending.entryPrice;
+        },
+        300));
+
+    // At the bound, with a stop that keeps to the new entry price: sent as one change.
+    entry->setValue(bound);
+    const double stop = bound + p.StopPips * unit;
+    change.findChild<TPriceSpinBox *>(u"edtStop2"_s)->setValue(stop);
+    click(&change, u"btnSubmit6"_s);
+    ASSERT_EQ(change.result(), QDialog::Accepted);
+    EXPECT_EQ(change.Receipt().Title, u"修改委托订单"_s);
+    EXPECT_NEAR(change.Receipt().Price, bound, 1e-9);
+    ASSERT_TRUE(WaitFor([&] {
+        return bill(*dm->PendingOrders, billId, order) && qAbs(order.OpenPrice - bound) < 1e-6;
+    }));
+    EXPECT_NEAR(order.Stop, stop, 1e-6);
+    server->command(u"resume"_s);
 }
 
 TEST_F(OrderDialogs, APositionClosedWhileItsDialogIsOpenSendsNothing)

@@ -18,11 +18,15 @@
 #include "net/UClientTrading.h"
 #include "net/UIPServer.h"
 #include "quotes/UTickContainer.h"
+#include "screens/TileGeometry.h"
+#include "screens/TileRenderer.h"
 #include "screens/UKWOrderGridS.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
 #include "session/UAppDM.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -126,4 +130,37 @@ TEST(QuoteViews, ThePositionsGridFormatsOnlyTheRowsItShows)
     EXPECT_GT(made, 0);
     EXPECT_LE(made, 3 * (shown + 1)) << shown << " rows shown";
     EXPECT_EQ(grid.CellText(999, TKWOrderGridS::ColClosePrice), u"2345.67"_s);
+}
+
+// An untradable product's tile: greyed prices, no direction, "STOP" in place of
+// the time, in the grid's stop colour.
+TEST(QuoteViews, AnUntradableTileIsGreyedWithStop)
+{
+    const auto paint = [](bool tradable) {
+        TileState s{u"XAUUSD"_s, u"Gold"_s, u"Bid"_s, u"Ask"_s, u"Low"_s,
+                    u"High"_s,   2,         tradable, {}};
+        s.last.Bid = 2000.10;
+        s.last.Ask = 2000.60;
+        s.last.Direction = 1;
+        QImage image(TileGeometry::Width, TileGeometry::Height, QImage::Format_RGB32);
+        QPainter p(&image);
+        PaintTile(p, s, image.width(), image.height());
+        return image;
+    };
+    const auto count = [](const QImage &image, const QRect &box, const QColor &colour) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    const int w = TileGeometry::Width;
+    const QRect timeBox(w / 2, 7, w / 2 - 2, 13), bidBox(1, 50, w / 2 - 2, 22);
+    const QColor stop(0xC0, 0x39, 0x2B), olive(0x80, 0x80, 0x00);
+    const QImage live = paint(true), stopped = paint(false);
+    EXPECT_EQ(count(live, timeBox, stop), 0);
+    EXPECT_GT(count(stopped, timeBox, stop), 0);
+    EXPECT_GT(count(live, bidBox, Qt::white), 0);
+    EXPECT_EQ(count(stopped, bidBox, Qt::white), 0);
+    EXPECT_GT(count(stopped, bidBox, olive), 0);
 }
