@@ -1,5 +1,5 @@
 // The main window's alerts tab: the price alerts the server keeps for the
-// account, read again at start, after each change and after each alert event.
+// account, read at start and after each change; an alert event updates its row.
 #include "app/UExplorer.h"
 #include "foundation/USysDebugLog.h"
 #include "model/TAlerts.h"
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -68,10 +67,17 @@ void TfrmExplorer::createAlerts()
     connect(m_alertDelete, &QPushButton::clicked, this, &TfrmExplorer::DeleteAlert);
     connect(m_dm.Trading.get(), &TClientTrading::OnAlertEvent, m_journal,
             &TTradeJournal::AlertEvent);
-    // Queued: the push arrives inside the channel's handling, the list is a new wait.
-    connect(m_dm.Trading.get(), &TClientTrading::OnAlertEvent, this, &TfrmExplorer::RefreshAlerts,
-            Qt::QueuedConnection);
-    QTimer::singleShot(0, this, &TfrmExplorer::RefreshAlerts);
+    // The push carries the alert as the server now has it: merged at once, since
+    // a list request from a push would be a wait nested under whatever runs.
+    connect(m_dm.Trading.get(), &TClientTrading::OnAlertEvent, m_alertGrid,
+            [grid = m_alertGrid](const QByteArray &record) {
+                TAlertItem alert;
+                qsizetype used = 0;
+                if (alert.ReadObjectFromBuf(record.constData(), record.size(), used))
+                    grid->Merge(alert);
+            });
+    // Read while the window is made, before any dialog can sit on the wait.
+    RefreshAlerts();
     createQuoteAlertMenu();
 }
 

@@ -35,6 +35,19 @@ void TAlertGrid::SetAlerts(const TAlerts &alerts)
     endResetModel();
 }
 
+void TAlertGrid::Merge(const TAlertItem &alert)
+{
+    const int row = FindRow(alert.Id);
+    if (row < 0) {
+        beginInsertRows(QModelIndex(), int(m_alerts.Count()), int(m_alerts.Count()));
+        alert.AssignTo(*m_alerts.Add());
+        endInsertRows();
+        return;
+    }
+    alert.AssignTo(*m_alerts.at(row));
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
 qint32 TAlertGrid::IdAt(int row) const
 {
     return row >= 0 && row < m_alerts.Count() ? m_alerts.at(row)->Id : 0;

@@ -34,6 +34,9 @@ public:
 
     // Replaces every row with a copy of alerts (one model reset).
     void SetAlerts(const TAlerts &alerts);
+    // Puts alert (as the server now has it) in place of the row of its Id, or
+    // last when the grid has none.
+    void Merge(const TAlertItem &alert);
     // The Id of the alert in row, 0 when there is none.
     qint32 IdAt(int row) const;
     // The row of the alert id, or -1.

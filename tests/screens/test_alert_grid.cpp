@@ -61,4 +61,19 @@ TEST(AlertGrid, EachAlertIsOneRowWithItsConditionStateAndFiredColumns)
     EXPECT_EQ(cell(1, TAlertGrid::PriceColumn), u"1.0825"_s);
     EXPECT_EQ(grid.IdAt(-1), 0);
     EXPECT_EQ(grid.FindRow(99), -1);
+
+    // An alert event replaces its own row; one the grid has not seen comes last.
+    TAlertItem fired;
+    alerts.at(0)->AssignTo(fired);
+    fired.State = u"fired"_s;
+    fired.dtFired = created;
+    fired.FiredPrice = 1951;
+    grid.Merge(fired);
+    EXPECT_EQ(grid.rowCount(), int(std::size(cases)));
+    EXPECT_EQ(cell(0, TAlertGrid::StateColumn), u"已触发"_s);
+    EXPECT_EQ(cell(0, TAlertGrid::FiredPriceColumn), u"1951"_s);
+    fired.Id = 99;
+    grid.Merge(fired);
+    ASSERT_EQ(grid.rowCount(), int(std::size(cases)) + 1);
+    EXPECT_EQ(grid.FindRow(99), grid.rowCount() - 1);
 }
