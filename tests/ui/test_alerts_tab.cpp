@@ -49,6 +49,9 @@ protected:
         window->show();
         ASSERT_TRUE(
             WaitFor([&] { return dm->Connection->Quotes().up && product().Bid > 0; }, 15000));
+        // Only the operator moves the price from here: a random step must neither
+        // fire the alert early nor reach a trailing stop a few points behind.
+        ASSERT_EQ(server->command(u"pause"_s), u"ok"_s);
     }
     void TearDown() override
     {
