@@ -51,6 +51,11 @@ void TfrmExplorer::createAlerts()
     m_alertView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_alertView->verticalHeader()->hide();
     m_alertView->horizontalHeader()->setStretchLastSection(true);
+    m_alertView->setWordWrap(false);
+    const int timeWidth = m_alertView->fontMetrics().horizontalAdvance(u"2027.01.02 09:08"_s) + 16;
+    for (int column :
+         {TAlertGrid::CreatedColumn, TAlertGrid::ExpiresColumn, TAlertGrid::FiredColumn})
+        m_alertView->setColumnWidth(column, timeWidth);
     auto *add = new QPushButton(m_dm.Resources->GetText(objectName(), u"AlertAdd"_s, u"新建"_s));
     add->setObjectName(u"btnAlertAdd"_s);
     m_alertDelete =
