@@ -9,7 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-QvxServerProcess::QvxServerProcess(int quotesPerSecond) : m_quotesPerSecond(quotesPerSecond)
+QvxServerProcess::QvxServerProcess(int quotesPerSecond, const QStringList &extraArguments)
+    : m_quotesPerSecond(quotesPerSecond), m_extraArguments(extraArguments)
 {
     start(0, 0, 0);
 }
@@ -31,12 +32,21 @@ bool QvxServerProcess::start(int trade, int tick, int data)
     const QString ports = m_dir.filePath(u"ports.json"_s);
     QFile::remove(ports);
     tradePort = tickPort = dataPort = 0;
-    m_process.start(QStringLiteral(QVX_BIN_DIR) + u"/qvxserver"_s,
-                    {u"--trade-port"_s, QString::number(trade), u"--tick-port"_s,
-                     QString::number(tick), u"--data-port"_s, QString::number(data),
-                     u"--ports-file"_s, ports, u"--db"_s, m_dir.filePath(u"s.db"_s),
-                     u"--demo-account"_s, u"8001"_s, u"--quotes-per-second"_s,
-                     QString::number(m_quotesPerSecond)});
+    const QStringList arguments = {u"--trade-port"_s,
+                                   QString::number(trade),
+                                   u"--tick-port"_s,
+                                   QString::number(tick),
+                                   u"--data-port"_s,
+                                   QString::number(data),
+                                   u"--ports-file"_s,
+                                   ports,
+                                   u"--db"_s,
+                                   m_dir.filePath(u"s.db"_s),
+                                   u"--demo-account"_s,
+                                   u"8001"_s,
+                                   u"--quotes-per-second"_s,
+                                   QString::number(m_quotesPerSecond)};
+    m_process.start(QStringLiteral(QVX_BIN_DIR) + u"/qvxserver"_s, arguments + m_extraArguments);
     if (!m_process.waitForStarted(5000) || !WaitFor([&] { return QFile::exists(ports); }, 10000))
         return false;
     // The start line comes once the ports are open.

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // qvxserver on kernel-picked ports in a temporary directory, with the practice
@@ -9,7 +10,8 @@
 class QvxServerProcess
 {
 public:
-    explicit QvxServerProcess(int quotesPerSecond = 20);
+    // extraArguments go to qvxserver after the usual ones (a switch such as --no-alerts).
+    explicit QvxServerProcess(int quotesPerSecond = 20, const QStringList &extraArguments = {});
     ~QvxServerProcess();
 
     bool started() const { return tradePort > 0; }
@@ -32,6 +34,7 @@ private:
     bool start(int trade, int tick, int data);
 
     int m_quotesPerSecond;
+    QStringList m_extraArguments;
     QTemporaryDir m_dir;
     QProcess m_process;
 };

@@ -1,5 +1,6 @@
 #include "app/ExplorerTrading.h"
 
+#include "app/TrailingMenu.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -112,6 +113,7 @@ void TExplorerTrading::createGrids()
     auto *menu = new QMenu(orders);
     menu->setObjectName(u"pmOrderGrid"_s);
     menu->addActions({m_newOrder, m_close, m_stopLimit});
+    new TTrailingMenu(m_dm, m_window, *m_orders, *menu);
     orders->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(orders, &QWidget::customContextMenuRequested, menu,
             [menu, orders](const QPoint &at) { menu->popup(orders->viewport()->mapToGlobal(at)); });

@@ -107,6 +107,7 @@ void TfrmExplorer::FormCreate()
     connect(this, &TfrmExplorer::OrderRequested, m_trading, &TExplorerTrading::OrderDialog);
     connect(m_chart, &TChartArea::ChangeOrderRequested, m_trading,
             &TExplorerTrading::ChangeFromChart);
+    connect(m_chart, &TChartArea::AlertRequested, this, &TfrmExplorer::AlertDialog);
     createMenus();
     createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);
@@ -133,6 +134,7 @@ void TfrmExplorer::FormCreate()
     attachNotifications();
 
     createJournal();
+    createAlerts();
     m_alert = new TMailAlert(this);
     m_alert->SetTexts(m_dm.Resources->GetText(u"TMailAlert"_s, u"Caption"_s, u"系统消息"_s),
                       m_dm.Resources->GetText(u"TMailAlert"_s, u"Position"_s, u"消息 %s / %s"_s));

@@ -18,6 +18,8 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 class QToolBar;
+class QTableView;
+class TAlertGrid;
 class TAppDM;
 class TExplorerTrading;
 class TfrmBroadcastDlg;
@@ -55,6 +57,13 @@ public:
     TTradeJournal *Journal() const { return m_journal; }
     TMailAlert *Notice() const { return m_notice; }
     TNoticeSound *Sound() const { return m_sound; }
+    TAlertGrid *AlertGrid() const { return m_alertGrid; }
+
+    // Opens the add-alert dialog proposing symbol and price (0: the current bid);
+    // whether the server stored an alert. The list is read again after it.
+    bool AlertDialog(const QString &symbol, double price);
+    // Reads the account's alerts from the server into the alerts tab.
+    void RefreshAlerts();
 
     // Shows the window with the geometry it was left with, else maximised.
     void ShowAsLeft();
@@ -108,6 +117,9 @@ private:
     bool RestoreChartPages();
     void SaveWorkspaceFile() const;
     void JournalAdded(const TTradeJournal::Entry &entry);
+    void createAlerts();
+    void createQuoteAlertMenu();
+    void DeleteAlert();
 
     void Timer_StartTimer();
     void StopQuotes();
@@ -145,6 +157,9 @@ private:
     TNoticeSound *m_sound = nullptr;
     TTradeJournal *m_journal = nullptr;
     QTableWidget *m_journalGrid = nullptr;
+    TAlertGrid *m_alertGrid = nullptr;
+    QTableView *m_alertView = nullptr;
+    QPushButton *m_alertDelete = nullptr;
     std::optional<TWorkspace> m_workspace; // as read at start
 
     TNewsPage *m_news = nullptr;

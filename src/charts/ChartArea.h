@@ -68,6 +68,8 @@ Q_SIGNALS:
     // A stop (kind 1), limit (2) or pending entry (3) line of bill was dragged to
     // price: the change dialog opens with it.
     void ChangeOrderRequested(const QString &billId, int kind, double price);
+    // A page's menu asked for a price alert on symbol at price (0: the current one).
+    void AlertRequested(const QString &symbol, double price);
 
 private:
     void createActions();

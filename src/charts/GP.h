@@ -197,6 +197,8 @@ Q_SIGNALS:
     // A stop, limit or pending entry line was dragged to price: the change is the
     // trader's to confirm in the change dialog, never sent from here.
     void AccountLineDragged(const QString &billId, AccountLine::Kind kind, double price);
+    // The menu asked for a price alert at price, where it was opened on the price pane.
+    void AlertRequested(double price);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -333,6 +335,7 @@ private:
     TSYSResources *m_resources = nullptr;
     TWeiStyle m_wei = TWeiStyle::wsNone;
     int m_target = -1;
+    double m_menuPrice = 0; // the price pane's price where the menu opened, else 0
     QPoint m_press{-1, -1}; // (-1, -1): no press pending
     QPoint m_hovered{-1, -1};
     struct DrawingState

@@ -180,6 +180,9 @@ void TGP::buildMenu()
     m_menu->addSeparator();
     connect(m_menu->addAction(text(u"Backtest"_s, u"策略测试"_s)), &QAction::triggered, this,
             &TGP::BacktestRequested);
+    QAction *alert = m_menu->addAction(text(u"AlertHere"_s, u"在此价格提醒"_s));
+    alert->setObjectName(u"actAlertHere"_s);
+    connect(alert, &QAction::triggered, this, [this] { Q_EMIT AlertRequested(m_menuPrice); });
     buildIndicatorMenus();
 }
 
@@ -235,6 +238,7 @@ void TGP::contextMenuEvent(QContextMenuEvent *event)
     if (region.pane < 0)
         return;
     m_target = region.pane;
+    m_menuPrice = region.pane == 0 ? PriceAt(event->pos().y()) : 0;
     prepareMenu();
     m_menu->popup(event->globalPos());
 }

@@ -79,6 +79,8 @@ TKWChartTabSheet *TKWChartXMng::newPage()
             [this](const QString &bill, AccountLine::Kind kind, double price) {
                 Q_EMIT ChangeOrderRequested(bill, int(kind), price);
             });
+    connect(frame->Chart(), &TGP::AlertRequested, this,
+            [this, frame](double price) { Q_EMIT AlertRequested(frame->Product().Symbol, price); });
     connect(frame, &TfrmStockChart::ShowKLine, this,
             [this](const QString &symbol, double o, double h, double l, double c,
                    const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });

@@ -4,8 +4,10 @@
 #include "model/ListChange.h"
 #include "model/UCustBillItem.h"
 #include "model/UProducts.h"
+#include "model/USYSResources.h"
 #include "quotes/TTickData.h"
 #include "screens/BillGridTexts.h"
+#include "session/DisplayTexts.h"
 
 #include <QMutexLocker>
 #include <QTimer>
@@ -175,6 +177,27 @@ void TKWOrderGridS::noticeQuotes()
         Q_EMIT dataChanged(index(rows[i], ColMargin), index(rows[last], ColProfit));
         i = last + 1;
     }
+}
+
+QVariant TKWOrderGridS::cellData(int row, int column, int role) const
+{
+    // A tooltip rather than a column: the thirteen columns keep their places,
+    // widths and titles, and the stop cell is where the trailing distance acts.
+    if (role != Qt::ToolTipRole || column != 6 || !m_bills)
+        return TKWBillGrid::cellData(row, column, role);
+    const QString billId = BillIdAt(row);
+    qint32 points = 0;
+    {
+        QMutexLocker locker(&m_bills->mutex());
+        if (const TCustBillItem *bill = m_bills->FindBill(billId))
+            points = bill->StopMPips;
+    }
+    if (points <= 0)
+        return {};
+    const QString format = u"追踪止损: %s 点"_s;
+    return FillPlaceholders(Resources ? Resources->GetText(className(), u"TrailingTip"_s, format)
+                                      : format,
+                            {QString::number(points)});
 }
 
 QString TKWOrderGridS::cellText(int row, int column) const

@@ -62,6 +62,8 @@ protected:
     void DataCellDblClicked(int row, int column) override;
     void DataRowSelected(int row) override;
     QString cellText(int row, int column) const override;
+    // The stop cell's tooltip names the position's trailing distance, if any.
+    QVariant cellData(int row, int column, int role) const override;
 
 private:
     // The columns a quote rewrites, as figures; their texts are made when read.

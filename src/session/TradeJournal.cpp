@@ -1,10 +1,12 @@
 #include "session/TradeJournal.h"
 
 #include "model/ListChange.h"
+#include "model/TAlerts.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UMails.h"
 #include "model/USYSResources.h"
+#include "session/AlertTexts.h"
 #include "session/DisplayTexts.h"
 
 #include <QMutexLocker>
@@ -56,7 +58,7 @@ TTradeJournal::TTradeJournal(TCustBills &positions, TCustBills &pending, TCustHi
 bool TTradeJournal::IsNotice(Event event)
 {
     return event == Event::StopLoss || event == Event::TakeProfit || event == Event::StopOut ||
-           event == Event::PendingFilled;
+           event == Event::PendingFilled || event == Event::AlertFired;
 }
 
 QString TTradeJournal::text(const QString &id, const QString &fallback) const
@@ -180,4 +182,14 @@ QList<qsizetype> TTradeJournal::MailsArrived()
     for (const QString &subject : subjects)
         add(Event::Mail, FillPlaceholders(text(u"Mail"_s, u"邮件: %s"_s), {subject}));
     return rows;
+}
+
+void TTradeJournal::AlertEvent(const QByteArray &record)
+{
+    TAlertItem alert;
+    qsizetype used = 0;
+    if (!alert.ReadObjectFromBuf(record.constData(), record.size(), used))
+        return;
+    add(alert.State == u"fired"_s ? Event::AlertFired : Event::AlertExpired,
+        AlertEventText(alert, m_resources));
 }

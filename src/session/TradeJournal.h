@@ -34,7 +34,9 @@ public:
         PendingPlaced,
         PendingFilled,
         Cancelled,
-        Mail
+        Mail,
+        AlertFired,
+        AlertExpired
     };
     struct Entry
     {
@@ -55,6 +57,9 @@ public:
     // Journals the mails that arrived since the last call, each mail once (one
     // delivered again is left out); their rows in the mail list, in arrival order.
     QList<qsizetype> MailsArrived();
+    // Journals an alert the server fired or let expire (its AlertEvent push),
+    // record in the record format; a record that does not decode is left out.
+    void AlertEvent(const QByteArray &record);
 
 Q_SIGNALS:
     void added(const TTradeJournal::Entry &entry);

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 void WindowFixture::SetUp()
 {
-    server = std::make_unique<QvxServerProcess>(50);
+    server = std::make_unique<QvxServerProcess>(50, serverArguments());
     ASSERT_TRUE(server->started());
     server->writeDebugConfig(dir.path());
     for (const char *language : {"Simplified.lng", "English.lng", "Traditional.lng"})

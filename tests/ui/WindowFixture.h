@@ -16,6 +16,8 @@ class WindowFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // What the server is started with beyond the usual (a switch such as --no-alerts).
+    virtual QStringList serverArguments() const { return {}; }
 
     // Fills the login dialog and presses its login button; the dialog's result.
     int login(TfrmLoginX &dialog, const QString &user, const QString &password);
