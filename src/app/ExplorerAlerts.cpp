@@ -61,8 +61,12 @@ void TfrmExplorer::createAlerts()
     m_alertDelete =
         new QPushButton(m_dm.Resources->GetText(objectName(), u"AlertDelete"_s, u"删除"_s));
     m_alertDelete->setObjectName(u"btnAlertDelete"_s);
+    auto *change =
+        new QPushButton(m_dm.Resources->GetText(objectName(), u"AlertChange"_s, u"修改"_s));
+    change->setObjectName(u"btnAlertChange"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(add);
+    buttons->addWidget(change);
     buttons->addWidget(m_alertDelete);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -70,6 +74,8 @@ void TfrmExplorer::createAlerts()
     connect(add, &QPushButton::clicked, this,
             [this] { AlertDialog(m_rateGrid->SelectedSymbol(), 0); });
     connect(m_alertDelete, &QPushButton::clicked, this, &TfrmExplorer::DeleteAlert);
+    connect(change, &QPushButton::clicked, this, &TfrmExplorer::ChangeAlert);
+    connect(m_alertView, &QAbstractItemView::doubleClicked, this, &TfrmExplorer::ChangeAlert);
     connect(m_dm.Trading.get(), &TClientTrading::OnAlertEvent, m_journal,
             &TTradeJournal::AlertEvent);
     // The push carries the alert as the server now has it: merged at once, since
@@ -131,6 +137,21 @@ bool TfrmExplorer::AlertDialog(const QString &symbol, double price)
         return false;
     RefreshAlerts();
     return true;
+}
+
+void TfrmExplorer::ChangeAlert()
+{
+    // A copy of the row's alert: pushes may replace the row while the dialog is open.
+    TAlertItem alert;
+    if (!m_alertGrid->AlertAt(m_alertView->currentIndex().row(), alert))
+        return;
+    TfrmAlertDlg dialog(m_dm, this);
+    dialog.Edit(alert);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!dialog.ReplaceError().isEmpty())
+        ShowInfo(this, dialog.ReplaceError());
+    RefreshAlerts();
 }
 
 void TfrmExplorer::DeleteAlert()

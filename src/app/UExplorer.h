@@ -119,6 +119,7 @@ private:
     void JournalAdded(const TTradeJournal::Entry &entry);
     void createAlerts();
     void createQuoteAlertMenu();
+    void ChangeAlert();
     void DeleteAlert();
 
     void Timer_StartTimer();

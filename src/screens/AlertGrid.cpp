@@ -48,6 +48,13 @@ void TAlertGrid::Merge(const TAlertItem &alert)
     Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+bool TAlertGrid::AlertAt(int row, TAlertItem &alert) const
+{
+    if (row < 0 || row >= m_alerts.Count())
+        return false;
+    return m_alerts.at(row)->AssignTo(alert);
+}
+
 qint32 TAlertGrid::IdAt(int row) const
 {
     return row >= 0 && row < m_alerts.Count() ? m_alerts.at(row)->Id : 0;

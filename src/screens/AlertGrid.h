@@ -39,6 +39,8 @@ public:
     void Merge(const TAlertItem &alert);
     // The Id of the alert in row, 0 when there is none.
     qint32 IdAt(int row) const;
+    // A copy of the alert of row; false when there is none.
+    bool AlertAt(int row, TAlertItem &alert) const;
     // The row of the alert id, or -1.
     int FindRow(qint32 id) const;
 

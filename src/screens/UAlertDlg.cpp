@@ -94,6 +94,19 @@ void TfrmAlertDlg::Propose(const QString &symbol, double price)
         m_price->setValue(price);
 }
 
+void TfrmAlertDlg::Edit(const TAlertItem &alert)
+{
+    m_replaces = alert.Id;
+    setWindowTitle(m_dm.Resources->GetText(objectName(), u"CaptionChange"_s, u"修改价格提醒"_s));
+    Propose(alert.Symbol, alert.Price);
+    m_field->setCurrentIndex(qMax(0, m_field->findData(alert.Field)));
+    m_direction->setCurrentIndex(qMax(0, m_direction->findData(alert.Direction)));
+    m_note->setText(alert.Note);
+    m_expires->setChecked(alert.dtExpires != 0);
+    if (alert.dtExpires != 0)
+        m_expiry->setDate(qtFromDateTime(alert.dtExpires).date());
+}
+
 void TfrmAlertDlg::symbolChanged()
 {
     QMutexLocker locker(&m_dm.Products->mutex());
@@ -118,6 +131,11 @@ void TfrmAlertDlg::btnSubmitClick()
     m_message->clear();
     QString message;
     const bool stored = m_dm.Trading->AddAlert(alert, message);
+    if (stored && m_replaces != 0 && !m_dm.Trading->DeleteAlert(m_replaces, message))
+        m_replaceError =
+            m_dm.Resources
+                ->GetText(objectName(), u"ReplaceFailed"_s, u"新的提醒已保存，原提醒未能删除：%1"_s)
+                .arg(message);
     m_submit->setEnabled(true);
     if (!stored) {
         m_message->setText(message);

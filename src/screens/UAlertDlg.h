@@ -9,6 +9,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TAlertItem;
 class TAppDM;
 
 // The small dialog that adds a price alert: symbol, bid or ask, above or below,
@@ -25,6 +26,12 @@ public:
 
     // Proposes symbol and, when not 0, price (the current bid otherwise).
     void Propose(const QString &symbol, double price);
+    // Changes alert instead: its fields are filled in; submitting stores the new
+    // alert first and then deletes the old one, so a failure never loses both.
+    void Edit(const TAlertItem &alert);
+    // After a change was accepted: why the old alert could not be deleted, if so
+    // (then both are kept); empty otherwise.
+    QString ReplaceError() const { return m_replaceError; }
 
 private:
     void symbolChanged();
@@ -40,4 +47,6 @@ private:
     QLineEdit *m_note;
     QLabel *m_message;
     QPushButton *m_submit;
+    qint32 m_replaces = 0;
+    QString m_replaceError;
 };

@@ -11,6 +11,7 @@
 #include "app/NoticeSound.h"
 #include "app/TrailingMenu.h"
 #include "app/UExplorer.h"
+#include "model/TAlerts.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMutexLocker>
 #include <QPushButton>
@@ -159,6 +161,49 @@ TEST_F(AlertsTabTest, AnAlertAddedInTheTabFiresOnceWhenThePriceMovesThroughIt)
     view->selectRow(0);
     QTest::mouseClick(window->findChild<QPushButton *>(u"btnAlertDelete"_s), Qt::LeftButton);
     EXPECT_EQ(window->AlertGrid()->rowCount(), 0);
+}
+
+TEST_F(AlertsTabTest, AChangedAlertReplacesTheOldOneWithItsFieldsKept)
+{
+    ASSERT_NE(window->AlertGrid(), nullptr);
+    TAlertItem first;
+    first.Symbol = Gold;
+    first.Field = u"ask"_s;
+    first.Direction = u"below"_s;
+    first.Price = product().Ask - 20;
+    first.Note = u"dip"_s;
+    QString message;
+    ASSERT_TRUE(dm->Trading->AddAlert(first, message)) << message.toStdString();
+    window->RefreshAlerts();
+    ASSERT_EQ(window->AlertGrid()->rowCount(), 1);
+    const qint32 oldId = window->AlertGrid()->IdAt(0);
+
+    const double moved = first.Price - 5;
+    QString field, direction, note;
+    poll(window.get(), [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != u"TfrmAlertDlg"_s)
+            return false;
+        field = dialog->findChild<QComboBox *>(u"cmbField"_s)->currentData().toString();
+        direction = dialog->findChild<QComboBox *>(u"cmbDirection"_s)->currentData().toString();
+        note = dialog->findChild<QLineEdit *>(u"edtNote"_s)->text();
+        dialog->findChild<QDoubleSpinBox *>(u"edtPrice"_s)->setValue(moved);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"btnSubmit"_s), Qt::LeftButton);
+        return true;
+    });
+    auto *view = window->findChild<QTableView *>(u"AlertGrid"_s);
+    view->selectRow(0);
+    QTest::mouseClick(window->findChild<QPushButton *>(u"btnAlertChange"_s), Qt::LeftButton);
+    EXPECT_EQ(field, u"ask"_s);
+    EXPECT_EQ(direction, u"below"_s);
+    EXPECT_EQ(note, u"dip"_s);
+    ASSERT_EQ(window->AlertGrid()->rowCount(), 1);
+    EXPECT_NE(window->AlertGrid()->IdAt(0), oldId);
+    EXPECT_NEAR(alertCell(0, TAlertGrid::PriceColumn).toDouble(), moved, 0.005);
+    TAlerts stored;
+    ASSERT_TRUE(dm->Trading->GetAlerts(stored, message));
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_EQ(stored.at(0)->Direction, u"below"_s);
 }
 
 TEST_F(AlertsTabTest, TheTrailingMenuSetsADistanceTheGridShows)
