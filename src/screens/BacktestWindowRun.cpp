@@ -153,10 +153,10 @@ bool TfrmBacktest::prepare(StrategyText &text, std::vector<ParameterRange> &rang
         auto cell = [&](int c) {
             return m_params->item(r, c) ? m_params->item(r, c)->text() : QString();
         };
-        const QString spec = sweep ? u"%1=%2:%3:%4"_s.arg(cell(0), cell(2), cell(3), cell(4))
-                                   : u"%1=%2"_s.arg(cell(0), cell(1));
+        const QString definition = sweep ? u"%1=%2:%3:%4"_s.arg(cell(0), cell(2), cell(3), cell(4))
+                                         : u"%1=%2"_s.arg(cell(0), cell(1));
         ParameterRange range;
-        if (!ParseParameterRange(spec, range, error)) {
+        if (!ParseParameterRange(definition, range, error)) {
             fail(u"BadParam"_s, u"参数无效："_s, cell(0));
             return false;
         }

@@ -223,15 +223,8 @@ void TfrmOrderNewDlg::UpdatePendingBound()
 
 void TfrmOrderNewDlg::UpdatePendingLevelBounds()
 {
-    TProductItem p;
-    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
-        return;
-    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
-    for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtStopLimit->value(), stop);
-        (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
-        (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
-    }
+    ApplyPendingLevelBounds(cmbBS2->currentIndex(), edtStopLimit->value(),
+                            {edtStopHint2, edtLimitHint2, edtStop2, edtLimit2});
 }
 
 void TfrmOrderNewDlg::btnSideClick(int side)

@@ -7,6 +7,8 @@
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "quotes/TTickData.h"
+#include "screens/PriceSpinBox.h"
+#include "session/OrderDialogRules.h"
 #include "session/OrderRules.h"
 #include "session/UAppDM.h"
 #include "widgets/UiTools.h"
@@ -228,4 +230,17 @@ bool TfrmTradeBaseDlg::SendGuarded(QPushButton *button, const std::function<bool
     if (!ok)
         ShowInfo(this, text);
     return ok;
+}
+
+void TfrmTradeBaseDlg::ApplyPendingLevelBounds(int kindIndex, double entry, const LevelBoxes &boxes)
+{
+    TProductItem p;
+    if (!CurrentProduct(p) || kindIndex < 0)
+        return;
+    const auto kind = OrderRules::PendingKind(kindIndex);
+    for (const bool stop : {true, false}) {
+        const PriceBound bound = OrderRules::KindLevelBound(p, kind, entry, stop);
+        (stop ? boxes.stopHint : boxes.limitHint)->setText(OrderRules::BoundHint(bound, p.Digit));
+        (stop ? boxes.stop : boxes.limit)->ApplyBound(bound, true);
+    }
 }

@@ -13,6 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class TCustBillItem;
 class TCustBills;
+class TPriceSpinBox;
 class TProductItem;
 
 // What a submitted order hands back for the receipt.
@@ -55,6 +56,14 @@ protected:
     // Whether a quote is for the selected product.
     bool IsOwnTick(const TTickData &tick) const;
     void UpdateTickCaption();
+    // A pending order's stop and limit boxes and their hints bound by its kind
+    // (the side list's index) and entry price, for the selected product.
+    struct LevelBoxes
+    {
+        QLineEdit *stopHint, *limitHint;
+        TPriceSpinBox *stop, *limit;
+    };
+    void ApplyPendingLevelBounds(int kindIndex, double entry, const LevelBoxes &boxes);
 
     // Fills a lot list (maximum 0 = none) and selects wantedSteps or the first.
     void FillQty(QComboBox *combo, int maximum, int wantedSteps);

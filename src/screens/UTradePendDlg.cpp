@@ -160,16 +160,9 @@ void TfrmTradePendDlg::UpdateEntryBound()
 
 void TfrmTradePendDlg::UpdateBounds()
 {
-    TProductItem p;
-    if (!CurrentProduct(p) || cmbBS2->currentIndex() < 0)
-        return;
     // The levels' bounds follow the entry price in the box, not the one sent before.
-    const auto kind = OrderRules::PendingKind(cmbBS2->currentIndex());
-    for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::KindLevelBound(p, kind, edtOpenPrice->value(), stop);
-        (stop ? edtStopHint2 : edtLimitHint2)->setText(OrderRules::BoundHint(bound, p.Digit));
-        (stop ? edtStop2 : edtLimit2)->ApplyBound(bound, true);
-    }
+    ApplyPendingLevelBounds(cmbBS2->currentIndex(), edtOpenPrice->value(),
+                            {edtStopHint2, edtLimitHint2, edtStop2, edtLimit2});
 }
 
 bool TfrmTradePendDlg::CurrentOrder(TCustBillItem &order)

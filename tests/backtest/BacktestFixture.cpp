@@ -41,9 +41,9 @@ std::vector<quint8> MakeSignals(const char *letters)
     return out;
 }
 
-BacktestBars WalkBars(int count, unsigned seed)
+BacktestBars WalkBars(int count, unsigned start)
 {
-    std::mt19937 random(seed);
+    std::mt19937 random(start);
     std::normal_distribution<double> step(0, 0.3);
     std::uniform_real_distribution<double> wick(0, 0.4);
     BacktestBars out;

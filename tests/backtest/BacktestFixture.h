@@ -16,4 +16,4 @@ BacktestBars MakeBars(const std::vector<Ohlc> &bars);
 // B both entries, '.' nothing.
 std::vector<quint8> MakeSignals(const char *letters);
 // A reproducible random walk of count bars from 100.
-BacktestBars WalkBars(int count, unsigned seed);
+BacktestBars WalkBars(int count, unsigned start);
