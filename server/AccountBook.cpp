@@ -69,6 +69,7 @@ bool AccountBook::load(QString &error)
     m_compParams.Clear();
     m_customers.Clear();
     m_secrets.clear();
+    m_byId.clear();
     bool ok = m_store.forEach(ServerStore::Keyed::SysParams, [this](const QByteArray &rec) {
         decodeRecord(*m_sysParams.Add(), rec);
     });
@@ -82,6 +83,8 @@ bool AccountBook::load(QString &error)
         decodeRecord(*c, row.record);
         c->SetBillLists(m_positions, m_pending);
         m_secrets.insert(IdKey(row.id), Secret{row.salt, row.hash});
+        if (const QString key = IdKey(c->CustId); !m_byId.contains(key))
+            m_byId.insert(key, c); // the first of a doubled id, as a search finds it
     });
     if (!ok)
         error = u"the storage cannot be read"_s;
@@ -151,10 +154,7 @@ TCustomerItem *AccountBook::customer(const QString &custId) const
 {
     if (custId.isEmpty())
         return nullptr;
-    for (qsizetype i = 0; i < m_customers.Count(); ++i)
-        if (SameId(m_customers.at(i)->CustId, custId))
-            return m_customers.at(i);
-    return nullptr;
+    return m_byId.value(IdKey(custId));
 }
 
 AccountBook::LoginCheck AccountBook::loginCheck(const QString &custId) const
@@ -192,6 +192,7 @@ bool AccountBook::addCustomer(TCustomerItem &customer, const QString &digest)
     customer.AssignTo(*added);
     added->SetBillLists(m_positions, m_pending);
     m_secrets.insert(IdKey(customer.CustId), secret);
+    m_byId.insert(IdKey(added->CustId), added);
     return book(*added, u"DP"_s, PracticeDeposit, QString(), u"开户入金"_s);
 }
 

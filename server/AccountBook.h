@@ -83,6 +83,9 @@ private:
     TCompParams m_compParams;
     TCustomers m_customers;
     QHash<QString, Secret> m_secrets; // key: the lower-case id
+    // The customers by lower-case id: the stop-out check looks up every customer
+    // holding a quoted symbol.
+    QHash<QString, TCustomerItem *> m_byId;
     TCustBills *m_positions = nullptr;
     TCustBills *m_pending = nullptr;
 };

@@ -277,7 +277,7 @@ void TradingEngine::closePart(TCustBillItem &bill, qint32 qty, const QString &re
     bill.Comm = roundToCents(bill.Comm - h.Comm);
     bill.Prms = roundToCents(bill.Prms - h.Prms);
     bill.usedMrg = whole ? 0 : roundToCents(bill.usedMrg * (1 - share));
-    m_positions.InvalidateIndex();
+    m_positions.BillChanged(bill);
     TCustBillItem copy;
     bill.AssignTo(copy);
     if (whole) {

@@ -30,11 +30,12 @@ void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
         checkTriggers(symbol, tick.Bid, tick.Ask);
         symbols.insert(symbol);
     }
+    // Only the customers holding a quoted symbol can have moved; each one's totals
+    // are kept by the list, so the check costs what they hold, not the book.
     QSet<QString> customers;
     for (const QString &symbol : symbols)
-        m_positions.ForEachBillOfSymbol(symbol, [&customers](const TCustBillItem &bill) {
-            customers.insert(IdKey(bill.CustId));
-        });
+        for (const QString &custId : m_positions.CustomersOfSymbol(symbol))
+            customers.insert(IdKey(custId));
     for (const QString &custId : customers)
         checkStopOut(custId);
 }
@@ -83,12 +84,10 @@ void TradingEngine::checkStopOut(const QString &custId)
     for (c->Recalc(); c->usedMrg > 0 && c->RiskRatio() < level; c->Recalc()) {
         // The position losing most goes first.
         TCustBillItem *worst = nullptr;
-        for (qsizetype i = 0; i < m_positions.Count(); ++i) {
-            TCustBillItem *b = m_positions.at(i);
-            if (SameId(b->CustId, c->CustId) &&
-                (!worst || b->MTMpl < worst->MTMpl))
-                worst = b;
-        }
+        m_positions.ForEachBillOfCustomer(c->CustId, [&worst](TCustBillItem &b) {
+            if (!worst || b.MTMpl < worst->MTMpl)
+                worst = &b;
+        });
         if (!worst)
             break;
         closePart(*worst, worst->Qty - worst->CloseQty, u"强制平仓"_s);
@@ -117,12 +116,12 @@ void TradingEngine::rollover()
         if (premium == 0)
             continue;
         bill.Prms = roundToCents(bill.Prms + premium);
+        m_positions.BillChanged(bill);
         m_store.put(ServerStore::Keyed::Bills, bill.BillId, bill.encoded());
         log(bill, u"隔夜仓息"_s, premium);
         pushBill(MessageCodes::PositionsDelta, bill);
         customers.insert(IdKey(bill.CustId));
     }
-    m_positions.InvalidateIndex();
     for (const QString &custId : customers) {
         pushCustomer(custId);
         checkStopOut(custId);

@@ -69,19 +69,23 @@ TCollectionItemEx *TCollectionEx::Insert(qsizetype index)
     QMutexLocker locker(&m_lock);
     auto item = createItem();
     TCollectionItemEx *raw = item.get();
-    m_items.insert(m_items.begin() + std::clamp<qsizetype>(index, 0, Count()), std::move(item));
+    const qsizetype at = std::clamp<qsizetype>(index, 0, Count());
+    m_items.insert(m_items.begin() + at, std::move(item));
+    recordInserted(at);
     return raw;
 }
 
 void TCollectionEx::Delete(qsizetype index)
 {
     QMutexLocker locker(&m_lock);
+    recordRemoving(index);
     m_items.erase(m_items.begin() + index);
 }
 
 void TCollectionEx::Clear()
 {
     QMutexLocker locker(&m_lock);
+    recordsClearing();
     m_items.clear();
 }
 
@@ -172,7 +176,6 @@ bool TCollectionEx::WriteToBuf(char *buffer, qsizetype maxLength, qsizetype &use
     used = total;
     return true;
 }
-
 
 bool TCollectionDBEx::SaveToDataSet(MemTable &table) const
 {

@@ -75,6 +75,11 @@ protected:
     virtual std::unique_ptr<TCollectionItemEx> createItem() const = 0;
     // Name used in log lines.
     virtual const char *className() const { return "TCollectionEx"; }
+    // Told after a record was put at index (still empty), before the record at
+    // index goes, and before all go: for a subclass that keeps an index of them.
+    virtual void recordInserted(qsizetype) {}
+    virtual void recordRemoving(qsizetype) {}
+    virtual void recordsClearing() {}
 
 private:
     std::vector<std::unique_ptr<TCollectionItemEx>> m_items;

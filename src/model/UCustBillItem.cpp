@@ -28,59 +28,7 @@ const PropertyTable &TCustBill_Query::properties() const
     return table;
 }
 
-#define F(Name, ...) QVX_FIELD(TCustBillItem, Name __VA_OPT__(, ) __VA_ARGS__)
-const PropertyTable &TCustBillItem::properties() const
-{
-    static const PropertyTable table({
-        F(FId),
-        F(BillId),
-        F(CustId),
-        F(Symbol),
-        F(itype),
-        F(stype),
-        F(Qty),
-        F(CloseQty),
-        F(dUnit),
-        F(UnitSize),
-        F(Amount),
-        F(CloseAmount),
-        F(OpenPrice),
-        F(Stop),
-        F(Limit),
-        F(ClosePrice),
-        F(pips),
-        F(Comm),
-        F(Prms),
-        F(MTMpl),
-        F(Leverage),
-        F(usedMrg),
-        F(Price),
-        F(dtOpen, PropKind::DateTime),
-        F(StopMPips),
-        F(AlertAlias),
-        F(AlertEmail),
-        F(ReOpenDt, PropKind::DateTime),
-        F(validDt, PropKind::DateTime),
-        F(RefBillId),
-        F(State),
-        F(reserved_1),
-        F(reserved_2),
-        F(reserved_3),
-        F(reserved_4),
-        F(reserved_5),
-        F(reserved_6),
-        F(CustName),
-        F(CompId),
-    });
-    return table;
-}
-#undef F
-
-std::unique_ptr<TCollectionItemEx> TCustBills::createItem() const
-{
-    m_indexValid = false;
-    return std::make_unique<TCustBillItem>();
-}
+TCustBills::TCustBills(ListKind kind) : m_kind(kind) {}
 
 void TCustBills::Merge(const TCustBills &incoming)
 {
@@ -101,7 +49,6 @@ void TCustBills::Merge(const TCustBills &incoming)
             if (!target)
                 target = Add();
             bill.AssignTo(*target);
-            m_indexValid = false; // the symbol may have changed
             Revalue(*target);
         }
     }
@@ -114,7 +61,6 @@ void TCustBills::DeleteBill(const QString &billId)
     for (qsizetype i = Count() - 1; i >= 0; --i) {
         if (SameId(at(i)->BillId, billId)) {
             Delete(i);
-            m_indexValid = false;
             return;
         }
     }
@@ -138,12 +84,19 @@ TCustBillItem *TCustBills::FindBill(const QString &billId) const
 
 void TCustBills::Revalue(TCustBillItem &bill)
 {
+    BillChanged(bill);
     const TProductItem *product = Products ? Products->FindProduct(bill.Symbol) : nullptr;
     if (!product)
         return;
     revalueBill(bill, *product);
-    markStale(bill.Symbol);
     Changed = true;
+}
+
+void TCustBills::BillChanged(TCustBillItem &bill)
+{
+    QMutexLocker locker(&mutex());
+    if (m_indexValid)
+        m_index.changed(&bill);
 }
 
 void TCustBills::revalueBill(TCustBillItem &bill, const TProductItem &p)
@@ -180,7 +133,7 @@ bool TCustBills::ApplyTick(const TTickData &tick)
         matched = true;
     });
     if (matched)
-        markStale(product->Symbol);
+        index().revalued(product->Symbol);
     Changed = matched;
     return matched;
 }
@@ -208,95 +161,75 @@ bool TCustBills::CanHoldTick(const TTickData &tick) const
     return holds;
 }
 
-void TCustBills::rebuildIndex() const
+void TCustBills::recordInserted(qsizetype index)
 {
-    m_groups.clear();
-    m_groupOrder.clear();
-    for (qsizetype i = 0; i < Count(); ++i) {
-        const QString key = IdKey(at(i)->Symbol);
-        auto it = m_groups.find(key);
-        if (it == m_groups.end()) {
-            it = m_groups.insert(key, SymbolGroup());
-            m_groupOrder.append(key);
-        }
-        it->rows.append(i);
-    }
-    m_indexedCount = Count();
+    ++m_structure;
+    if (m_indexValid && index == Count() - 1)
+        m_index.appended(at(index));
+    else
+        m_indexValid = false; // put in front of others: the order is read again
+}
+
+void TCustBills::recordRemoving(qsizetype index)
+{
+    ++m_structure;
+    if (m_indexValid)
+        m_index.removing(at(index));
+}
+
+void TCustBills::recordsClearing()
+{
+    ++m_structure;
+    m_index.clear();
     m_indexValid = true;
 }
 
-bool TCustBills::rowsMatch(const QList<qsizetype> &rows, const QString &symbol) const
+BillIndex &TCustBills::index() const
 {
-    for (const qsizetype row : rows)
-        if (row >= Count() || !SameId(at(row)->Symbol, symbol))
-            return false;
-    return true;
-}
-
-QList<qsizetype> TCustBills::rowsOf(const QString &symbol) const
-{
-    if (!m_indexValid || m_indexedCount != Count())
-        rebuildIndex();
-    const QString key = IdKey(symbol);
-    auto it = m_groups.constFind(key);
-    if (it != m_groups.cend() && rowsMatch(it->rows, symbol))
-        return it->rows;
-    // A bill changed its symbol behind the index's back.
-    if (it != m_groups.cend()) {
-        rebuildIndex();
-        it = m_groups.constFind(key);
+    if (!m_indexValid) {
+        m_index.clear();
+        for (qsizetype i = 0; i < Count(); ++i)
+            m_index.appended(at(i));
+        m_indexValid = true;
     }
-    return it == m_groups.cend() ? QList<qsizetype>() : it->rows;
+    return m_index;
 }
 
-void TCustBills::markStale(const QString &symbol) const
+bool TCustBills::holds(const TCustBillItem *bill) const
 {
-    if (!m_indexValid)
-        return; // a rebuild makes every group stale
-    const auto it = m_groups.find(IdKey(symbol));
-    if (it != m_groups.end())
-        it->totalsStale = true;
-    else
-        m_indexValid = false;
+    return index().holds(bill);
+}
+
+QList<TCustBillItem *> TCustBills::billsOfSymbol(const QString &symbol) const
+{
+    if (std::optional<QList<TCustBillItem *>> bills = index().bills(symbol))
+        return *bills;
+    // A bill changed its symbol behind the index's back.
+    m_indexValid = false;
+    return index().bills(symbol).value_or(QList<TCustBillItem *>());
+}
+
+QList<TCustBillItem *> TCustBills::billsOfCustomer(const QString &custId) const
+{
+    if (std::optional<QList<TCustBillItem *>> bills = index().billsOfCustomer(custId))
+        return *bills;
+    m_indexValid = false;
+    return index().billsOfCustomer(custId).value_or(QList<TCustBillItem *>());
+}
+
+QStringList TCustBills::CustomersOfSymbol(const QString &symbol) const
+{
+    QMutexLocker locker(&mutex());
+    return index().customersOf(symbol);
 }
 
 BillTotals TCustBills::CustomerTotals(const QString &custId) const
 {
     QMutexLocker locker(&mutex());
-    if (!m_indexValid || m_indexedCount != Count())
-        rebuildIndex();
-    const bool sameCustomer = SameId(m_totalsCustId, custId);
-    m_totalsCustId = custId;
-    BillTotals all;
-    for (const QString &key : std::as_const(m_groupOrder)) {
-        SymbolGroup &group = m_groups[key];
-        if (group.totalsStale || !sameCustomer) {
-            group.totals = BillTotals();
-            for (const qsizetype row : std::as_const(group.rows)) {
-                const TCustBillItem &b = *at(row);
-                if (!SameId(b.CustId, custId))
-                    continue;
-                BillTotals &t = group.totals;
-                ++t.count;
-                t.qty += qint64(b.Qty) - b.CloseQty;
-                t.amount += qint64(b.Amount) - b.CloseAmount;
-                t.usedMrg += b.usedMrg;
-                t.comm += b.Comm;
-                t.prms += b.Prms;
-                t.mtmpl += b.MTMpl;
-            }
-            group.totalsStale = false;
-        }
-        const BillTotals &t = group.totals;
-        all.count += t.count;
-        all.qty += t.qty;
-        all.amount += t.amount;
-        all.usedMrg += t.usedMrg;
-        all.comm += t.comm;
-        all.prms += t.prms;
-        all.mtmpl += t.mtmpl;
-    }
-    return all;
+    if (std::optional<BillTotals> totals = index().totals(custId))
+        return *totals;
+    m_indexValid = false;
+    return index().totals(custId).value_or(BillTotals());
 }
 
 bool TCustBills::SaveToDataSet(MemTable &table) const

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "foundation/UCollectionEx.h"
+#include "model/BillIndex.h"
 #include "model/ListChange.h"
+#include "model/TCustBillItem.h"
 #include "quotes/TickObserver.h"
 
-#include <QHash>
 #include <QList>
 #include <QMutexLocker>
 #include <QString>
+#include <QStringList>
 
 class TProductItem;
 class TProducts;
@@ -29,86 +31,14 @@ public:
     const PropertyTable &properties() const override;
 };
 
-// One bill: an open position (State 1) or a pending order (State 2).
-class TCustBillItem final : public TCollectionDBItem
-{
-public:
-    enum Side
-    {
-        Sell = 0,
-        Buy = 1
-    };
-    enum BillState
-    {
-        OpenPosition = 1,
-        PendingOrder = 2
-    };
-
-    qint32 FId = 0;
-    QString BillId;
-    QString CustId;
-    QString Symbol;
-    qint32 itype = Sell;
-    QString stype; // "MO", "ES", "EL" or "CT"
-    qint32 Qty = 0;
-    qint32 CloseQty = 0;
-    double dUnit = 0;
-    qint32 UnitSize = 0;
-    qint32 Amount = 0;
-    qint32 CloseAmount = 0;
-    double OpenPrice = 0;
-    double Stop = 0;
-    double Limit = 0;
-    double ClosePrice = 0;
-    qint32 pips = 0;
-    double Comm = 0;
-    double Prms = 0;
-    double MTMpl = 0;
-    qint32 Leverage = 0;
-    double usedMrg = 0;
-    double Price = 0;
-    double dtOpen = 0;
-    qint32 StopMPips = 0;
-    QString AlertAlias;
-    QString AlertEmail;
-    double ReOpenDt = 0;
-    double validDt = 0;
-    QString RefBillId;
-    qint32 State = 0;
-    qint32 reserved_1 = 0;
-    qint32 reserved_2 = 0;
-    QString reserved_3;
-    QString reserved_4;
-    double reserved_5 = 0;
-    double reserved_6 = 0;
-    QString CustName;
-    QString CompId;
-
-    // Not published: US dollars per point of the open amount.
-    double PointValue = 0;
-
-    bool isBuy() const { return itype == Buy; }
-    const PropertyTable &properties() const override;
-};
-
-// Sums over a customer's open positions, for the account figures.
-struct BillTotals
-{
-    qint32 count = 0;
-    qint64 qty = 0;    // Qty - CloseQty
-    qint64 amount = 0; // Amount - CloseAmount
-    double usedMrg = 0;
-    double comm = 0;
-    double prms = 0;
-    double mtmpl = 0;
-};
-
 // A live bill list: the open positions (kind 0) or the pending orders (kind 1),
-// revalued on every quote. Bills are found by symbol through an index, so a quote
-// costs in proportion to the bills of its symbol. The index notices bills that
-// are added, removed or merged; code that edits a bill's Symbol, amounts,
-// margin or charges in place calls InvalidateIndex(). The list announces every
-// read and merge (listChanged) after it was written.
+// revalued on every quote. Bills are found by symbol and by customer through an
+// index that keeps each customer's totals per symbol, so a quote costs in
+// proportion to the bills of its symbol and a customer's totals to the
+// customer's bills. The index notices bills that are added, removed, merged or
+// revalued; code that edits a bill's Symbol, CustId, amounts, margin or charges
+// in place calls BillChanged() (or Revalue), or InvalidateIndex() after many.
+// The list announces every read and merge (listChanged) after it was written.
 class TCustBills final : public TAnnouncedList<TCustBillItem, &TCustBillItem::BillId>,
                          public TTickObserver
 {
@@ -119,7 +49,7 @@ public:
         PendingOrders = 1
     };
 
-    explicit TCustBills(ListKind kind = OpenPositions) : m_kind(kind) {}
+    explicit TCustBills(ListKind kind = OpenPositions);
 
     ListKind Kind() const { return m_kind; }
     TProducts *Products = nullptr;   // not owned
@@ -149,15 +79,22 @@ public:
     template <class Fn> void ForEachBillOfSymbol(const QString &symbol, Fn &&fn) const
     {
         QMutexLocker locker(&mutex());
-        const QList<qsizetype> rows = rowsOf(symbol);
-        for (const qsizetype row : rows)
-            if (row < Count())
-                fn(*at(row));
+        forEach(billsOfSymbol(symbol), fn);
     }
+    // Calls fn(bill) for the bills of custId (ignoring case), in list order.
+    template <class Fn> void ForEachBillOfCustomer(const QString &custId, Fn &&fn) const
+    {
+        QMutexLocker locker(&mutex());
+        forEach(billsOfCustomer(custId), fn);
+    }
+    // The customers holding a bill of symbol, once each.
+    QStringList CustomersOfSymbol(const QString &symbol) const;
     // Sums over the bills of custId (ignoring case): summed per symbol in list
-    // order, the symbols in the order they first appear. Cached per symbol until
-    // its bills change.
+    // order, the symbols in the order they first appear. Kept per customer and
+    // symbol until one of those bills changes or the symbol is quoted.
     BillTotals CustomerTotals(const QString &custId) const;
+    // bill (of this list) was edited in place.
+    void BillChanged(TCustBillItem &bill);
     void InvalidateIndex() const { m_indexValid = false; }
 
     // As the base, plus the bill's Limit into a field "LIMIT_" when there is one.
@@ -166,28 +103,29 @@ public:
     static void CreateFields(MemTable &table);
 
 protected:
-    std::unique_ptr<TCollectionItemEx> createItem() const override;
     const char *className() const override { return "TCustBills"; }
+    void recordInserted(qsizetype index) override;
+    void recordRemoving(qsizetype index) override;
+    void recordsClearing() override;
 
 private:
-    struct SymbolGroup
+    // The index, built again first when it is out of date.
+    BillIndex &index() const;
+    QList<TCustBillItem *> billsOfSymbol(const QString &symbol) const;
+    QList<TCustBillItem *> billsOfCustomer(const QString &custId) const;
+    // A bill that fn removed (or one it added at the same address) is passed over.
+    template <class Fn> void forEach(const QList<TCustBillItem *> &bills, Fn &fn) const
     {
-        QList<qsizetype> rows;
-        bool totalsStale = true;
-        BillTotals totals;
-    };
-
-    void rebuildIndex() const;
-    // The rows of symbol's bills, the index rebuilt first when it is out of date.
-    QList<qsizetype> rowsOf(const QString &symbol) const;
-    bool rowsMatch(const QList<qsizetype> &rows, const QString &symbol) const;
-    void markStale(const QString &symbol) const;
+        const quint64 structure = m_structure;
+        for (TCustBillItem *bill : bills)
+            if (m_structure == structure || holds(bill))
+                fn(*bill);
+    }
+    bool holds(const TCustBillItem *bill) const;
     void revalueBill(TCustBillItem &bill, const TProductItem &product);
 
     ListKind m_kind;
-    mutable QHash<QString, SymbolGroup> m_groups; // key: the case-folded symbol
-    mutable QList<QString> m_groupOrder;
-    mutable qsizetype m_indexedCount = 0;
-    mutable bool m_indexValid = false;
-    mutable QString m_totalsCustId;
+    mutable BillIndex m_index;
+    mutable bool m_indexValid = true;
+    quint64 m_structure = 0; // counts the bills added and removed
 };

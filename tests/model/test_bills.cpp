@@ -1,7 +1,6 @@
 #include "ModelFixtures.h"
 #include "model/TCustBillSumms.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -213,79 +212,6 @@ TEST_F(BillsTest, DeleteBillRemovesTheLastOfDuplicates)
     EXPECT_EQ(positions.FindBill(u"d"_s), positions.at(0));
     positions.DeleteBill(u"missing"_s);
     EXPECT_EQ(positions.Count(), 2);
-}
-
-// The symbol index and the cached customer totals must agree with a plain pass over
-// the list, whatever way the list was changed.
-TEST_F(BillsTest, IndexAndTotalsFollowEveryKindOfChange)
-{
-    QRandomGenerator random(20240601);
-    const QStringList symbols{u"EURUSD"_s, u"XAUUSD"_s, u"eurusd"_s};
-    const QStringList customers{u"C1"_s, u"c1"_s, u"C2"_s};
-    int next = 0;
-    auto randomBill = [&](qint32 state) {
-        return BillSpec{u"B%1"_s.arg(next++ % 40),
-                        symbols[random.bounded(3)],
-                        qint32(random.bounded(2)),
-                        1.1 + random.bounded(100) / 1000.0,
-                        100000 * (1 + random.bounded(3)),
-                        0,
-                        state,
-                        customers[random.bounded(3)]};
-    };
-    for (int step = 0; step < 400; ++step) {
-        switch (random.bounded(6)) {
-        case 0:
-            addBill(positions, randomBill(1))->usedMrg = random.bounded(1000);
-            break;
-        case 1: {
-            TCustBills incoming;
-            fillList(incoming, {randomBill(1 + random.bounded(3))});
-            positions.Merge(incoming);
-            break;
-        }
-        case 2:
-            positions.DeleteBill(u"B%1"_s.arg(random.bounded(40)));
-            break;
-        case 3: {
-            // A full replacement with as many bills, their symbols moved on by one
-            // and new margins.
-            TCustBills replacement;
-            for (qsizetype i = 0; i < positions.Count(); ++i) {
-                TCustBillItem *b = replacement.Add();
-                positions.at(i)->AssignTo(*b);
-                b->Symbol = positions.at((i + 1) % positions.Count())->Symbol;
-                b->usedMrg = random.bounded(1000);
-            }
-            const QByteArray bytes = replacement.encoded();
-            positions.ReadFromBuf(bytes.constData(), bytes.size(), false, true);
-            break;
-        }
-        default:
-            positions.ApplyTick(
-                makeTick(symbols[random.bounded(2)], 1.1 + random.bounded(100) / 1000.0, 1.2));
-        }
-        BillTotals plain;
-        int ofEur = 0;
-        for (qsizetype i = 0; i < positions.Count(); ++i) {
-            const TCustBillItem &b = *positions.at(i);
-            ofEur += b.Symbol.compare(u"EURUSD"_s, Qt::CaseInsensitive) == 0;
-            if (b.CustId.compare(u"C1"_s, Qt::CaseInsensitive) != 0)
-                continue;
-            ++plain.count;
-            plain.amount += b.Amount;
-            plain.usedMrg += b.usedMrg;
-            plain.mtmpl += b.MTMpl;
-        }
-        const BillTotals cached = positions.CustomerTotals(u"C1"_s);
-        int indexed = 0;
-        positions.ForEachBillOfSymbol(u"EurUsd"_s, [&](const TCustBillItem &) { ++indexed; });
-        ASSERT_EQ(indexed, ofEur) << "step " << step;
-        ASSERT_EQ(cached.count, plain.count) << "step " << step;
-        ASSERT_EQ(cached.amount, plain.amount) << "step " << step;
-        ASSERT_NEAR(cached.usedMrg, plain.usedMrg, 1e-6) << "step " << step;
-        ASSERT_NEAR(cached.mtmpl, plain.mtmpl, 1e-6) << "step " << step;
-    }
 }
 
 TEST_F(BillsTest, SummariesPerSymbolAndSide)

@@ -130,6 +130,39 @@ TEST(TradingRules, StopOutClosesBelowTheForceSellLevel)
     EXPECT_TRUE(pushed(f, 6514)); // the stop-out mail
 }
 
+// Only the account below the level loses a position, and its worst one first even
+// when it is not its first; another holder of the symbol keeps everything.
+TEST(TradingRules, StopOutClosesTheWorstPositionOfTheAccountBelowTheLevel)
+{
+    ServerFixture f;
+    QString error;
+    ASSERT_TRUE(f.book->createPractice(u"8200"_s, u"Rich"_s, error));
+    ASSERT_TRUE(f.book->book(f.customer(), u"WH"_s, -99000, {}, u"test"_s));
+    f.quote(u"XAUUSD"_s, 1950.00);
+    const TradeResult small = f.engine->openBill(u"8100"_s, f.order(u"XAUUSD"_s, Buy, u"MO"_s, 1));
+    const TradeResult big = f.engine->openBill(u"8100"_s, f.order(u"XAUUSD"_s, Buy, u"MO"_s, 4));
+    TCustBillItem other = f.order(u"XAUUSD"_s, Buy, u"MO"_s, 10);
+    other.CustId = u"8200"_s;
+    const TradeResult rich = f.engine->openBill(u"8200"_s, other);
+    ASSERT_TRUE(small.ok() && big.ok() && rich.ok());
+    f.pushes.clear();
+    // Equity 1000 - 2.50 - 525 = 472.50 on 975 of margin: below 70 %. Without the
+    // 40 oz position (-420, commission -2) the balance is 578 and the risk far above.
+    f.quote(u"XAUUSD"_s, 1940.00);
+    EXPECT_EQ(f.position(big.billId), nullptr);
+    ASSERT_NE(f.position(small.billId), nullptr);
+    ASSERT_NE(f.position(rich.billId), nullptr);
+    EXPECT_DOUBLE_EQ(f.customer().Balance, 578.00);
+    EXPECT_GT(f.customer().RiskRatio(), 70);
+    EXPECT_EQ(f.customer().OpenTrades, 1);
+    const auto mailTo = [&f](const QString &custId) {
+        return std::count(f.pushes.begin(), f.pushes.end(), QPair<QString, int>{custId, 6514});
+    };
+    EXPECT_EQ(mailTo(u"8100"_s), 1);
+    EXPECT_EQ(mailTo(u"8200"_s), 0);
+    EXPECT_EQ(f.book->customer(u"8200"_s)->OpenTrades, 1);
+}
+
 TEST(TradingRules, RolloverChargesOneDayOfPremiumPerLot)
 {
     ServerFixture f;
