@@ -41,7 +41,11 @@ public:
     void changed(TCustBillItem *bill);
     // Every bill of symbol was revalued.
     void revalued(const QString &symbol);
-    bool holds(const TCustBillItem *bill) const { return m_entries.contains(bill); }
+    bool holds(const TCustBillItem *bill)
+    {
+        place();
+        return m_entries.contains(bill);
+    }
 
     // The bills of symbol in list order.
     std::optional<QList<TCustBillItem *>> bills(const QString &symbol);

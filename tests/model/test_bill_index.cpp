@@ -299,3 +299,20 @@ TEST_F(BillIndexTest, LastBillClosedBillMovedAndMergedPush)
     EXPECT_TRUE(sameTotals(positions.CustomerTotals(u"C2"_s), recomputed(positions, u"C2"_s)));
     EXPECT_DOUBLE_EQ(positions.CustomerTotals(u"C2"_s).usedMrg, 20.1);
 }
+
+// A walk whose callback closes a later bill (and makes the index be built again)
+// passes over that bill and goes on with the rest.
+TEST_F(BillIndexTest, AWalkPassesOverTheBillsItsCallbackRemoves)
+{
+    for (const QString &id : {u"B1"_s, u"B2"_s, u"B3"_s})
+        addBill(positions, {id, u"EURUSD"_s});
+    QStringList visited;
+    positions.ForEachBillOfSymbol(u"EURUSD"_s, [&](const TCustBillItem &b) {
+        visited << b.BillId;
+        if (b.BillId == u"B1"_s) {
+            positions.DeleteBill(u"B2"_s);
+            positions.InvalidateIndex();
+        }
+    });
+    EXPECT_EQ(visited, (QStringList{u"B1"_s, u"B3"_s}));
+}
