@@ -31,12 +31,12 @@ QString fixedText(const QByteArray &body, qsizetype offset, qsizetype width)
 // The records of a bill list that belong to custId (and symbol, when given).
 QByteArray billsOf(const TCustBills &bills, const QString &custId, const QString &symbol)
 {
+    // The customer's own bills, not a pass over the book: every login asks.
     QByteArray out;
-    for (qsizetype i = 0; i < bills.Count(); ++i) {
-        const TCustBillItem &b = *bills.at(i);
-        if (SameId(b.CustId, custId) && (symbol.isEmpty() || SameId(b.Symbol, symbol)))
+    bills.ForEachBillOfCustomer(custId, [&](const TCustBillItem &b) {
+        if (symbol.isEmpty() || SameId(b.Symbol, symbol))
             out += b.encoded();
-    }
+    });
     return out;
 }
 
