@@ -31,12 +31,19 @@ void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
         symbols.insert(symbol);
     }
     // Only the customers holding a quoted symbol can have moved; each one's totals
-    // are kept by the list, so the check costs what they hold, not the book.
-    QSet<QString> customers;
-    for (const QString &symbol : symbols)
-        for (const QString &custId : m_positions.CustomersOfSymbol(symbol))
-            customers.insert(IdKey(custId));
-    for (const QString &custId : customers)
+    // are kept by the list, so the check costs what they hold, not the book. One
+    // holding several of the symbols is checked once.
+    QStringList customers;
+    if (symbols.size() == 1) {
+        customers = m_positions.CustomersOfSymbol(*symbols.cbegin());
+    } else {
+        QSet<QString> holders;
+        for (const QString &symbol : symbols)
+            for (const QString &custId : m_positions.CustomersOfSymbol(symbol))
+                holders.insert(custId);
+        customers = holders.values();
+    }
+    for (const QString &custId : std::as_const(customers))
         checkStopOut(custId);
 }
 

@@ -5,11 +5,18 @@
 #include <QVarLengthArray>
 #include <algorithm>
 
+BillIndex::~BillIndex()
+{
+    clear();
+}
+
 void BillIndex::clear()
 {
-    m_groups.clear();
-    m_symbolsOf.clear();
     m_entries.clear();
+    qDeleteAll(m_groups);
+    m_groups.clear();
+    qDeleteAll(m_customers);
+    m_customers.clear();
     m_unplaced.clear();
     m_unplacedSeqs.clear();
     m_nextSeq = 1;
@@ -25,8 +32,9 @@ void BillIndex::removing(const TCustBillItem *bill)
 {
     const auto it = m_entries.constFind(bill);
     if (it != m_entries.cend()) {
-        erase(*it);
+        const Entry entry = *it;
         m_entries.erase(it);
+        erase(entry);
         return;
     }
     const qsizetype i = m_unplaced.lastIndexOf(bill);
@@ -41,22 +49,21 @@ void BillIndex::changed(TCustBillItem *bill)
     const auto it = m_entries.find(bill);
     if (it == m_entries.end())
         return; // not placed yet: it is read when it is
-    if (it->symbol == IdKey(bill->Symbol) && it->customer == IdKey(bill->CustId)) {
-        if (Cell *cell = cellOf(it->symbol, it->customer))
-            cell->computedAt = 0;
+    Cell *cell = it->cell;
+    if (SameId(cell->group->key, bill->Symbol) && SameId(cell->customer->key, bill->CustId)) {
+        cell->computedAt = 0;
         return;
     }
-    const quint64 seq = it->seq;
-    erase(*it);
+    const Entry entry = *it;
     m_entries.erase(it);
-    insert(bill, seq);
+    erase(entry);
+    insert(bill, entry.seq);
 }
 
 void BillIndex::revalued(const QString &symbol)
 {
-    const auto it = m_groups.find(IdKey(symbol));
-    if (it != m_groups.end())
-        ++it->revision;
+    if (Group *group = m_groups.value(IdKey(symbol)))
+        ++group->revision;
 }
 
 void BillIndex::place()
@@ -69,39 +76,48 @@ void BillIndex::place()
 
 void BillIndex::insert(TCustBillItem *bill, quint64 seq)
 {
-    Entry entry{seq, IdKey(bill->Symbol), IdKey(bill->CustId)};
-    Group &group = m_groups[entry.symbol];
-    insertInto(group.run, bill, seq);
-    auto cell = group.cells.find(entry.customer);
-    if (cell == group.cells.end()) {
-        cell = group.cells.insert(entry.customer, Cell());
-        m_symbolsOf[entry.customer].append(entry.symbol);
+    const QString symbol = IdKey(bill->Symbol);
+    const QString customer = IdKey(bill->CustId);
+    Group *&group = m_groups[symbol];
+    if (!group)
+        group = new Group{symbol, {}, {}, 1};
+    insertInto(group->run, bill, seq);
+    Cell *&cell = group->cells[customer];
+    if (!cell) {
+        Customer *&owner = m_customers[customer];
+        if (!owner)
+            owner = new Customer{customer, {}};
+        cell = owner->cells.emplace_back(std::make_unique<Cell>()).get();
+        cell->group = group;
+        cell->customer = owner;
     }
     insertInto(cell->run, bill, seq);
     cell->computedAt = 0;
-    m_entries.insert(bill, std::move(entry));
+    m_entries.insert(bill, Entry{seq, cell});
 }
 
 void BillIndex::erase(const Entry &entry)
 {
-    const auto group = m_groups.find(entry.symbol);
-    if (group == m_groups.end())
-        return;
+    Cell *cell = entry.cell;
+    Group *group = cell->group;
     eraseFrom(group->run, entry.seq);
-    const auto cell = group->cells.find(entry.customer);
-    if (cell != group->cells.end()) {
-        eraseFrom(cell->run, entry.seq);
-        cell->computedAt = 0;
-        if (cell->run.bills.isEmpty()) {
-            group->cells.erase(cell);
-            QStringList &symbols = m_symbolsOf[entry.customer];
-            symbols.removeOne(entry.symbol);
-            if (symbols.isEmpty())
-                m_symbolsOf.remove(entry.customer);
+    eraseFrom(cell->run, entry.seq);
+    cell->computedAt = 0;
+    if (cell->run.bills.isEmpty()) {
+        Customer *owner = cell->customer;
+        group->cells.remove(owner->key);
+        auto &cells = owner->cells;
+        cells.erase(std::find_if(cells.begin(), cells.end(),
+                                 [cell](const auto &c) { return c.get() == cell; }));
+        if (cells.empty()) {
+            m_customers.remove(owner->key);
+            delete owner;
         }
     }
-    if (group->run.bills.isEmpty())
-        m_groups.erase(group);
+    if (group->run.bills.isEmpty()) {
+        m_groups.remove(group->key);
+        delete group;
+    }
 }
 
 void BillIndex::insertInto(Run &run, TCustBillItem *bill, quint64 seq)
@@ -128,27 +144,24 @@ void BillIndex::eraseFrom(Run &run, quint64 seq)
 std::optional<QList<TCustBillItem *>> BillIndex::bills(const QString &symbol)
 {
     place();
-    const auto it = m_groups.constFind(IdKey(symbol));
-    if (it == m_groups.cend())
+    const Group *group = m_groups.value(IdKey(symbol));
+    if (!group)
         return QList<TCustBillItem *>();
-    for (const TCustBillItem *bill : it->run.bills)
+    const QList<TCustBillItem *> &bills = group->run.bills;
+    for (const TCustBillItem *bill : bills)
         if (!SameId(bill->Symbol, symbol))
             return std::nullopt;
-    return it->run.bills;
+    return bills;
 }
 
 std::optional<QList<TCustBillItem *>> BillIndex::billsOfCustomer(const QString &custId)
 {
     place();
-    const QString key = IdKey(custId);
-    const auto symbols = m_symbolsOf.constFind(key);
-    if (symbols == m_symbolsOf.cend())
+    const Customer *owner = m_customers.value(IdKey(custId));
+    if (!owner)
         return QList<TCustBillItem *>();
     QList<std::pair<quint64, TCustBillItem *>> all;
-    for (const QString &symbol : *symbols) {
-        const Cell *cell = cellOf(symbol, key);
-        if (!cell)
-            return std::nullopt;
+    for (const std::unique_ptr<Cell> &cell : owner->cells) {
         const Run &run = cell->run;
         for (qsizetype i = 0; i < run.bills.size(); ++i) {
             if (!SameId(run.bills.at(i)->CustId, custId))
@@ -164,12 +177,12 @@ std::optional<QList<TCustBillItem *>> BillIndex::billsOfCustomer(const QString &
     return out;
 }
 
-bool BillIndex::sumCell(Cell &cell, const QString &symbol, const QString &customer)
+bool BillIndex::sumCell(Cell &cell)
 {
     BillTotals &t = cell.totals;
     t = BillTotals();
     for (const TCustBillItem *b : std::as_const(cell.run.bills)) {
-        if (!SameId(b->Symbol, symbol) || !SameId(b->CustId, customer))
+        if (!SameId(b->Symbol, cell.group->key) || !SameId(b->CustId, cell.customer->key))
             return false;
         ++t.count;
         t.qty += qint64(b->Qty) - b->CloseQty;
@@ -185,36 +198,24 @@ bool BillIndex::sumCell(Cell &cell, const QString &symbol, const QString &custom
 std::optional<BillTotals> BillIndex::totals(const QString &custId)
 {
     place();
-    const QString key = IdKey(custId);
-    const auto symbols = m_symbolsOf.constFind(key);
-    if (symbols == m_symbolsOf.cend())
+    const Customer *owner = m_customers.value(IdKey(custId));
+    if (!owner)
         return BillTotals();
-    struct Part
-    {
-        quint64 first; // the seq of the symbol's first bill in the list
-        Group *group;
-        Cell *cell;
-        const QString *symbol;
-    };
-    QVarLengthArray<Part, 16> parts;
-    for (const QString &symbol : *symbols) {
-        const auto group = m_groups.find(symbol);
-        Cell *cell = cellOf(symbol, key);
-        if (!cell)
-            return std::nullopt;
-        parts.append({group->run.seqs.first(), &*group, cell, &symbol});
-    }
-    std::sort(parts.begin(), parts.end(),
-              [](const Part &a, const Part &b) { return a.first < b.first; });
+    QVarLengthArray<Cell *, 16> cells;
+    for (const std::unique_ptr<Cell> &cell : owner->cells)
+        cells.append(cell.get());
+    // The symbols in the order of their first bill in the list.
+    std::sort(cells.begin(), cells.end(), [](const Cell *a, const Cell *b) {
+        return a->group->run.seqs.constFirst() < b->group->run.seqs.constFirst();
+    });
     BillTotals all;
-    for (const Part &part : parts) {
-        Cell &cell = *part.cell;
-        if (cell.computedAt != part.group->revision) {
-            if (!sumCell(cell, *part.symbol, key))
+    for (Cell *cell : cells) {
+        if (cell->computedAt != cell->group->revision) {
+            if (!sumCell(*cell))
                 return std::nullopt;
-            cell.computedAt = part.group->revision;
+            cell->computedAt = cell->group->revision;
         }
-        const BillTotals &t = cell.totals;
+        const BillTotals &t = cell->totals;
         all.count += t.count;
         all.qty += t.qty;
         all.amount += t.amount;
@@ -226,22 +227,9 @@ std::optional<BillTotals> BillIndex::totals(const QString &custId)
     return all;
 }
 
-BillIndex::Cell *BillIndex::cellOf(const QString &symbol, const QString &customer)
-{
-    const auto group = m_groups.find(symbol);
-    if (group == m_groups.end())
-        return nullptr;
-    const auto cell = group->cells.find(customer);
-    return cell == group->cells.end() ? nullptr : &*cell;
-}
-
 QStringList BillIndex::customersOf(const QString &symbol)
 {
     place();
-    QStringList out;
-    const auto it = m_groups.constFind(IdKey(symbol));
-    if (it != m_groups.cend())
-        for (const Cell &cell : it->cells)
-            out.append(cell.run.bills.first()->CustId);
-    return out;
+    const Group *group = m_groups.value(IdKey(symbol));
+    return group ? group->cells.keys() : QStringList();
 }

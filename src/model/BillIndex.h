@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 // Sums over a customer's open positions, for the account figures.
 struct BillTotals
@@ -32,6 +34,11 @@ struct BillTotals
 class BillIndex final
 {
 public:
+    BillIndex() = default;
+    ~BillIndex();
+    BillIndex(const BillIndex &) = delete;
+    BillIndex &operator=(const BillIndex &) = delete;
+
     // Forgets everything (to be built again by appending the list's bills in order).
     void clear();
     void appended(TCustBillItem *bill);
@@ -54,8 +61,7 @@ public:
     // Sums over custId's bills: per symbol in list order, the symbols in the order
     // of their first bill in the list.
     std::optional<BillTotals> totals(const QString &custId);
-    // The customers holding a bill of symbol, once each, as their first bill
-    // spells the id.
+    // The customers holding a bill of symbol, once each (case-folded ids).
     QStringList customersOf(const QString &symbol);
 
 private:
@@ -65,36 +71,47 @@ private:
         QList<TCustBillItem *> bills;
         QList<quint64> seqs;
     };
+    struct Group;
+    struct Customer;
+    // One customer's bills of one symbol and their sums.
     struct Cell
     {
         Run run;
         BillTotals totals;
         quint64 computedAt = 0; // the group's revision the totals belong to; 0 = stale
+        Group *group = nullptr;
+        Customer *customer = nullptr;
     };
     struct Group
     {
+        QString key; // the case-folded symbol
         Run run;
-        QHash<QString, Cell> cells; // key: the case-folded customer id
+        QHash<QString, Cell *> cells; // by case-folded customer id
         quint64 revision = 1;
+    };
+    // A customer's cells together, so its totals take one look-up.
+    struct Customer
+    {
+        QString key; // the case-folded id
+        std::vector<std::unique_ptr<Cell>> cells;
     };
     struct Entry
     {
         quint64 seq = 0;
-        QString symbol; // case-folded keys the bill is placed under
-        QString customer;
+        Cell *cell = nullptr;
     };
 
     void place();
     void insert(TCustBillItem *bill, quint64 seq);
     void erase(const Entry &entry);
-    // Null when the index lost its way (the caller gives nullopt).
-    Cell *cellOf(const QString &symbol, const QString &customer);
     static void insertInto(Run &run, TCustBillItem *bill, quint64 seq);
     static void eraseFrom(Run &run, quint64 seq);
-    static bool sumCell(Cell &cell, const QString &symbol, const QString &customer);
+    // False when a bill no longer carries the cell's symbol or customer.
+    static bool sumCell(Cell &cell);
 
-    QHash<QString, Group> m_groups;                // key: the case-folded symbol
-    QHash<QString, QStringList> m_symbolsOf;       // customer key -> its symbol keys
+    // Owned here (Cells point at them, so they do not move as the tables grow).
+    QHash<QString, Group *> m_groups;              // by case-folded symbol
+    QHash<QString, Customer *> m_customers;        // by case-folded id
     QHash<const TCustBillItem *, Entry> m_entries; // the placed bills
     QList<TCustBillItem *> m_unplaced;             // appended, in order
     QList<quint64> m_unplacedSeqs;

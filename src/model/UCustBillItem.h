@@ -87,7 +87,7 @@ public:
         QMutexLocker locker(&mutex());
         forEach(billsOfCustomer(custId), fn);
     }
-    // The customers holding a bill of symbol, once each.
+    // The customers holding a bill of symbol, once each (ids in lower case).
     QStringList CustomersOfSymbol(const QString &symbol) const;
     // Sums over the bills of custId (ignoring case): summed per symbol in list
     // order, the symbols in the order they first appear. Kept per customer and
