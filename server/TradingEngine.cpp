@@ -148,7 +148,7 @@ TradeResult TradingEngine::openBill(const QString &custId, const TCustBillItem &
     pushCustomer(c->CustId);
     const QString id = added->BillId;
     if (market)
-        checkStopOut(c->CustId);
+        checkStopOut(c->CustId, forceSellLevel());
     return TradeResult::done(id);
 }
 

@@ -57,7 +57,8 @@ private:
     void fillPending(TCustBillItem &order, const TProductItem &product);
     void closePart(TCustBillItem &bill, qint32 qty, const QString &reason);
     void checkTriggers(const QString &symbol, double bid, double ask);
-    void checkStopOut(const QString &custId);
+    // Closes custId's worst positions while its risk ratio is below level.
+    void checkStopOut(const QString &custId, int level);
     // Empty when no number can be taken.
     QString nextBillId(const TCustomerItem &customer);
     double marginOf(const TCustomerItem &customer, const TProductItem &product,

@@ -43,8 +43,9 @@ void TradingEngine::applyQuotes(const QList<TTickData> &ticks)
                 holders.insert(custId);
         customers = holders.values();
     }
+    const int level = forceSellLevel();
     for (const QString &custId : std::as_const(customers))
-        checkStopOut(custId);
+        checkStopOut(custId, level);
 }
 
 void TradingEngine::checkTriggers(const QString &symbol, double bid, double ask)
@@ -81,12 +82,11 @@ void TradingEngine::checkTriggers(const QString &symbol, double bid, double ask)
             closePart(*bill, bill->Qty - bill->CloseQty, reason);
 }
 
-void TradingEngine::checkStopOut(const QString &custId)
+void TradingEngine::checkStopOut(const QString &custId, int level)
 {
     TCustomerItem *c = m_book.customer(custId);
     if (!c)
         return;
-    const int level = forceSellLevel();
     bool closed = false;
     for (c->Recalc(); c->usedMrg > 0 && c->RiskRatio() < level; c->Recalc()) {
         // The position losing most goes first.
@@ -131,7 +131,7 @@ void TradingEngine::rollover()
     }
     for (const QString &custId : customers) {
         pushCustomer(custId);
-        checkStopOut(custId);
+        checkStopOut(custId, forceSellLevel());
     }
 }
 
