@@ -83,6 +83,23 @@ void BM_Run(benchmark::State &state)
 }
 BENCHMARK(BM_Run)->Unit(benchmark::kMillisecond);
 
+// The first run of an engine: the bars fed in, then the same as one run. Its series
+// are fresh memory, which a run on an engine that ran before reuses.
+void BM_FirstRun(benchmark::State &state)
+{
+    const QString text = crossText(OneSet).With({10, 30});
+    std::vector<quint8> signals;
+    BacktestResult result;
+    QString error;
+    for (auto _ : state) {
+        SignalFormula formula(bars());
+        formula.Run(text, signals, error);
+        RunBacktest(bars(), signals, settings(), result, false);
+        benchmark::DoNotOptimize(result.summary.netProfit);
+    }
+}
+BENCHMARK(BM_FirstRun)->Unit(benchmark::kMillisecond);
+
 // The replay alone, over signals computed once: what the tester adds to the engine.
 void BM_Replay(benchmark::State &state)
 {
@@ -153,5 +170,6 @@ int main(int argc, char **argv)
     return runWithRatios(
         argc, argv,
         {{"BM_Run", "BM_TightLoop"},
+         {"BM_FirstRun", "BM_TightLoop"},
          {"BM_Optimise/1/iterations:1/real_time", "BM_Optimise/8/iterations:1/real_time"}});
 }
