@@ -1,5 +1,7 @@
 #include "backtest/BacktestRun.h"
 
+#include "model/ModelMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,8 +14,8 @@ class Replay
 public:
     Replay(const BacktestBars &bars, const BacktestSettings &s, BacktestResult &r)
         : m_bars(bars), m_s(s), m_r(r), m_spread(s.spreadPoints * s.point),
-          m_money(s.lots * s.contractSize * s.rate), m_commission(s.commissionPerLot * s.lots),
-          m_balance(s.deposit)
+          m_money(s.lots * s.contractSize * s.rate),
+          m_commission(roundToCents(s.commissionPerLot * s.lots)), m_balance(s.deposit)
     {
     }
 
@@ -85,6 +87,8 @@ private:
         m_sideMoney = side * m_money;
         m_stop = m_s.stopPoints > 0 ? price - side * m_s.stopPoints * m_s.point : 0;
         m_limit = m_s.limitPoints > 0 ? price + side * m_s.limitPoints * m_s.point : 0;
+        // Booked once, on opening, as the account books a bill's: the equity carries
+        // it while the position is open, the trade's profit when it closes.
         m_balance -= m_commission;
     }
 
@@ -100,8 +104,8 @@ private:
         t.exitPrice = price;
         t.reason = reason;
         const double gross = (price - m_entry) * m_side * m_money;
-        t.profit = gross - 2 * m_commission;
-        m_balance += gross - m_commission;
+        t.profit = gross - m_commission;
+        m_balance += gross;
         m_r.trades.push_back(t);
         m_side = 0;
         m_entry = m_lift = m_sideMoney = 0;
