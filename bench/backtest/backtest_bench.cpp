@@ -137,7 +137,7 @@ void BM_Optimise(benchmark::State &state)
     }
     state.counters["sets"] = double(grid.count());
 }
-BENCHMARK(BM_Optimise)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Optimise)->Arg(1)->Arg(8)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 // The engine's run and the tight loop make the same trades, or the ratio means nothing.
 bool sameTrades()
@@ -171,5 +171,5 @@ int main(int argc, char **argv)
         argc, argv,
         {{"BM_Run", "BM_TightLoop"},
          {"BM_FirstRun", "BM_TightLoop"},
-         {"BM_Optimise/1/iterations:1/real_time", "BM_Optimise/8/iterations:1/real_time"}});
+         {"BM_Optimise/1/iterations:3/real_time", "BM_Optimise/8/iterations:3/real_time"}});
 }

@@ -30,14 +30,18 @@ struct Shared
 void work(Shared &shared)
 {
     const OptimisationJob &job = shared.job;
+    // What a set needs is this thread's own and kept from set to set: the engine and
+    // its series, the text, the signals and the trades.
     SignalFormula formula(*job.bars);
+    QString text;
     std::vector<quint8> signals;
     BacktestResult result;
     const qint64 total = job.grid->count();
     for (qint64 i = shared.next++; i < total && !shared.cancelled(); i = shared.next++) {
         OptimisationRow &row = shared.rows[size_t(i)];
         job.grid->values(i, row.values);
-        if (formula.Run(job.text.With(row.values), signals, row.error)) {
+        job.text.With(row.values, text);
+        if (formula.Run(text, signals, row.error)) {
             RunBacktest(*job.bars, signals, job.settings, result, false);
             row.summary = result.summary;
         }
@@ -99,10 +103,21 @@ std::vector<OptimisationRow> RunOptimisation(const OptimisationJob &job)
     return rows;
 }
 
+std::vector<size_t> RankRows(const std::vector<OptimisationRow> &rows, OptimisationOrder order)
+{
+    std::vector<size_t> rank(rows.size());
+    for (size_t i = 0; i < rank.size(); ++i)
+        rank[i] = i;
+    std::stable_sort(rank.begin(), rank.end(),
+                     [&](size_t a, size_t b) { return key(rows[a], order) > key(rows[b], order); });
+    return rank;
+}
+
 void SortRows(std::vector<OptimisationRow> &rows, OptimisationOrder order)
 {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [order](const OptimisationRow &a, const OptimisationRow &b) {
-                         return key(a, order) > key(b, order);
-                     });
+    std::vector<OptimisationRow> sorted;
+    sorted.reserve(rows.size());
+    for (const size_t i : RankRows(rows, order))
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }

@@ -96,6 +96,10 @@ TEST(StrategyText, SetsExistingInputsAndDeclaresNewOnes)
         << error.toStdString();
     EXPECT_EQ(text.With({4, 3}),
               u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,4);\r\nENTERLONG:C>MA(C,N)*K;"_s);
+    // A sweep's text written again into the room of the last set's.
+    QString reused = u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,4);\r\nENTERLONG:C>MA(C,N)*K;"_s;
+    text.With({10, 3}, reused);
+    EXPECT_EQ(reused, u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,10);\r\nENTERLONG:C>MA(C,N)*K;"_s);
     SignalFormula formula(Bars);
     std::vector<quint8> s;
     EXPECT_TRUE(formula.Run(text.With({2, 3}), s, error)) << error.toStdString();
