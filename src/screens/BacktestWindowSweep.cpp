@@ -23,18 +23,28 @@ const char16_t FigureIds[][16] = {u"NetProfit", u"ProfitFactor", u"MaxDrawdown",
                                   u"WinRate"};
 const char16_t FigureTexts[][16] = {u"净盈亏", u"盈利因子", u"最大回撤", u"交易次数", u"胜率 %"};
 
-// A cell that sorts by its number.
-QTableWidgetItem *numberItem(double value, int decimals)
+// A cell shown with its decimals (-1: as short as the number is) that sorts by
+// its number, an infinite profit factor last of all.
+class NumberItem final : public QTableWidgetItem
 {
-    auto *item = new QTableWidgetItem;
-    const double scale = std::pow(10, std::max(decimals, 0));
-    if (!std::isfinite(value))
-        item->setData(Qt::DisplayRole, u"inf"_s);
-    else
-        item->setData(Qt::DisplayRole, decimals >= 0 ? std::round(value * scale) / scale : value);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
+public:
+    NumberItem(double value, int decimals)
+        : QTableWidgetItem(!std::isfinite(value) ? u"inf"_s
+                           : decimals < 0        ? QString::number(value, 'g', 15)
+                                                 : QString::number(value, 'f', decimals)),
+          m_value(value)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *number = dynamic_cast<const NumberItem *>(&other);
+        return number ? m_value < number->m_value : QTableWidgetItem::operator<(other);
+    }
+
+private:
+    double m_value;
+};
 
 } // namespace
 
@@ -189,14 +199,14 @@ void TfrmBacktest::fillSweep()
         const OptimisationRow &row = m_sweepRows[rank[size_t(r)]];
         int c = 0;
         for (double v : row.values)
-            m_sweep->setItem(r, c++, numberItem(v, -1));
+            m_sweep->setItem(r, c++, new NumberItem(v, -1));
         const BacktestSummary &s = row.summary;
         for (const auto &[v, d] : {std::pair{s.netProfit, 2},
                                    {s.profitFactor, 2},
                                    {s.maxDrawdown, 2},
                                    {double(s.trades), 0},
                                    {s.winRate, 2}})
-            m_sweep->setItem(r, c++, numberItem(v, d));
+            m_sweep->setItem(r, c++, new NumberItem(v, d));
     }
     m_sweep->setSortingEnabled(true);
 }

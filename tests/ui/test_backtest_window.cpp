@@ -9,6 +9,7 @@
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "foundation/UClientConfig.h"
+#include "model/USYSResources.h"
 #include "screens/BacktestWindow.h"
 #include "screens/ReportPreview.h"
 #include "session/UAppDM.h"
@@ -91,6 +92,33 @@ TEST_F(BacktestWindowTest, RunShowsTheSummaryTradesAndCurve)
             drawn = curve.pixel(x, y) != curve.pixel(0, 0);
     EXPECT_TRUE(drawn);
     shot(u"backtest-result"_s);
+}
+
+// In English the window, its figures and its trades' sides and reasons speak it.
+TEST_F(BacktestWindowTest, InEnglishTheRunIsLabelledInEnglish)
+{
+    dm->ClientConfig->LanguageName = u"English"_s;
+    dm->Resources->FileName = LanguageFileName(dir.path(), u"English"_s);
+    dm->Resources->LoadFromFile();
+    delete window;
+    window = new TfrmBacktest(*dm);
+    window->SelectProduct(u"XAUUSD"_s, 60);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), u"Strategy tester"_s);
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    ASSERT_GT(window->Result().summary.trades, 0);
+    QTableWidget *summary = child<QTableWidget>(u"tblSummary");
+    EXPECT_EQ(summary->verticalHeaderItem(0)->text(), u"Net profit"_s);
+    QTableWidget *trades = child<QTableWidget>(u"tblTrades");
+    const QStringList sides = {u"Buy"_s, u"Sell"_s};
+    const QStringList reasons = {u"Signal"_s, u"Reverse"_s, u"Stop"_s, u"Limit"_s, u"End"_s};
+    for (int r = 0; r < trades->rowCount(); ++r) {
+        EXPECT_TRUE(sides.contains(trades->item(r, 1)->text()))
+            << trades->item(r, 1)->text().toStdString();
+        EXPECT_TRUE(reasons.contains(trades->item(r, 5)->text()))
+            << trades->item(r, 5)->text().toStdString();
+    }
+    shot(u"backtest-result-english"_s);
 }
 
 TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
