@@ -89,6 +89,9 @@ void TfrmBacktest::Run()
 // The product looked up by its key; bars asked for. The answer comes to barsArrived.
 void TfrmBacktest::requestBars(bool sweep)
 {
+    // A sweep's threads read the bars until it has ended.
+    if (Running())
+        return;
     m_symbolKey = m_symbol->currentText();
     const TProducts &products = Products();
     QMutexLocker locker(&products.mutex());

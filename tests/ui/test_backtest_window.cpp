@@ -131,7 +131,11 @@ TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
         params->item(row, 3)->setText(to);
         params->item(row, 4)->setText(step);
     }
-    ASSERT_TRUE(finish([this] { window->Optimise(); }));
+    // A run asked for while the sweep fetches or runs is not started.
+    ASSERT_TRUE(finish([this] {
+        window->Optimise();
+        window->Run();
+    }));
     QTableWidget *sweep = child<QTableWidget>(u"tblSweep");
     ASSERT_EQ(sweep->rowCount(), 15) << child<QLabel>(u"lblStatus")->text().toStdString();
     for (int r = 1; r < sweep->rowCount(); ++r)
