@@ -16,6 +16,7 @@ namespace {
 struct Shared
 {
     const OptimisationJob &job;
+    SignalFormula &inputs; // the bars, fed once, read by every thread's engine
     std::vector<OptimisationRow> rows;
     std::vector<char> ran;
     std::atomic<qint64> next{0};
@@ -32,7 +33,7 @@ void work(Shared &shared)
     const OptimisationJob &job = shared.job;
     // What a set needs is this thread's own and kept from set to set: the engine and
     // its series, the text, the signals and the trades.
-    SignalFormula formula(*job.bars);
+    const std::unique_ptr<SignalFormula> formula = SignalFormula::Reading(shared.inputs);
     QString text;
     std::vector<quint8> signals;
     BacktestResult result;
@@ -41,7 +42,7 @@ void work(Shared &shared)
         OptimisationRow &row = shared.rows[size_t(i)];
         job.grid->values(i, row.values);
         job.text.With(row.values, text);
-        if (formula.Run(text, signals, row.error)) {
+        if (formula->Run(text, signals, row.error)) {
             RunBacktest(*job.bars, signals, job.settings, result, false);
             row.summary = result.summary;
         }
@@ -70,7 +71,8 @@ double key(const OptimisationRow &row, OptimisationOrder order)
 
 std::vector<OptimisationRow> RunOptimisation(const OptimisationJob &job)
 {
-    Shared shared{job, {}, {}, {}, {}, {}, {}, 0};
+    SignalFormula inputs(*job.bars);
+    Shared shared{job, inputs, {}, {}, {}, {}, {}, {}, 0};
     const qint64 total = job.grid->count();
     shared.rows.resize(size_t(total));
     shared.ran.assign(size_t(total), 0);

@@ -102,6 +102,16 @@ SignalFormula::SignalFormula(const BacktestBars &bars)
     m_gs->AddSeriesData(u"close"_s, bars.close.data(), m_bars);
 }
 
+SignalFormula::SignalFormula(std::unique_ptr<TGS> gs, int bars) : m_gs(std::move(gs)), m_bars(bars)
+{
+}
+
+std::unique_ptr<SignalFormula> SignalFormula::Reading(SignalFormula &inputs)
+{
+    return std::unique_ptr<SignalFormula>(
+        new SignalFormula(std::make_unique<TGS>(inputs.m_gs.get()), inputs.m_bars));
+}
+
 SignalFormula::~SignalFormula() = default;
 
 int SignalFormula::MaxBars()
