@@ -6,10 +6,12 @@
 #include "formula/TIndicators.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -125,17 +127,35 @@ void BM_TightLoop(benchmark::State &state)
 }
 BENCHMARK(BM_TightLoop)->Unit(benchmark::kMillisecond);
 
+// The processor time of every thread of this process, in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 // 1,000 sets: SHORT 2..21 by 1 and LONG 25..74 by 1, on state.range(0) threads.
+// cpu_s is a sweep's processor time over all threads: about the same on 8 threads
+// as on 1 when they contend for nothing, whatever the machine's load does to the
+// wall time; cpus the processors the sweep had on average.
 void BM_Optimise(benchmark::State &state)
 {
     const ParameterGrid grid({{u"SHORT"_s, 2, 21, 1}, {u"LONG"_s, 25, 74, 1}});
     OptimisationJob job{&bars(), settings(), crossText(grid.ranges()), &grid, int(state.range(0)),
                         nullptr, {}};
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
+        const double startCpu = processSeconds();
+        const auto start = std::chrono::steady_clock::now();
         const std::vector<OptimisationRow> rows = RunOptimisation(job);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processSeconds() - startCpu;
         benchmark::DoNotOptimize(rows.size());
     }
     state.counters["sets"] = double(grid.count());
+    state.counters["cpu_s"] = cpu / double(state.iterations());
+    state.counters["cpus"] = wall > 0 ? cpu / wall : 0;
 }
 BENCHMARK(BM_Optimise)->Arg(1)->Arg(8)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
