@@ -19,9 +19,12 @@ struct Shared
     SignalFormula &inputs; // the bars, fed once, read by every thread's engine
     std::vector<OptimisationRow> rows;
     std::vector<char> ran;
-    std::atomic<qint64> next{0};
-    std::atomic<qint64> done{0};
-    std::mutex lock;
+    // Every thread writes both once a set: each on a cache line of its own, and the
+    // lock the caller polls under on another, so that taking a set, counting one and
+    // polling do not pull one line to and fro.
+    alignas(64) std::atomic<qint64> next{0};
+    alignas(64) std::atomic<qint64> done{0};
+    alignas(64) std::mutex lock;
     std::condition_variable finished;
     int running = 0;
 
