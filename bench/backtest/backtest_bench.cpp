@@ -6,10 +6,12 @@
 #include "formula/TIndicators.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <time.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +85,23 @@ void BM_Run(benchmark::State &state)
 }
 BENCHMARK(BM_Run)->Unit(benchmark::kMillisecond);
 
+// The first run of an engine: the bars fed in, then the same as one run. Its series
+// are fresh memory, which a run on an engine that ran before reuses.
+void BM_FirstRun(benchmark::State &state)
+{
+    const QString text = crossText(OneSet).With({10, 30});
+    std::vector<quint8> signals;
+    BacktestResult result;
+    QString error;
+    for (auto _ : state) {
+        SignalFormula formula(bars());
+        formula.Run(text, signals, error);
+        RunBacktest(bars(), signals, settings(), result, false);
+        benchmark::DoNotOptimize(result.summary.netProfit);
+    }
+}
+BENCHMARK(BM_FirstRun)->Unit(benchmark::kMillisecond);
+
 // The replay alone, over signals computed once: what the tester adds to the engine.
 void BM_Replay(benchmark::State &state)
 {
@@ -108,19 +127,37 @@ void BM_TightLoop(benchmark::State &state)
 }
 BENCHMARK(BM_TightLoop)->Unit(benchmark::kMillisecond);
 
+// The processor time of every thread of this process, in seconds.
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 // 1,000 sets: SHORT 2..21 by 1 and LONG 25..74 by 1, on state.range(0) threads.
+// cpu_s is a sweep's processor time over all threads: about the same on 8 threads
+// as on 1 when they contend for nothing, whatever the machine's load does to the
+// wall time; cpus the processors the sweep had on average.
 void BM_Optimise(benchmark::State &state)
 {
     const ParameterGrid grid({{u"SHORT"_s, 2, 21, 1}, {u"LONG"_s, 25, 74, 1}});
     OptimisationJob job{&bars(), settings(), crossText(grid.ranges()), &grid, int(state.range(0)),
                         nullptr, {}};
+    double cpu = 0, wall = 0;
     for (auto _ : state) {
+        const double startCpu = processSeconds();
+        const auto start = std::chrono::steady_clock::now();
         const std::vector<OptimisationRow> rows = RunOptimisation(job);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processSeconds() - startCpu;
         benchmark::DoNotOptimize(rows.size());
     }
     state.counters["sets"] = double(grid.count());
+    state.counters["cpu_s"] = cpu / double(state.iterations());
+    state.counters["cpus"] = wall > 0 ? cpu / wall : 0;
 }
-BENCHMARK(BM_Optimise)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Optimise)->Arg(1)->Arg(8)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
 
 // The engine's run and the tight loop make the same trades, or the ratio means nothing.
 bool sameTrades()
@@ -153,5 +190,6 @@ int main(int argc, char **argv)
     return runWithRatios(
         argc, argv,
         {{"BM_Run", "BM_TightLoop"},
-         {"BM_Optimise/1/iterations:1/real_time", "BM_Optimise/8/iterations:1/real_time"}});
+         {"BM_FirstRun", "BM_TightLoop"},
+         {"BM_Optimise/1/iterations:3/real_time", "BM_Optimise/8/iterations:3/real_time"}});
 }

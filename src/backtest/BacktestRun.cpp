@@ -1,5 +1,7 @@
 #include "backtest/BacktestRun.h"
 
+#include "model/ModelMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,8 +14,8 @@ class Replay
 public:
     Replay(const BacktestBars &bars, const BacktestSettings &s, BacktestResult &r)
         : m_bars(bars), m_s(s), m_r(r), m_spread(s.spreadPoints * s.point),
-          m_money(s.lots * s.contractSize * s.rate), m_commission(s.commissionPerLot * s.lots),
-          m_balance(s.deposit)
+          m_money(s.lots * s.contractSize * s.rate),
+          m_commission(roundToCents(s.commissionPerLot * s.lots)), m_balance(s.deposit)
     {
     }
 
@@ -68,14 +70,10 @@ public:
             leave(bar, m_bars.close[size_t(bar)] + (m_side > 0 ? 0 : m_spread), ExitReason::End);
     }
 
-    // Balance plus the open profit at bar's close.
-    double equity(int bar) const
-    {
-        if (m_side == 0)
-            return m_balance;
-        const double exitPrice = m_bars.close[size_t(bar)] + (m_side > 0 ? 0 : m_spread);
-        return m_balance + (exitPrice - m_entry) * m_side * m_money;
-    }
+    // Balance plus the open profit at a close: the price the position would close
+    // at (the close, plus the spread for a short) less the entry, times the side's
+    // money; flat, that money is 0 and the mark the balance.
+    double mark(double close) const { return m_balance + (close + m_lift - m_entry) * m_sideMoney; }
 
     double balance() const { return m_balance; }
 
@@ -85,8 +83,12 @@ private:
         m_side = side;
         m_entry = price;
         m_entryBar = bar;
+        m_lift = side > 0 ? 0 : m_spread;
+        m_sideMoney = side * m_money;
         m_stop = m_s.stopPoints > 0 ? price - side * m_s.stopPoints * m_s.point : 0;
         m_limit = m_s.limitPoints > 0 ? price + side * m_s.limitPoints * m_s.point : 0;
+        // Booked once, on opening, as the account books a bill's: the equity carries
+        // it while the position is open, the trade's profit when it closes.
         m_balance -= m_commission;
     }
 
@@ -102,10 +104,11 @@ private:
         t.exitPrice = price;
         t.reason = reason;
         const double gross = (price - m_entry) * m_side * m_money;
-        t.profit = gross - 2 * m_commission;
-        m_balance += gross - m_commission;
+        t.profit = gross - m_commission;
+        m_balance += gross;
         m_r.trades.push_back(t);
         m_side = 0;
+        m_entry = m_lift = m_sideMoney = 0;
     }
 
     const BacktestBars &m_bars;
@@ -115,6 +118,7 @@ private:
     double m_balance;
     int m_side = 0, m_entryBar = 0;
     double m_entry = 0, m_stop = 0, m_limit = 0;
+    double m_lift = 0, m_sideMoney = 0;
 };
 
 void summarise(BacktestResult &r, double finalEquity)
@@ -149,17 +153,26 @@ void RunBacktest(const BacktestBars &bars, const std::vector<quint8> &signals,
     const int count = std::min(bars.count(), int(signals.size()));
     result.equity.assign(keepCurve ? size_t(count) : 0, 0.0);
     Replay replay(bars, settings, result);
+    const double *close = bars.close.data();
+    const quint8 *signal = signals.data();
+    double *curve = result.equity.data();
+    const bool levels = settings.stopPoints > 0 || settings.limitPoints > 0;
     // The drawdown's state in locals, out of memory the calls may touch: registers.
     double peak = settings.deposit, deepest = 0, peakOfDeepest = 0;
     for (int bar = 0; bar < count; ++bar) {
-        if (bar > 0)
-            replay.act(bar, signals[size_t(bar - 1)]);
-        replay.checkLevels(bar);
-        if (bar == count - 1)
-            replay.closeAtEnd(bar);
-        const double equity = replay.equity(bar);
+        // Most bars neither act, nor reach a level, nor end the run: they are only
+        // marked, and the loop stays a few instructions a bar.
+        const quint8 acted = bar > 0 ? signal[bar - 1] : 0;
+        if (acted != 0 || levels || bar == count - 1) [[unlikely]] {
+            if (acted != 0)
+                replay.act(bar, acted);
+            replay.checkLevels(bar);
+            if (bar == count - 1)
+                replay.closeAtEnd(bar);
+        }
+        const double equity = replay.mark(close[bar]);
         if (keepCurve)
-            result.equity[size_t(bar)] = equity;
+            curve[bar] = equity;
         peak = std::max(peak, equity);
         // Selects rather than a branch: a falling curve makes it unpredictable.
         const bool deeper = peak - equity > deepest;

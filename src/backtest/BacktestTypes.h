@@ -42,7 +42,7 @@ struct BacktestSettings
     double spreadPoints = 0;
     double stopPoints = 0; // 0: none
     double limitPoints = 0;
-    double commissionPerLot = 0; // per side, in account money
+    double commissionPerLot = 0; // per lot and trade, in account money, charged on opening
     double deposit = 10000;
     double rate = 1;
 };
@@ -63,7 +63,7 @@ struct BacktestTrade
     qint64 entryTime = 0, exitTime = 0;
     double entryPrice = 0, exitPrice = 0;
     ExitReason reason = ExitReason::Signal;
-    double profit = 0; // converted, after both sides' commission
+    double profit = 0; // converted, after the commission
 };
 
 struct BacktestSummary

@@ -16,11 +16,15 @@ namespace {
 struct Shared
 {
     const OptimisationJob &job;
+    SignalFormula &inputs; // the bars, fed once, read by every thread's engine
     std::vector<OptimisationRow> rows;
     std::vector<char> ran;
-    std::atomic<qint64> next{0};
-    std::atomic<qint64> done{0};
-    std::mutex lock;
+    // Every thread writes both once a set: each on a cache line of its own, and the
+    // lock the caller polls under on another, so that taking a set, counting one and
+    // polling do not pull one line to and fro.
+    alignas(64) std::atomic<qint64> next{0};
+    alignas(64) std::atomic<qint64> done{0};
+    alignas(64) std::mutex lock;
     std::condition_variable finished;
     int running = 0;
 
@@ -30,14 +34,18 @@ struct Shared
 void work(Shared &shared)
 {
     const OptimisationJob &job = shared.job;
-    SignalFormula formula(*job.bars);
+    // What a set needs is this thread's own and kept from set to set: the engine and
+    // its series, the text, the signals and the trades.
+    const std::unique_ptr<SignalFormula> formula = SignalFormula::Reading(shared.inputs);
+    QString text;
     std::vector<quint8> signals;
     BacktestResult result;
     const qint64 total = job.grid->count();
     for (qint64 i = shared.next++; i < total && !shared.cancelled(); i = shared.next++) {
         OptimisationRow &row = shared.rows[size_t(i)];
         job.grid->values(i, row.values);
-        if (formula.Run(job.text.With(row.values), signals, row.error)) {
+        job.text.With(row.values, text);
+        if (formula->Run(text, signals, row.error)) {
             RunBacktest(*job.bars, signals, job.settings, result, false);
             row.summary = result.summary;
         }
@@ -66,7 +74,8 @@ double key(const OptimisationRow &row, OptimisationOrder order)
 
 std::vector<OptimisationRow> RunOptimisation(const OptimisationJob &job)
 {
-    Shared shared{job, {}, {}, {}, {}, {}, {}, 0};
+    SignalFormula inputs(*job.bars);
+    Shared shared{job, inputs, {}, {}, {}, {}, {}, {}, 0};
     const qint64 total = job.grid->count();
     shared.rows.resize(size_t(total));
     shared.ran.assign(size_t(total), 0);
@@ -99,10 +108,21 @@ std::vector<OptimisationRow> RunOptimisation(const OptimisationJob &job)
     return rows;
 }
 
+std::vector<size_t> RankRows(const std::vector<OptimisationRow> &rows, OptimisationOrder order)
+{
+    std::vector<size_t> rank(rows.size());
+    for (size_t i = 0; i < rank.size(); ++i)
+        rank[i] = i;
+    std::stable_sort(rank.begin(), rank.end(),
+                     [&](size_t a, size_t b) { return key(rows[a], order) > key(rows[b], order); });
+    return rank;
+}
+
 void SortRows(std::vector<OptimisationRow> &rows, OptimisationOrder order)
 {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [order](const OptimisationRow &a, const OptimisationRow &b) {
-                         return key(a, order) > key(b, order);
-                     });
+    std::vector<OptimisationRow> sorted;
+    sorted.reserve(rows.size());
+    for (const size_t i : RankRows(rows, order))
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }

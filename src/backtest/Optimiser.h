@@ -40,5 +40,7 @@ struct OptimisationJob
 
 std::vector<OptimisationRow> RunOptimisation(const OptimisationJob &job);
 
-// Best first; equal figures keep grid order.
+// The rows' indexes best first; equal figures keep their order.
+std::vector<size_t> RankRows(const std::vector<OptimisationRow> &rows, OptimisationOrder order);
+// Best first; equal figures keep their order.
 void SortRows(std::vector<OptimisationRow> &rows, OptimisationOrder order);

@@ -17,6 +17,9 @@ class SignalFormula final
 public:
     // bars must hold no more than the engine's block of values.
     explicit SignalFormula(const BacktestBars &bars);
+    // An engine of its own that reads the bars inputs was fed with in place: the
+    // threads of a sweep share one copy of them. inputs must outlive it.
+    static std::unique_ptr<SignalFormula> Reading(SignalFormula &inputs);
     ~SignalFormula();
     SignalFormula(const SignalFormula &) = delete;
     SignalFormula &operator=(const SignalFormula &) = delete;
@@ -30,6 +33,8 @@ public:
     static int MaxBars();
 
 private:
+    SignalFormula(std::unique_ptr<TGS> gs, int bars);
+
     std::unique_ptr<TGS> m_gs;
     int m_bars = 0;
 };

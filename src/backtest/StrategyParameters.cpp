@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -20,9 +21,19 @@ bool number(const QString &text, double &value)
     return ok && std::isfinite(value);
 }
 
+// A parameter's value as the INPUT lines take it, appended without a temporary.
+void appendNumber(QString &out, double v)
+{
+    char text[32];
+    const int size = std::snprintf(text, sizeof text, "%.15g", v);
+    out.append(QLatin1StringView(text, qBound(0, size, int(sizeof text) - 1)));
+}
+
 QString format(double v)
 {
-    return QString::number(v, 'g', 15);
+    QString text;
+    appendNumber(text, v);
+    return text;
 }
 
 } // namespace
@@ -80,16 +91,15 @@ bool StrategyText::Prepare(const QString &text, const std::vector<ParameterRange
                            bool declare, QString &error)
 {
     static const QRegularExpression lineBreak(u"\r\n|\n|\r"_s);
-    m_lines = text.split(lineBreak);
-    m_ranges = ranges;
-    m_lineOf.assign(ranges.size(), {});
+    QStringList lines = text.split(lineBreak);
+    std::vector<std::vector<int>> lineOf(ranges.size()); // per range, its INPUT lines
     for (size_t r = 0; r < ranges.size(); ++r) {
         const ParameterRange &range = ranges[r];
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            if (!m_lines.at(i).contains(u"INPUT"_s, Qt::CaseInsensitive))
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (!lines.at(i).contains(u"INPUT"_s, Qt::CaseInsensitive))
                 continue;
             TIndPara p;
-            p.ParseInputLine(TrimText(m_lines.at(i)));
+            p.ParseInputLine(TrimText(lines.at(i)));
             if (p.SName.compare(range.name, Qt::CaseInsensitive) != 0)
                 continue;
             double low = 0, high = 0;
@@ -99,34 +109,68 @@ bool StrategyText::Prepare(const QString &text, const std::vector<ParameterRange
                                                                        p.VRangeE);
                 return false;
             }
-            m_lineOf[r].push_back(int(i));
+            lineOf[r].push_back(int(i));
         }
-        if (!m_lineOf[r].empty())
+        if (!lineOf[r].empty())
             continue;
         if (!declare) {
             error = u"the formula has no parameter %1"_s.arg(range.name);
             return false;
         }
-        m_lines.prepend(
+        lines.prepend(
             u"%1:=INPUT(%2,%3,%2,%2);"_s.arg(range.name, format(range.from), format(range.to)));
-        for (std::vector<int> &lines : m_lineOf)
-            for (int &line : lines)
+        for (std::vector<int> &ofRange : lineOf)
+            for (int &line : ofRange)
                 ++line;
-        m_lineOf[r].push_back(0);
+        lineOf[r].push_back(0);
     }
+    makePieces(lines, lineOf);
     return true;
+}
+
+// The text cut where the values go: each INPUT line of a range is written again up
+// to its current value, the value, then ");" (the last range naming a line sets it).
+void StrategyText::makePieces(const QStringList &lines, const std::vector<std::vector<int>> &lineOf)
+{
+    std::vector<int> rangeOf(size_t(lines.size()), -1);
+    for (size_t r = 0; r < lineOf.size(); ++r)
+        for (int line : lineOf[r])
+            rangeOf[size_t(line)] = int(r);
+    m_pieces.assign(1, {});
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString &text = m_pieces.back().text;
+        if (i > 0)
+            text += u"\r\n"_s;
+        const int range = rangeOf[size_t(i)];
+        if (range < 0) {
+            text += lines.at(i);
+            continue;
+        }
+        TIndPara p;
+        p.ParseInputLine(TrimText(lines.at(i)));
+        const QString current = p.Value;
+        p.Value.clear();
+        const QString line = p.GetInputLine();
+        text += QStringView(line).chopped(2);
+        m_pieces.push_back({u");"_s, range, current});
+    }
 }
 
 QString StrategyText::With(const std::vector<double> &values) const
 {
-    QStringList lines = m_lines;
-    for (size_t r = 0; r < m_ranges.size() && r < values.size(); ++r) {
-        for (int i : m_lineOf[r]) {
-            TIndPara p;
-            p.ParseInputLine(TrimText(lines.at(i)));
-            p.Value = format(values[r]);
-            lines[i] = p.GetInputLine();
-        }
+    QString text;
+    With(values, text);
+    return text;
+}
+
+void StrategyText::With(const std::vector<double> &values, QString &text) const
+{
+    text.resize(0);
+    for (const Piece &piece : m_pieces) {
+        if (piece.range >= 0 && size_t(piece.range) < values.size())
+            appendNumber(text, values[size_t(piece.range)]);
+        else if (piece.range >= 0)
+            text += piece.current;
+        text += piece.text;
     }
-    return lines.join(u"\r\n"_s);
 }

@@ -44,9 +44,19 @@ public:
                  QString &error);
     // The text with the current values set to values (one per range, in order).
     QString With(const std::vector<double> &values) const;
+    // The same into text, whose room is kept: a sweep's sets allocate nothing here.
+    void With(const std::vector<double> &values, QString &text) const;
 
 private:
-    QStringList m_lines;
-    std::vector<std::vector<int>> m_lineOf; // per range, its INPUT lines
-    std::vector<ParameterRange> m_ranges;
+    void makePieces(const QStringList &lines, const std::vector<std::vector<int>> &lineOf);
+
+    // A stretch of the text, after the value of range when range is not -1 (the
+    // line's own current value when no value is given for it).
+    struct Piece
+    {
+        QString text;
+        int range = -1;
+        QString current;
+    };
+    std::vector<Piece> m_pieces;
 };

@@ -1,10 +1,12 @@
 // Functions of one and two values computed bar by bar, IF and BETWEEN.
 #include "formula/FormulaFunctions.h"
 #include "formula/FuncHelpers.h"
+#include "formula/PairedQuotients.h"
 #include "foundation/CheckedInt.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace FormulaFunctions {
@@ -12,6 +14,26 @@ namespace FormulaFunctions {
 namespace {
 
 constexpr double Degree = std::numbers::pi / 180.0;
+
+// CROSS of two series two bars a step, the comparisons as masks: the scalar loop's
+// "&&" becomes a jump per bar that costs more than the comparisons. Returns the
+// first bar not done.
+int crossSeries(const double *a, const double *b, double *y, int n)
+{
+    using Mask = long long __attribute__((vector_size(16)));
+    const Mask one = Mask(DoublePair{1.0, 1.0});
+    int i = 1;
+    for (; i + 2 <= n; i += 2) {
+        DoublePair a0, a1, b0, b1;
+        std::memcpy(&a0, a + i - 1, sizeof a0);
+        std::memcpy(&a1, a + i, sizeof a1);
+        std::memcpy(&b0, b + i - 1, sizeof b0);
+        std::memcpy(&b1, b + i, sizeof b1);
+        const DoublePair v = DoublePair((a0 < b0) & (a1 > b1) & one);
+        std::memcpy(y + i, &v, sizeof v);
+    }
+    return i;
+}
 
 // Y[i] = f(X[i]) over n bars; X a series or a constant.
 template <class F> bool unary(FuncCall &call, F f)
@@ -201,7 +223,10 @@ bool crossF(FuncCall &c)
     double *y = c.output(n);
     if (n > 0)
         y[0] = 0;
-    for (int i = 1; i < n; ++i)
+    int i = 1;
+    if (a.series && b.series)
+        i = crossSeries(a.series, b.series, y, n);
+    for (; i < n; ++i)
         y[i] = (a[i - 1] < b[i - 1] && a[i] > b[i]) ? 1.0 : 0.0;
     return true;
 }

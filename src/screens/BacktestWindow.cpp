@@ -135,10 +135,12 @@ QWidget *TfrmBacktest::createInputs()
     label(form, u"lblPeriod", u"周期", m_period);
     m_from = new QDateEdit(QDate::currentDate().addYears(-1));
     m_from->setObjectName(u"dtFrom"_s);
+    m_from->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_from->setCalendarPopup(true);
     label(form, u"lblFrom", u"起始日期", m_from);
     m_to = new QDateEdit(QDate::currentDate().addDays(1));
     m_to->setObjectName(u"dtTo"_s);
+    m_to->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_to->setCalendarPopup(true);
     label(form, u"lblTo", u"截止日期", m_to);
     m_lots = spinBox(u"edtLots", 10000, 2, 1);

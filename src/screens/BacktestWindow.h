@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -74,6 +75,7 @@ private:
     void startSweep();
     void pollSweep();
     void showSweep(std::vector<OptimisationRow> rows);
+    void fillSweep();
     void runRow(int row);
     void fail(const QString &id, const QString &fallback, const QString &detail = {});
     void setBusy(bool busy);
@@ -81,7 +83,8 @@ private:
     std::unique_ptr<TIndicators> m_library;
     TChartDataContainer *m_store;
     QTimer *m_timeout, *m_poll;
-    QComboBox *m_strategy, *m_symbol, *m_period;
+    QComboBox *m_strategy, *m_symbol, *m_period, *m_sort;
+    QSpinBox *m_top;
     QTableWidget *m_params, *m_summary, *m_trades, *m_sweep;
     QDateEdit *m_from, *m_to;
     QDoubleSpinBox *m_lots, *m_spread, *m_stop, *m_limit, *m_deposit;
@@ -104,7 +107,9 @@ private:
     std::thread m_worker;
     std::atomic<qint64> m_done{0}, m_total{0};
     std::atomic<bool> m_cancelFlag{false}, m_finished{false};
-    std::vector<OptimisationRow> m_rows;
+    std::vector<OptimisationRow> m_rows;      // written by the worker
+    std::vector<OptimisationRow> m_sweepRows; // shown, in grid order
+    std::vector<ParameterRange> m_sweepRanges;
     std::vector<ParameterRange> m_ranges;
     std::unique_ptr<ParameterGrid> m_grid;
 };

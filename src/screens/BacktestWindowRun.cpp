@@ -67,6 +67,7 @@ QWidget *TfrmBacktest::createResultPage()
     m_trades->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_trades->verticalHeader()->hide();
     m_trades->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_trades->verticalHeader()->setDefaultSectionSize(m_trades->fontMetrics().height() + 6);
     m_equity = new QLabel;
     m_equity->setObjectName(u"imgEquity"_s);
     m_equity->setMinimumHeight(200);
@@ -88,6 +89,9 @@ void TfrmBacktest::Run()
 // The product looked up by its key; bars asked for. The answer comes to barsArrived.
 void TfrmBacktest::requestBars(bool sweep)
 {
+    // A sweep's threads read the bars until it has ended.
+    if (Running())
+        return;
     m_symbolKey = m_symbol->currentText();
     const TProducts &products = Products();
     QMutexLocker locker(&products.mutex());
@@ -209,10 +213,14 @@ void TfrmBacktest::showResult()
     for (int r = 0; r < m_trades->rowCount(); ++r) {
         const QJsonObject t = m_figures.trade(m_result.trades[size_t(r)]);
         for (int c = 0; c < int(std::size(BacktestTradeFields)); ++c) {
-            QString cell = t.value(QStringView(BacktestTradeFields[c].name)).toVariant().toString();
-            if (Words.contains(cell))
-                cell = GetResText(cell, Words.value(cell));
-            m_trades->setItem(r, c, new QTableWidgetItem(cell));
+            const QString cell =
+                t.value(QStringView(BacktestTradeFields[c].name)).toVariant().toString();
+            auto *item = new QTableWidgetItem(
+                Words.contains(cell) ? GetResText(cell, Words.value(cell)) : cell);
+            // Prices and money right-aligned, their decimals under each other.
+            if (c == 2 || c == 4 || c == 6)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_trades->setItem(r, c, item);
         }
     }
     m_equity->setPixmap(

@@ -3,10 +3,12 @@
 #include "backtest/SignalFormula.h"
 #include "screens/BacktestWindow.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -21,18 +23,28 @@ const char16_t FigureIds[][16] = {u"NetProfit", u"ProfitFactor", u"MaxDrawdown",
                                   u"WinRate"};
 const char16_t FigureTexts[][16] = {u"净盈亏", u"盈利因子", u"最大回撤", u"交易次数", u"胜率 %"};
 
-// A cell that sorts by its number.
-QTableWidgetItem *numberItem(double value, int decimals)
+// A cell shown with its decimals (-1: as short as the number is) that sorts by
+// its number, an infinite profit factor last of all.
+class NumberItem final : public QTableWidgetItem
 {
-    auto *item = new QTableWidgetItem;
-    const double scale = std::pow(10, std::max(decimals, 0));
-    if (!std::isfinite(value))
-        item->setData(Qt::DisplayRole, u"inf"_s);
-    else
-        item->setData(Qt::DisplayRole, decimals >= 0 ? std::round(value * scale) / scale : value);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
+public:
+    NumberItem(double value, int decimals)
+        : QTableWidgetItem(!std::isfinite(value) ? u"inf"_s
+                           : decimals < 0        ? QString::number(value, 'g', 15)
+                                                 : QString::number(value, 'f', decimals)),
+          m_value(value)
+    {
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        const auto *number = dynamic_cast<const NumberItem *>(&other);
+        return number ? m_value < number->m_value : QTableWidgetItem::operator<(other);
+    }
+
+private:
+    double m_value;
+};
 
 } // namespace
 
@@ -54,6 +66,35 @@ QWidget *TfrmBacktest::createSweepPage()
     row->addWidget(m_optimise);
     row->addWidget(m_progress, 1);
     row->addWidget(m_cancel);
+    // The order and the count shown, as qvxcli's --sort and --top.
+    m_sort = new QComboBox;
+    m_sort->setObjectName(u"cmbSort"_s);
+    for (const auto &[id, order] : {std::pair{0, OptimisationOrder::NetProfit},
+                                    {1, OptimisationOrder::ProfitFactor},
+                                    {2, OptimisationOrder::Drawdown}})
+        m_sort->addItem(
+            GetResText(QString::fromUtf16(FigureIds[id]), QString::fromUtf16(FigureTexts[id])),
+            int(order));
+    m_top = new QSpinBox;
+    m_top->setObjectName(u"edtTop"_s);
+    m_top->setRange(0, int(ParameterGrid::MaxSets));
+    m_top->setSpecialValueText(GetResText(u"TopAll"_s, u"全部"_s));
+    m_top->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *sortLabel = new QLabel(u"排序"_s);
+    sortLabel->setObjectName(u"lblSort"_s);
+    sortLabel->setBuddy(m_sort);
+    auto *topLabel = new QLabel(u"显示前"_s);
+    topLabel->setObjectName(u"lblTop"_s);
+    topLabel->setBuddy(m_top);
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(sortLabel);
+    choice->addWidget(m_sort);
+    choice->addSpacing(12);
+    choice->addWidget(topLabel);
+    choice->addWidget(m_top);
+    choice->addStretch();
+    connect(m_sort, &QComboBox::currentIndexChanged, this, &TfrmBacktest::fillSweep);
+    connect(m_top, &QSpinBox::valueChanged, this, &TfrmBacktest::fillSweep);
     m_sweep = new QTableWidget;
     m_sweep->setObjectName(u"tblSweep"_s);
     m_sweep->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,6 +104,7 @@ QWidget *TfrmBacktest::createSweepPage()
     connect(m_sweep, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { runRow(r); });
     auto *column = new QVBoxLayout(page);
     column->addLayout(row);
+    column->addLayout(choice);
     column->addWidget(m_sweep, 1);
     return page;
 }
@@ -130,29 +172,41 @@ void TfrmBacktest::CancelOptimisation()
 
 void TfrmBacktest::showSweep(std::vector<OptimisationRow> rows)
 {
-    SortRows(rows, OptimisationOrder::NetProfit);
+    m_sweepRows = std::move(rows);
+    m_sweepRanges = m_ranges;
+    fillSweep();
+}
+
+// The rows that ran, best first by the chosen figure, the first of them as many as
+// asked (0: all).
+void TfrmBacktest::fillSweep()
+{
+    const auto order = OptimisationOrder(m_sort->currentData().toInt());
+    std::vector<size_t> rank = RankRows(m_sweepRows, order);
+    if (m_top->value() > 0 && rank.size() > size_t(m_top->value()))
+        rank.resize(size_t(m_top->value()));
     m_sweep->setSortingEnabled(false);
     m_sweep->clear();
     QStringList columns;
-    for (const ParameterRange &r : m_ranges)
+    for (const ParameterRange &r : m_sweepRanges)
         columns << r.name;
     for (size_t i = 0; i < std::size(FigureIds); ++i)
         columns << GetResText(QString::fromUtf16(FigureIds[i]), QString::fromUtf16(FigureTexts[i]));
     m_sweep->setColumnCount(int(columns.size()));
     m_sweep->setHorizontalHeaderLabels(columns);
-    m_sweep->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const OptimisationRow &row = rows[size_t(r)];
+    m_sweep->setRowCount(int(rank.size()));
+    for (int r = 0; r < int(rank.size()); ++r) {
+        const OptimisationRow &row = m_sweepRows[rank[size_t(r)]];
         int c = 0;
         for (double v : row.values)
-            m_sweep->setItem(r, c++, numberItem(v, -1));
+            m_sweep->setItem(r, c++, new NumberItem(v, -1));
         const BacktestSummary &s = row.summary;
         for (const auto &[v, d] : {std::pair{s.netProfit, 2},
                                    {s.profitFactor, 2},
                                    {s.maxDrawdown, 2},
                                    {double(s.trades), 0},
                                    {s.winRate, 2}})
-            m_sweep->setItem(r, c++, numberItem(v, d));
+            m_sweep->setItem(r, c++, new NumberItem(v, d));
     }
     m_sweep->setSortingEnabled(true);
 }
@@ -161,7 +215,7 @@ void TfrmBacktest::showSweep(std::vector<OptimisationRow> rows)
 // and figures the table came from.
 void TfrmBacktest::runRow(int row)
 {
-    for (int p = 0; p < int(m_ranges.size()) && p < m_params->rowCount(); ++p)
+    for (int p = 0; p < int(m_sweepRanges.size()) && p < m_params->rowCount(); ++p)
         if (const QTableWidgetItem *cell = m_sweep->item(row, p))
             m_params->item(p, 1)->setText(cell->data(Qt::DisplayRole).toString());
     if (!Running())

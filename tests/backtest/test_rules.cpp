@@ -198,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Rules, testing::ValuesIn(Cases),
                              return name;
                          });
 
-// Commission on both sides, the equity marked at every close, its drawdown.
+// Commission once a trade, booked on opening as the account books a bill's; the
+// equity marked at every close, its drawdown.
 TEST(Summary, FiguresOfALossAndAWin)
 {
     const BacktestBars bars = MakeBars({{100, 101, 99, 100},
@@ -214,23 +215,24 @@ TEST(Summary, FiguresOfALossAndAWin)
     BacktestResult r;
     RunBacktest(bars, MakeSignals("L.lS.."), s, r);
     ASSERT_EQ(r.trades.size(), 2u);
-    EXPECT_DOUBLE_EQ(r.trades[0].profit, -32);
-    EXPECT_DOUBLE_EQ(r.trades[1].profit, 48);
-    const std::vector<double> curve = {10000, 9954, 9934, 9968, 9982, 10016};
+    EXPECT_DOUBLE_EQ(r.trades[0].profit, -26);
+    EXPECT_DOUBLE_EQ(r.trades[1].profit, 54);
+    // Each position carries its commission from the bar it opens.
+    const std::vector<double> curve = {10000, 9954, 9934, 9974, 9988, 10028};
     EXPECT_EQ(r.equity, curve);
     const BacktestSummary &m = r.summary;
-    EXPECT_DOUBLE_EQ(m.netProfit, 16);
-    EXPECT_DOUBLE_EQ(m.grossProfit, 48);
-    EXPECT_DOUBLE_EQ(m.grossLoss, -32);
-    EXPECT_DOUBLE_EQ(m.profitFactor, 1.5);
+    EXPECT_DOUBLE_EQ(m.netProfit, 28);
+    EXPECT_DOUBLE_EQ(m.grossProfit, 54);
+    EXPECT_DOUBLE_EQ(m.grossLoss, -26);
+    EXPECT_DOUBLE_EQ(m.profitFactor, 54.0 / 26);
     EXPECT_EQ(m.trades, 2);
     EXPECT_EQ(m.wins, 1);
     EXPECT_DOUBLE_EQ(m.winRate, 50);
-    EXPECT_DOUBLE_EQ(m.largestWin, 48);
-    EXPECT_DOUBLE_EQ(m.largestLoss, -32);
+    EXPECT_DOUBLE_EQ(m.largestWin, 54);
+    EXPECT_DOUBLE_EQ(m.largestLoss, -26);
     EXPECT_DOUBLE_EQ(m.maxDrawdown, 66);
     EXPECT_DOUBLE_EQ(m.maxDrawdownPct, 0.66);
-    EXPECT_DOUBLE_EQ(m.finalEquity, 10016);
+    EXPECT_DOUBLE_EQ(m.finalEquity, 10028);
 }
 
 TEST(Summary, RateConvertsProfitAndNoLossGivesAnInfiniteFactor)
@@ -245,6 +247,12 @@ TEST(Summary, RateConvertsProfitAndNoLossGivesAnInfiniteFactor)
     RunBacktest(MakeBars(Rising), MakeSignals("....."), s, r);
     EXPECT_EQ(r.summary.profitFactor, 0);
     EXPECT_EQ(r.summary.finalEquity, 10000);
+    // The commission is account money: not converted, rounded to cents as a bill's.
+    s.lots = 2;
+    s.commissionPerLot = 0.3333;
+    RunBacktest(MakeBars(Rising), MakeSignals("L.l.."), s, r);
+    ASSERT_EQ(r.trades.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.trades[0].profit, 3 - 0.67);
 }
 
 } // namespace

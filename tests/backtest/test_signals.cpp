@@ -33,6 +33,44 @@ TEST(SignalFormula, MissingValuesAreNoSignal)
     EXPECT_EQ(s, expected);
 }
 
+// Lines longer than the blocks the reader skips through: every bar's signal lands,
+// wherever it falls in a block and in the bars after the last whole block.
+TEST(SignalFormula, ReadsEveryBarOfLongLines)
+{
+    const BacktestBars bars = WalkBars(45, 3);
+    SignalFormula formula(bars);
+    std::vector<quint8> s;
+    QString error;
+    ASSERT_TRUE(formula.Run(u"ENTERLONG:IF(C>O,1,-10000000);EXITLONG:C<O;"_s, s, error))
+        << error.toStdString();
+    std::vector<quint8> expected;
+    for (int i = 0; i < bars.count(); ++i)
+        expected.push_back(bars.close[size_t(i)] > bars.open[size_t(i)]   ? EnterLong
+                           : bars.close[size_t(i)] < bars.open[size_t(i)] ? ExitLong
+                                                                          : 0);
+    EXPECT_EQ(s, expected);
+}
+
+// DATE and TIME of bar times on the server's clock, across midnight and the end of
+// a year.
+TEST(SignalFormula, FeedsDateAndTimeOfEachBar)
+{
+    BacktestBars bars;
+    const qint64 newYear = 1'704'067'200; // 2024-01-01 00:00
+    for (const qint64 t : {newYear - 120, newYear - 60, newYear, newYear + 3600 + 60})
+        bars.append(t, 10, 11, 9, 10);
+    SignalFormula formula(bars);
+    std::vector<quint8> s;
+    QString error;
+    ASSERT_TRUE(formula.Run(u"ENTERLONG:DATE=20231231;EXITLONG:DATE=20240101;"
+                            u"ENTERSHORT:TIME=2358;EXITSHORT:TIME=101;"_s,
+                            s, error))
+        << error.toStdString();
+    const std::vector<quint8> expected = {EnterLong | EnterShort, EnterLong, ExitLong,
+                                          ExitLong | ExitShort};
+    EXPECT_EQ(s, expected);
+}
+
 TEST(SignalFormula, RefusesTextsWithoutSignalsAndBrokenTexts)
 {
     SignalFormula formula(Bars);
@@ -58,6 +96,10 @@ TEST(StrategyText, SetsExistingInputsAndDeclaresNewOnes)
         << error.toStdString();
     EXPECT_EQ(text.With({4, 3}),
               u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,4);\r\nENTERLONG:C>MA(C,N)*K;"_s);
+    // A sweep's text written again into the room of the last set's.
+    QString reused = u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,4);\r\nENTERLONG:C>MA(C,N)*K;"_s;
+    text.With({10, 3}, reused);
+    EXPECT_EQ(reused, u"K:=INPUT(3,3,3,3);\r\nN:=INPUT(1,10,5,10);\r\nENTERLONG:C>MA(C,N)*K;"_s);
     SignalFormula formula(Bars);
     std::vector<quint8> s;
     EXPECT_TRUE(formula.Run(text.With({2, 3}), s, error)) << error.toStdString();

@@ -68,7 +68,8 @@ TEST_F(BacktestRun, PlainAndJsonGiveTheTradesAndTheirSummary)
 // The server's bars written out and replayed without a server: the same trades,
 // with the product's figures given by hand (XAUUSD: 100 ounces per standard lot,
 // the practice account's lots a tenth of that; point 0.01, 50 points of spread,
-// 5 of commission, priced in dollars).
+// 5 of commission a standard lot and trade, so 0.5 a lot of the account; priced in
+// dollars).
 TEST_F(BacktestRun, TheSameTradesFromTheBarsFile)
 {
     const QString file = m_dir.filePath(u"xau.csv"_s);
@@ -81,8 +82,8 @@ TEST_F(BacktestRun, TheSameTradesFromTheBarsFile)
     out.close();
     const CliRun server = cli(u"backtest"_s, span() + cross);
     const QStringList fileSpan = {
-        u"--bars"_s,   file,    u"--contract-size"_s, u"10"_s, u"--point"_s, u"0.01"_s,
-        u"--spread"_s, u"50"_s, u"--commission"_s,    u"5"_s,  u"--to"_s,    span().last(),
+        u"--bars"_s,   file,    u"--contract-size"_s, u"10"_s,  u"--point"_s, u"0.01"_s,
+        u"--spread"_s, u"50"_s, u"--commission"_s,    u"0.5"_s, u"--to"_s,    span().last(),
         u"--json"_s};
     const CliRun offline = cli(u"backtest"_s, fileSpan + cross);
     ASSERT_EQ(server.exitCode, 0) << server.err.toStdString();

@@ -1,26 +1,33 @@
 // The strategy tester window against qvxserver: a run shows the summary, the
 // trades and the curve; an optimisation fills its table, whose double-click runs
 // that set.
-#include "WindowFixture.h"
 #include "WaitFor.h"
+#include "WindowFixture.h"
 #include "charts/ChartArea.h"
 #include "charts/GP.h"
 #include "charts/UKWChartXMng.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "foundation/UClientConfig.h"
+#include "model/USYSResources.h"
 #include "screens/BacktestWindow.h"
+#include "screens/ReportPreview.h"
 #include "session/UAppDM.h"
 
 #include <QAction>
-#include <QMenu>
-
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -87,6 +94,33 @@ TEST_F(BacktestWindowTest, RunShowsTheSummaryTradesAndCurve)
     shot(u"backtest-result"_s);
 }
 
+// In English the window, its figures and its trades' sides and reasons speak it.
+TEST_F(BacktestWindowTest, InEnglishTheRunIsLabelledInEnglish)
+{
+    dm->ClientConfig->LanguageName = u"English"_s;
+    dm->Resources->FileName = LanguageFileName(dir.path(), u"English"_s);
+    dm->Resources->LoadFromFile();
+    delete window;
+    window = new TfrmBacktest(*dm);
+    window->SelectProduct(u"XAUUSD"_s, 60);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), u"Strategy tester"_s);
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    ASSERT_GT(window->Result().summary.trades, 0);
+    QTableWidget *summary = child<QTableWidget>(u"tblSummary");
+    EXPECT_EQ(summary->verticalHeaderItem(0)->text(), u"Net profit"_s);
+    QTableWidget *trades = child<QTableWidget>(u"tblTrades");
+    const QStringList sides = {u"Buy"_s, u"Sell"_s};
+    const QStringList reasons = {u"Signal"_s, u"Reverse"_s, u"Stop"_s, u"Limit"_s, u"End"_s};
+    for (int r = 0; r < trades->rowCount(); ++r) {
+        EXPECT_TRUE(sides.contains(trades->item(r, 1)->text()))
+            << trades->item(r, 1)->text().toStdString();
+        EXPECT_TRUE(reasons.contains(trades->item(r, 5)->text()))
+            << trades->item(r, 5)->text().toStdString();
+    }
+    shot(u"backtest-result-english"_s);
+}
+
 TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
 {
     QTableWidget *params = child<QTableWidget>(u"tblParams");
@@ -97,7 +131,11 @@ TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
         params->item(row, 3)->setText(to);
         params->item(row, 4)->setText(step);
     }
-    ASSERT_TRUE(finish([this] { window->Optimise(); }));
+    // A run asked for while the sweep fetches or runs is not started.
+    ASSERT_TRUE(finish([this] {
+        window->Optimise();
+        window->Run();
+    }));
     QTableWidget *sweep = child<QTableWidget>(u"tblSweep");
     ASSERT_EQ(sweep->rowCount(), 15) << child<QLabel>(u"lblStatus")->text().toStdString();
     for (int r = 1; r < sweep->rowCount(); ++r)
@@ -108,6 +146,53 @@ TEST_F(BacktestWindowTest, OptimisationFillsTheTableAndADoubleClickRunsTheSet)
     ASSERT_TRUE(finish([&] { Q_EMIT sweep->cellDoubleClicked(0, 0); }));
     EXPECT_EQ(params->item(0, 1)->text(), sweep->item(0, 0)->text());
     EXPECT_NEAR(window->Result().summary.netProfit, best, 0.006);
+
+    // As qvxcli's --sort dd --top 4: the four smallest drawdowns, smallest first.
+    std::vector<double> drawdowns;
+    for (int r = 0; r < sweep->rowCount(); ++r)
+        drawdowns.push_back(sweep->item(r, 4)->data(Qt::DisplayRole).toDouble());
+    std::sort(drawdowns.begin(), drawdowns.end());
+    QComboBox *sort = child<QComboBox>(u"cmbSort");
+    sort->setCurrentIndex(sort->findData(int(OptimisationOrder::Drawdown)));
+    child<QSpinBox>(u"edtTop")->setValue(4);
+    ASSERT_EQ(sweep->rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(sweep->item(r, 4)->data(Qt::DisplayRole).toDouble(), drawdowns[size_t(r)]);
+    // All again, by net profit.
+    child<QSpinBox>(u"edtTop")->setValue(0);
+    sort->setCurrentIndex(sort->findData(int(OptimisationOrder::NetProfit)));
+    ASSERT_EQ(sweep->rowCount(), 15);
+    EXPECT_EQ(sweep->item(0, 2)->data(Qt::DisplayRole).toDouble(), best);
+}
+
+// Export opens the report preview of the run shown, whose exports write its summary
+// and trades.
+TEST_F(BacktestWindowTest, ExportPreviewsTheRunAndWritesItsFiles)
+{
+    ASSERT_TRUE(finish([this] { window->Run(); }));
+    const BacktestResult &r = window->Result();
+    ASSERT_GT(r.summary.trades, 0);
+    ASSERT_TRUE(child<QPushButton>(u"btnExport")->isEnabled());
+    const QString html = dir.filePath(u"run.html"_s), csv = dir.filePath(u"csv"_s);
+    ASSERT_TRUE(QDir().mkpath(csv));
+    bool previewed = false;
+    QTimer::singleShot(0, window, [&] {
+        auto *preview = qobject_cast<TfrmReportPreview *>(QApplication::activeModalWidget());
+        if (preview) {
+            previewed = preview->ExportHtml(html) && preview->ExportCsv(csv);
+            preview->reject();
+        }
+    });
+    QTest::mouseClick(child<QPushButton>(u"btnExport"), Qt::LeftButton);
+    ASSERT_TRUE(previewed);
+    QFile page(html);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(text.contains(QString::number(r.summary.finalEquity, 'f', 2)));
+    QFile trades(csv + u"/DBBacktestTrades.csv"_s);
+    ASSERT_TRUE(trades.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = trades.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), r.summary.trades + 1);
 }
 
 // From the chart's pop-up menu: the page's product and period, its fills marked

@@ -14,6 +14,7 @@
 #include "model/USYSResources.h"
 #include "reports/AccountReports.h"
 #include "reports/ReportTemplate.h"
+#include "screens/BacktestWindow.h"
 #include "screens/ReportPreview.h"
 #include "screens/UAbout.h"
 #include "screens/UAccountDlgX.h"
@@ -163,6 +164,7 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
         [&] { return std::make_unique<TfrmBroadcastDlg>(*dm); },
         [&] { return std::make_unique<TfrmAbout>(*dm); },
         [&] { return std::make_unique<TfrmCustRegister>(*dm); },
+        [&] { return std::make_unique<TfrmBacktest>(*dm); },
         [&] {
             auto indicators = std::make_unique<TfrmIndicatorsCfg>(nullptr, dm->Resources.get());
             indicators->Fill(library, false);
