@@ -199,7 +199,7 @@ void TChartArea::showNewestBar()
     const int date = int(at(u"date"_s)), time = int(at(u"time"_s));
     showKLine(at(u"open"_s), at(u"high"_s), at(u"low"_s), at(u"close"_s),
               QDateTime(QDate(date / 10000, date / 100 % 100, date % 100),
-                        QTime(time / 100, time % 100)));
+                        QTime(time / 100, time % 100), Qt::UTC));
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

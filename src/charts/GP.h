@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class PaneTextCache;
 class QMenu;
 class TGS;
 class TIndicators;
@@ -281,6 +282,7 @@ private:
     QRect m_newestButton;
     QStringList *m_texts = nullptr;
     QVector<AccountLine> m_accountLines;
+    std::unique_ptr<PaneTextCache> m_textCache;
     int m_lineDrag = -1; // the account line being dragged
     int m_lineDragY = 0;
     TimeAxis::Formats m_timeFormats;

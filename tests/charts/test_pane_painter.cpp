@@ -3,6 +3,7 @@
 #include "charts/PaneGeometry.h"
 #include "charts/PaneIcons.h"
 #include "charts/PanePainter.h"
+#include "charts/PaneTextCache.h"
 #include "formula/gongsi.h"
 
 #include <QFontMetrics>
@@ -324,4 +325,33 @@ TEST(PanePainter, ADeferredCursorPaintsTheSamePictureAsAWholePaint)
             EXPECT_NE(base, whole); // the cursor and its values are not in the base
         }
     }
+}
+
+// Texts laid out once and drawn from the cache look as texts drawn afresh: the
+// title, its values, the scales, the date axis, the last close and the cursor.
+TEST(PanePainter, TextsFromTheCacheLookAsTextsDrawnAfresh)
+{
+    TGS gs;
+    const Bars b = alternating(60);
+    feed(gs, b);
+    ASSERT_TRUE(gs.CompileText(u"MA5:MA(CLOSE,5);\r\nMA10:MA(CLOSE,10),COLORRED;"_s));
+    gs.SetSymbol(u"伦敦金"_s, u"XAUUSD"_s);
+    PaneFlags flags;
+    flags.pricePane = true;
+    flags.showCursor = true;
+    flags.dateAxis = true;
+    flags.periodMinutes = 1440;
+    flags.digits = 2;
+    QImage fresh = blank();
+    PaintPane(fresh, gs, flags, 0, 80, 120, 6);
+    PaneTextCache cache;
+    flags.textCache = &cache;
+    for (int paint = 0; paint < 2; ++paint) { // laid out, then read back
+        QImage cached = blank();
+        PaintPane(cached, gs, flags, 0, 80, 120, 6);
+        EXPECT_EQ(cached, fresh) << paint;
+    }
+    const QFont font(u"Tahoma"_s, 8);
+    EXPECT_EQ(cache.Get(u"2026.12.30"_s, font).width,
+              QFontMetrics(font).horizontalAdvance(u"2026.12.30"_s));
 }
