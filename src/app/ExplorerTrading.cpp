@@ -231,6 +231,19 @@ bool TExplorerTrading::PendingOrderDialog(const QString &symbol)
     return true;
 }
 
+bool TExplorerTrading::PendingOrderAt(const QString &symbol, double entry)
+{
+    if (!tradable(symbol))
+        return false;
+    if (!lineUp())
+        return false;
+    TfrmOrderNewDlg dialog(m_dm, &m_window);
+    if (!dialog.OpenPendingAt(symbol, entry) || dialog.exec() != QDialog::Accepted)
+        return false;
+    ShowReceipt(dialog.Receipt());
+    return true;
+}
+
 bool TExplorerTrading::CloseDialog(const QString &billId)
 {
     if (!lineUp())

@@ -62,6 +62,8 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
     connect(m_pages, &TKWChartXMng::BacktestRequested, this, &TChartArea::BacktestRequested);
     connect(m_pages, &TKWChartXMng::ChangeOrderRequested, this, &TChartArea::ChangeOrderRequested);
     connect(m_pages, &TKWChartXMng::AlertRequested, this, &TChartArea::AlertRequested);
+    connect(m_pages, &TKWChartXMng::PendingOrderRequested, this,
+            &TChartArea::PendingOrderRequested);
     // The buttons trade the active page's symbol; the main window looks it up again.
     for (auto [button, side] : {std::pair{m_sell, 0}, std::pair{m_buy, 1}}) {
         connect(button, &QPushButton::clicked, this, [this, side] {

@@ -200,6 +200,9 @@ Q_SIGNALS:
     void AccountLineDragged(const QString &billId, AccountLine::Kind kind, double price);
     // The menu asked for a price alert at price, where it was opened on the price pane.
     void AlertRequested(double price);
+    // The menu asked for a pending order entering at price, where it was opened on
+    // the price pane.
+    void PendingOrderRequested(double price);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -351,5 +354,6 @@ private:
         std::array<QPoint, 3> points{};
     } m_draw;
     QMenu *m_menu = nullptr;
+    QAction *m_pendingHere = nullptr; // enabled where the menu has a price
     QMenu *m_groupMenus[6] = {};
 };
