@@ -31,6 +31,7 @@ struct PaneContext
     int titleWidth = 0;
     int cursorBar = -1; // for the title values: -1 means the last visible bar
     QVector<TitleValue> deferredTitles;
+    QStringList titledSeries; // the series whose values the title row holds
     ParameterLookup parameters;
 
     // The input or working series of that name (with the engine's aliases).

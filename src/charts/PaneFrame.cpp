@@ -81,8 +81,9 @@ QString TitleText(const PaneContext &c)
                              : QString()) +
                 u')';
     }
+    // An indicator pane has no symbol: its title begins with the name.
     if (!e.IndicatorName().isEmpty())
-        text += u' ' + e.IndicatorName().toUpper() + u' ';
+        text += (text.isEmpty() ? QString() : u" "_s) + e.IndicatorName().toUpper() + u' ';
     return text;
 }
 

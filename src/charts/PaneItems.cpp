@@ -403,6 +403,11 @@ void drawTitleValue(PaneContext &c, const DrawingItem &item)
     if (!c.flags.title || item.kind == u"drawkline"_s || item.args.isEmpty() ||
         isTemporary(item.args.first()))
         return;
+    // A series drawn twice (MACD's line and its sticks) is written once.
+    const QString name = item.args.first().toLower();
+    if (c.titledSeries.contains(name))
+        return;
+    c.titledSeries.append(name);
     // The colour the item was drawn in.
     const QColor colour = c.p.pen().color();
     if (c.flags.deferCursor)

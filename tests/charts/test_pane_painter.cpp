@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -164,12 +165,21 @@ TEST(PanePainter, MacdPaneHasItsZeroLineAndColouredSticks)
     feed(price, alternating(120));
     TGS pane(&price);
     ASSERT_TRUE(pane.CompileText(
-        u"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);\nDEA:EMA(DIF,9);\n"
+        u"TECHNAME:=MACD;\nDIF:EMA(CLOSE,12)-EMA(CLOSE,26);\nDEA:EMA(DIF,9);\n"
         u"MACD:(DIF-DEA)*2,COLORMAGENTA;\nCOLORSTICK(MACD,COLORRED,COLORCYAN);"_s));
     PaneFlags flags;
+    QStringList texts;
+    flags.texts = &texts;
     QImage image = blank();
     const PaneResult r = PaintPane(image, pane, flags, 0, -1, -1, 3);
     ASSERT_TRUE(r.drawn);
+    // The title begins with the name, and the sticks of MACD repeat no value.
+    const QStringList titles = texts.filter(QRegularExpression(u"^title\t"_s));
+    ASSERT_EQ(titles.size(), 4) << texts.join(u'|').toStdString();
+    EXPECT_EQ(titles[0], u"title\t0\tMACD "_s);
+    EXPECT_TRUE(titles[1].startsWith(u"title\t0\tDIF:"_s));
+    EXPECT_TRUE(titles[2].startsWith(u"title\t0\tDEA:"_s));
+    EXPECT_TRUE(titles[3].startsWith(u"title\t0\tMACD:"_s));
     ASSERT_LT(r.low, 0);
     ASSERT_GT(r.high, 0);
     const PaneLayout l = MakePaneLayout(W, H, th(image), true, false, false, true, 3, 0, 120);
