@@ -46,6 +46,20 @@ QString scaleText(const PaneContext &c, double value)
     return c.labels.scaleLabel(value);
 }
 
+// The height the last close's boxes follow on a price pane (their top within the
+// bounds scaleBoxes keeps), or -1 when no last close is drawn.
+int lastCloseAt(const PaneContext &c, double &value)
+{
+    const PaneLayout &l = c.layout;
+    const Tbian *close = c.series(u"close"_s);
+    if (!c.flags.pricePane || !close || l.L <= l.F)
+        return -1;
+    value = PaneContext::at(close, l.L - 1);
+    if (value == ValueRange::Missing || value > c.range.high() || value < c.range.low())
+        return -1;
+    return qBound(l.T + 7, c.y(value), qMax(l.T + 7, l.H - l.th + 4));
+}
+
 void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)
 {
     const PaneLayout &l = c.layout;
@@ -139,13 +153,18 @@ void DrawScales(PaneContext &c)
     c.p.drawLine(0, 0, right, 0);
     c.p.drawLine(l.f, 0, l.f, l.H);
     c.p.drawLine(right - 1, 0, right - 1, l.H);
+    double last = 0;
+    const int box = lastCloseAt(c, last);
     for (const Division &d : Divisions(l, c.range)) {
         c.p.setPen(c.flags.axis);
         c.p.drawLine(right, d.y, right + 8, d.y);
+        const int top = qMax(0, d.y - 6);
+        // A label the last close's box would cover is left out rather than cut.
+        if (box >= 0 && top < box + l.th - 4 && box - 7 < top + l.th - 2)
+            continue;
         c.p.setPen(Qt::white);
         const QString text = scaleText(c, d.value);
         c.note("scale", text);
-        const int top = qMax(0, d.y - 6);
         if (l.f > 0)
             c.textRightAt(l.f - 2, top, text);
         if (l.g > 0)
@@ -189,11 +208,8 @@ void DrawHourMarks(PaneContext &c)
 void DrawLastClose(PaneContext &c)
 {
     const PaneLayout &l = c.layout;
-    const Tbian *close = c.series(u"close"_s);
-    if (!close || l.L <= l.F)
-        return;
-    const double v = PaneContext::at(close, l.L - 1);
-    if (v == ValueRange::Missing || v > c.range.high() || v < c.range.low())
+    double v = 0;
+    if (lastCloseAt(c, v) < 0)
         return;
     const int y = c.y(v);
     c.p.setPen(Qt::blue);
