@@ -109,7 +109,7 @@ void TfrmExplorer::FormCreate()
             &TExplorerTrading::ChangeFromChart);
     connect(m_chart, &TChartArea::AlertRequested, this, &TfrmExplorer::AlertDialog);
     connect(m_chart, &TChartArea::PendingOrderRequested, m_trading,
-            &TExplorerTrading::PendingOrderAt);
+            &TExplorerTrading::PendingOrderDialog);
     createMenus();
     createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);
