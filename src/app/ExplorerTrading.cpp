@@ -218,14 +218,16 @@ bool TExplorerTrading::OrderDialog(const QString &symbol, TTradeType side)
     return true;
 }
 
-bool TExplorerTrading::PendingOrderDialog(const QString &symbol)
+bool TExplorerTrading::PendingOrderDialog(const QString &symbol, double entry)
 {
     if (!tradable(symbol))
         return false;
     if (!lineUp())
         return false;
     TfrmOrderNewDlg dialog(m_dm, &m_window);
-    if (!dialog.OpenPending(symbol, 1) || dialog.exec() != QDialog::Accepted)
+    const bool opened =
+        entry > 0 ? dialog.OpenPendingAt(symbol, entry) : dialog.OpenPending(symbol, 1);
+    if (!opened || dialog.exec() != QDialog::Accepted)
         return false;
     ShowReceipt(dialog.Receipt());
     return true;

@@ -43,7 +43,9 @@ public:
 
     // Each returns whether an order was submitted (and its receipt shown).
     bool OrderDialog(const QString &symbol, TTradeType side);
-    bool PendingOrderDialog(const QString &symbol);
+    // With an entry price (a price picked on the chart) the ticket proposes it, of
+    // the kind that price makes against the market.
+    bool PendingOrderDialog(const QString &symbol, double entry = 0);
     bool CloseDialog(const QString &billId);
     bool StopLimitDialog(const QString &billId);
     bool PendDialog(const QString &billId);

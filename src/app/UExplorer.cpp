@@ -108,6 +108,8 @@ void TfrmExplorer::FormCreate()
     connect(m_chart, &TChartArea::ChangeOrderRequested, m_trading,
             &TExplorerTrading::ChangeFromChart);
     connect(m_chart, &TChartArea::AlertRequested, this, &TfrmExplorer::AlertDialog);
+    connect(m_chart, &TChartArea::PendingOrderRequested, m_trading,
+            &TExplorerTrading::PendingOrderDialog);
     createMenus();
     createToolBars();
     statusBar()->setObjectName(u"StatusBar1"_s);

@@ -62,6 +62,8 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
     connect(m_pages, &TKWChartXMng::BacktestRequested, this, &TChartArea::BacktestRequested);
     connect(m_pages, &TKWChartXMng::ChangeOrderRequested, this, &TChartArea::ChangeOrderRequested);
     connect(m_pages, &TKWChartXMng::AlertRequested, this, &TChartArea::AlertRequested);
+    connect(m_pages, &TKWChartXMng::PendingOrderRequested, this,
+            &TChartArea::PendingOrderRequested);
     // The buttons trade the active page's symbol; the main window looks it up again.
     for (auto [button, side] : {std::pair{m_sell, 0}, std::pair{m_buy, 1}}) {
         connect(button, &QPushButton::clicked, this, [this, side] {
@@ -199,7 +201,7 @@ void TChartArea::showNewestBar()
     const int date = int(at(u"date"_s)), time = int(at(u"time"_s));
     showKLine(at(u"open"_s), at(u"high"_s), at(u"low"_s), at(u"close"_s),
               QDateTime(QDate(date / 10000, date / 100 % 100, date % 100),
-                        QTime(time / 100, time % 100)));
+                        QTime(time / 100, time % 100), Qt::UTC));
 }
 
 void TChartArea::showKLine(double open, double high, double low, double close,

@@ -70,6 +70,8 @@ Q_SIGNALS:
     void ChangeOrderRequested(const QString &billId, int kind, double price);
     // A page's menu asked for a price alert on symbol at price (0: the current one).
     void AlertRequested(const QString &symbol, double price);
+    // A page's menu asked for a pending order on symbol entering at price.
+    void PendingOrderRequested(const QString &symbol, double price);
 
 private:
     void createActions();

@@ -1,6 +1,7 @@
 #include "charts/GP.h"
 
 #include "charts/ChartPeriodNames.h"
+#include "charts/PaneTextCache.h"
 #include "formula/TIndicators.h"
 #include "formula/gongsi.h"
 #include "foundation/USysDebugLog.h"
@@ -19,7 +20,7 @@ const float NoIndex[8] = {};
 
 } // namespace
 
-TGP::TGP(QWidget *parent) : QWidget(parent)
+TGP::TGP(QWidget *parent) : QWidget(parent), m_textCache(std::make_unique<PaneTextCache>())
 {
     for (int i = 0; i < Panes; ++i) {
         m_engines[size_t(i)] = std::make_unique<TGS>(i == 0 ? nullptr : m_engines[0].get());

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class PaneTextCache;
 class QMenu;
 class TGS;
 class TIndicators;
@@ -199,6 +200,9 @@ Q_SIGNALS:
     void AccountLineDragged(const QString &billId, AccountLine::Kind kind, double price);
     // The menu asked for a price alert at price, where it was opened on the price pane.
     void AlertRequested(double price);
+    // The menu asked for a pending order entering at price, where it was opened on
+    // the price pane.
+    void PendingOrderRequested(double price);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -281,6 +285,7 @@ private:
     QRect m_newestButton;
     QStringList *m_texts = nullptr;
     QVector<AccountLine> m_accountLines;
+    std::unique_ptr<PaneTextCache> m_textCache;
     int m_lineDrag = -1; // the account line being dragged
     int m_lineDragY = 0;
     TimeAxis::Formats m_timeFormats;
@@ -349,5 +354,6 @@ private:
         std::array<QPoint, 3> points{};
     } m_draw;
     QMenu *m_menu = nullptr;
+    QAction *m_pendingHere = nullptr; // enabled where the menu has a price
     QMenu *m_groupMenus[6] = {};
 };

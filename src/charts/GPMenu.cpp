@@ -120,6 +120,7 @@ void TGP::SetResources(TSYSResources *resources)
     m_resources = resources;
     delete m_menu; // its captions come from the table: built again on use
     m_menu = nullptr;
+    m_pendingHere = nullptr;
     shownWeekFromTable();
     timeFormatsFromTable();
     boardTextsFromTable();
@@ -183,6 +184,11 @@ void TGP::buildMenu()
     QAction *alert = m_menu->addAction(text(u"AlertHere"_s, u"在此价格提醒"_s));
     alert->setObjectName(u"actAlertHere"_s);
     connect(alert, &QAction::triggered, this, [this] { Q_EMIT AlertRequested(m_menuPrice); });
+    // Last, so the items above keep their places.
+    m_pendingHere = m_menu->addAction(text(u"PendingHere"_s, u"在此价格挂单"_s));
+    m_pendingHere->setObjectName(u"actPendingHere"_s);
+    connect(m_pendingHere, &QAction::triggered, this,
+            [this] { Q_EMIT PendingOrderRequested(m_menuPrice); });
     buildIndicatorMenus();
 }
 
@@ -229,6 +235,7 @@ void TGP::prepareMenu()
         else if (a->data() == u"高清图像"_s)
             a->setChecked(m_smoothLines);
     }
+    m_pendingHere->setEnabled(m_menuPrice > 0);
 }
 
 void TGP::contextMenuEvent(QContextMenuEvent *event)

@@ -73,6 +73,7 @@ PaneFlags TGP::flagsOf(int pane) const
     f.texts = m_texts;
     f.paneIndex = pane;
     f.accountLines = &m_accountLines;
+    f.textCache = m_textCache.get();
     f.error = m_errors[size_t(pane)];
     return f;
 }
@@ -213,8 +214,11 @@ QImage TGP::RenderImage()
     // The buffer is kept: a caller that lets its copy go leaves it unshared.
     if (m_buffer.size() != size())
         m_buffer = QImage(size(), QImage::Format_RGB32);
-    QPainter painter(&m_buffer);
-    compose(painter);
+    {
+        // Ended before the copy: an image being painted on is copied deep.
+        QPainter painter(&m_buffer);
+        compose(painter);
+    }
     return m_buffer;
 }
 
@@ -229,8 +233,9 @@ void TGP::fireKLine()
     m_klineBar = bar.bar;
     const TGS &e = *m_engines[0];
     const int date = int(valueAt(e, u"date", bar.bar)), time = int(valueAt(e, u"time", bar.bar));
+    // The server's clock as it stands: no time zone lookup on every cross-hair paint.
     const QDateTime when(QDate(date / 10000, date % 10000 / 100, date % 100),
-                         QTime(time / 100, time % 100));
+                         QTime(time / 100, time % 100), Qt::UTC);
     Q_EMIT OnShowKLineEvent(valueAt(e, u"open", bar.bar), valueAt(e, u"high", bar.bar),
                             valueAt(e, u"low", bar.bar), valueAt(e, u"close", bar.bar), when);
 }

@@ -31,6 +31,7 @@ struct PaneContext
     int titleWidth = 0;
     int cursorBar = -1; // for the title values: -1 means the last visible bar
     QVector<TitleValue> deferredTitles;
+    QStringList titledSeries; // the series whose values the title row holds
     ParameterLookup parameters;
 
     // The input or working series of that name (with the engine's aliases).
@@ -40,10 +41,15 @@ struct PaneContext
     int y(double v) const { return range.y(layout, v); }
     QColor colour(const QString &name) const;
     void report(const QString &text) const;
-    // Text with its top-left corner, or its top-right corner, at the point: drawn
-    // at the baseline without a layout pass, which keeps a repaint cheap.
-    void textAt(int x, int top, const QString &text);
-    void textRightAt(int right, int top, const QString &text);
+    // Text with its top-left corner, or its top-right corner, at the point, laid
+    // out once for the paints that follow; a transient text (the cursor's, new on
+    // every move) is drawn at the baseline without a layout pass.
+    void textAt(int x, int top, const QString &text, bool transient = false);
+    void textRightAt(int right, int top, const QString &text, bool transient = false);
+    // The width of text in the painter's font, from the laid-out text when kept.
+    int textWidth(const QString &text, bool transient = false);
+    // Whether a text is laid out once and kept: not transient, in the pane's font.
+    bool keeps(bool transient) const;
     // Records a painted text of a kind (title, scale, time, last, cursor).
     void note(const char *kind, const QString &text) const;
 };

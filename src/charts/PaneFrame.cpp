@@ -16,18 +16,19 @@ QRect textBox(int x, int y, int w, int h)
 }
 
 // A value on each shown scale in a box whose top follows y within [top, bottom].
-void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text, const QColor &fill)
+void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text, const QColor &fill,
+                bool transient)
 {
     const PaneLayout &l = c.layout;
     const int at = qBound(top, y, qMax(top, bottom));
     // The box grows with the text: a price never loses its last digit.
-    const int w = c.p.fontMetrics().horizontalAdvance(text);
+    const int w = c.textWidth(text, transient);
     if (l.f > 0) {
         c.p.setPen(Qt::white);
         c.p.setBrush(fill);
         FrameRect(c.p, 1, at - 7, l.f - 1, at + l.th - 4);
         c.p.setPen(Qt::black);
-        c.textRightAt(l.f - 3, at - 4, text);
+        c.textRightAt(l.f - 3, at - 4, text, transient);
     }
     if (l.g > 0) {
         c.p.setPen(Qt::white);
@@ -35,7 +36,7 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
         FrameRect(c.p, l.right(), at - 4, qMin(l.W, qMax(l.right() + l.g - 12, l.right() + w + 9)),
                   at + l.th - 6);
         c.p.setPen(Qt::black);
-        c.textAt(l.right() + 6, at - 4, text);
+        c.textAt(l.right() + 6, at - 4, text, transient);
     }
     c.p.setBrush(Qt::NoBrush);
 }
@@ -43,6 +44,20 @@ void scaleBoxes(PaneContext &c, int y, int top, int bottom, const QString &text,
 QString scaleText(const PaneContext &c, double value)
 {
     return c.labels.scaleLabel(value);
+}
+
+// The height the last close's boxes follow on a price pane (their top within the
+// bounds scaleBoxes keeps), or -1 when no last close is drawn.
+int lastCloseAt(const PaneContext &c, double &value)
+{
+    const PaneLayout &l = c.layout;
+    const Tbian *close = c.series(u"close"_s);
+    if (!c.flags.pricePane || !close || l.L <= l.F)
+        return -1;
+    value = PaneContext::at(close, l.L - 1);
+    if (value == ValueRange::Missing || value > c.range.high() || value < c.range.low())
+        return -1;
+    return qBound(l.T + 7, c.y(value), qMax(l.T + 7, l.H - l.th + 4));
 }
 
 void drawExtremeLabel(PaneContext &c, const Extreme &e, const QFont &font)
@@ -80,8 +95,9 @@ QString TitleText(const PaneContext &c)
                              : QString()) +
                 u')';
     }
+    // An indicator pane has no symbol: its title begins with the name.
     if (!e.IndicatorName().isEmpty())
-        text += u' ' + e.IndicatorName().toUpper() + u' ';
+        text += (text.isEmpty() ? QString() : u" "_s) + e.IndicatorName().toUpper() + u' ';
     return text;
 }
 
@@ -91,7 +107,7 @@ void DrawTitle(PaneContext &c)
         return;
     const PaneLayout &l = c.layout;
     const QString text = TitleText(c);
-    const int w = c.p.fontMetrics().horizontalAdvance(text);
+    const int w = c.textWidth(text);
     if (c.flags.focused)
         c.p.fillRect(textBox(l.f + 2, 2, w, l.th - 2), QColor(64, 0, 128));
     c.p.setPen(PaintRoutines::Inverse(c.flags.background));
@@ -137,13 +153,18 @@ void DrawScales(PaneContext &c)
     c.p.drawLine(0, 0, right, 0);
     c.p.drawLine(l.f, 0, l.f, l.H);
     c.p.drawLine(right - 1, 0, right - 1, l.H);
+    double last = 0;
+    const int box = lastCloseAt(c, last);
     for (const Division &d : Divisions(l, c.range)) {
         c.p.setPen(c.flags.axis);
         c.p.drawLine(right, d.y, right + 8, d.y);
+        const int top = qMax(0, d.y - 6);
+        // A label the last close's box would cover is left out rather than cut.
+        if (box >= 0 && top < box + l.th - 4 && box - 7 < top + l.th - 2)
+            continue;
         c.p.setPen(Qt::white);
         const QString text = scaleText(c, d.value);
         c.note("scale", text);
-        const int top = qMax(0, d.y - 6);
         if (l.f > 0)
             c.textRightAt(l.f - 2, top, text);
         if (l.g > 0)
@@ -187,18 +208,15 @@ void DrawHourMarks(PaneContext &c)
 void DrawLastClose(PaneContext &c)
 {
     const PaneLayout &l = c.layout;
-    const Tbian *close = c.series(u"close"_s);
-    if (!close || l.L <= l.F)
-        return;
-    const double v = PaneContext::at(close, l.L - 1);
-    if (v == ValueRange::Missing || v > c.range.high() || v < c.range.low())
+    double v = 0;
+    if (lastCloseAt(c, v) < 0)
         return;
     const int y = c.y(v);
     c.p.setPen(Qt::blue);
     c.p.drawLine(l.f, y, l.right(), y);
     const QString text = scaleText(c, v);
     c.note("last", text);
-    scaleBoxes(c, y, l.T + 7, l.H - l.th + 4, text, Qt::white);
+    scaleBoxes(c, y, l.T + 7, l.H - l.th + 4, text, Qt::white, false);
 }
 
 void DrawExtremes(PaneContext &c)
@@ -225,12 +243,10 @@ void DrawDateAxis(PaneContext &c)
         return;
     c.p.setPen(c.flags.axis);
     const int top = l.H - l.Bm;
-    const QFontMetrics fm = c.p.fontMetrics();
     const int count = times ? qMin(dates->count(), times->count()) : dates->count();
-    for (const TimeAxis::Label &m :
-         TimeAxis::Labels(l, dates->data(), times ? times->data() : nullptr, count,
-                          c.flags.periodMinutes, c.flags.timeFormats,
-                          [&fm](const QString &text) { return fm.horizontalAdvance(text); })) {
+    for (const TimeAxis::Label &m : TimeAxis::Labels(
+             l, dates->data(), times ? times->data() : nullptr, count, c.flags.periodMinutes,
+             c.flags.timeFormats, [&c](const QString &text) { return c.textWidth(text); })) {
         const int x = l.x(m.bar);
         c.p.drawLine(x, top, x, l.H);
         c.textAt(x + 2, top + 1, m.text);
@@ -277,7 +293,7 @@ CursorBar DrawCursor(PaneContext &c, int cursorY, int cursorX, double &cursorVal
         cursorValue = c.range.valueAt(l, y);
         const QString text = scaleText(c, cursorValue);
         c.note("cursor", text);
-        scaleBoxes(c, y, 7, l.H - l.th + 3, text, Qt::white);
+        scaleBoxes(c, y, 7, l.H - l.th + 3, text, Qt::white, true);
     }
     if (bar.pixel < l.f)
         return bar;

@@ -7,6 +7,17 @@ namespace {
 
 constexpr double PixelLimit = 1e6;
 
+// The step of 1, 2 or 5 times a power of ten nearest above raw.
+double roundStep(double raw)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= raw * (1 - 1e-9))
+            return m * power;
+    }
+    return 10 * power;
+}
+
 } // namespace
 
 int PaneLayout::x(int i) const
@@ -125,14 +136,20 @@ LabelFormat LabelFormat::forPane(double high, const QVector<Division> &divisions
         return out;
     if (digits >= 0)
         out.decimals = qMin(digits, MostDecimals);
-    auto distinct = [&] {
-        for (qsizetype j = 1; j < divisions.size(); ++j) {
-            if (out.scaleLabel(divisions[j].value) == out.scaleLabel(divisions[j - 1].value))
+    // Every label reads as its division's round value, and no two adjacent alike.
+    const double step =
+        divisions.size() > 1 ? std::abs(divisions[0].value - divisions[1].value) : 0;
+    auto readable = [&] {
+        for (qsizetype j = 0; j < divisions.size(); ++j) {
+            const QString label = out.scaleLabel(divisions[j].value);
+            if (j > 0 && label == out.scaleLabel(divisions[j - 1].value))
+                return false;
+            if (std::abs(label.toDouble() - divisions[j].value) > step * 1e-3)
                 return false;
         }
         return true;
     };
-    while (out.decimals < MostDecimals && !distinct())
+    while (out.decimals < MostDecimals && !readable())
         ++out.decimals;
     return out;
 }
@@ -165,13 +182,18 @@ QVector<Division> Divisions(const PaneLayout &p, const ValueRange &range)
     QVector<Division> out;
     if (count <= 0 || !range.valid())
         return out;
-    const double q = double(plot) / count;
-    const double k = range.k(p);
-    for (int j = 0; j <= count; ++j) {
-        const double value = j == 0       ? range.high()
-                             : j == count ? range.low()
-                                          : range.high() - j * q / k;
-        out.append({int(j * q) + p.T, value});
+    // At round values, about as many as the plot has room for: a scale reads
+    // 1.1400, 1.1420 ..., not the range's ends cut into equal parts.
+    const double step = roundStep((range.high() - range.low()) / count);
+    if (!std::isfinite(step) || step <= 0)
+        return out;
+    const double tolerance = step * 1e-9;
+    const double top = std::floor((range.high() + tolerance) / step);
+    for (int j = 0; j <= count + 1; ++j) { // bounded where the step is lost in the values' size
+        const double value = (top - j) * step + 0.0; // never a negative zero
+        if (value < range.low() - tolerance)
+            break;
+        out.append({range.y(p, value), value});
     }
     return out;
 }

@@ -377,7 +377,7 @@ void drawBtx(PaneContext &c, const DrawingItem &item)
     }
 }
 
-void titleValue(PaneContext &c, const QString &name, const QColor &colour)
+void titleValue(PaneContext &c, const QString &name, const QColor &colour, bool transient)
 {
     const Tbian *s = c.series(name);
     if (!s || c.layout.L <= c.layout.F)
@@ -385,9 +385,9 @@ void titleValue(PaneContext &c, const QString &name, const QColor &colour)
     const int bar = c.cursorBar >= 0 ? c.cursorBar : c.layout.L - 1;
     const QString text = name.toUpper() + u':' + c.labels.format(PaneContext::at(s, bar)).trimmed();
     c.p.setPen(colour);
-    c.textAt(c.layout.f + c.titleWidth + 2, 2, text);
+    c.textAt(c.layout.f + c.titleWidth + 2, 2, text, transient);
     c.note("title", text);
-    c.titleWidth += c.p.fontMetrics().horizontalAdvance(text) + 3;
+    c.titleWidth += c.textWidth(text, transient) + 3;
 }
 
 // A value the compiler made for an expression ("L_12_13", "@_3_4"): no name of
@@ -403,12 +403,17 @@ void drawTitleValue(PaneContext &c, const DrawingItem &item)
     if (!c.flags.title || item.kind == u"drawkline"_s || item.args.isEmpty() ||
         isTemporary(item.args.first()))
         return;
+    // A series drawn twice (MACD's line and its sticks) is written once.
+    const QString name = item.args.first().toLower();
+    if (c.titledSeries.contains(name))
+        return;
+    c.titledSeries.append(name);
     // The colour the item was drawn in.
     const QColor colour = c.p.pen().color();
     if (c.flags.deferCursor)
         c.deferredTitles.append({item.args.first(), colour});
     else
-        titleValue(c, item.args.first(), colour);
+        titleValue(c, item.args.first(), colour, false);
 }
 
 } // namespace
@@ -475,8 +480,9 @@ void DrawItems(PaneContext &c, const QStringList &items)
 
 void DrawTitleValues(PaneContext &c, const QVector<TitleValue> &titles)
 {
+    // Written over the cached picture as the cursor moves: new values on every bar.
     for (const TitleValue &t : titles)
-        titleValue(c, t.name, t.colour);
+        titleValue(c, t.name, t.colour, true);
 }
 
 void DrawCloseDots(PaneContext &c)

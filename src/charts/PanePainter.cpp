@@ -1,6 +1,7 @@
 #include "charts/PanePainter.h"
 
 #include "charts/PaneContext.h"
+#include "charts/PaneTextCache.h"
 #include "formula/gongsi.h"
 
 #include <QFontMetrics>
@@ -52,14 +53,30 @@ void PaneContext::report(const QString &text) const
         flags.message(text);
 }
 
-void PaneContext::textAt(int x, int top, const QString &text)
+bool PaneContext::keeps(bool transient) const
 {
-    p.drawText(QPoint(x, top + p.fontMetrics().ascent()), text);
+    return !transient && flags.textCache && p.font() == font;
 }
 
-void PaneContext::textRightAt(int right, int top, const QString &text)
+void PaneContext::textAt(int x, int top, const QString &text, bool transient)
 {
-    textAt(right - p.fontMetrics().horizontalAdvance(text), top, text);
+    if (keeps(transient)) {
+        const PaneTextCache::Entry &laidOut = flags.textCache->Get(text, font);
+        p.drawStaticText(QPointF(x, top + laidOut.top), laidOut.text);
+    } else {
+        p.drawText(QPoint(x, top + p.fontMetrics().ascent()), text);
+    }
+}
+
+int PaneContext::textWidth(const QString &text, bool transient)
+{
+    return keeps(transient) ? flags.textCache->Get(text, font).width
+                            : p.fontMetrics().horizontalAdvance(text);
+}
+
+void PaneContext::textRightAt(int right, int top, const QString &text, bool transient)
+{
+    textAt(right - textWidth(text, transient), top, text, transient);
 }
 
 void PaneContext::note(const char *kind, const QString &text) const

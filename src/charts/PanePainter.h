@@ -11,6 +11,7 @@
 #include <QVector>
 #include <functional>
 
+class PaneTextCache;
 class QImage;
 class QPainter;
 class TGS;
@@ -41,6 +42,8 @@ struct PaneFlags
     // Where every painted text goes as "kind<TAB>pane<TAB>text" when set.
     QStringList *texts = nullptr;
     int paneIndex = 0;
+    // Texts laid out in earlier paints, when the chart keeps them.
+    PaneTextCache *textCache = nullptr;
     // The account's lines on a price pane.
     const QVector<AccountLine> *accountLines = nullptr;
     // A compile or run error of the pane, shown after the title.

@@ -80,9 +80,12 @@ struct Context
     const Formats &f;
 };
 
+// Bar times are the server's clock, not this machine's: as UTC they are written
+// as they stand, with no time zone lookup (a system call per label) and no hour
+// skipped at a daylight-saving change.
 QString text(const QString &format, const QDate &date, int minute = 0)
 {
-    return QLocale::c().toString(QDateTime(date, QTime(minute / 60, minute % 60)), format);
+    return QLocale::c().toString(QDateTime(date, QTime(minute / 60, minute % 60), Qt::UTC), format);
 }
 
 // The boundary crossed from bar i - 1 to bar i; rank 0 for none.

@@ -81,6 +81,10 @@ TKWChartTabSheet *TKWChartXMng::newPage()
             });
     connect(frame->Chart(), &TGP::AlertRequested, this,
             [this, frame](double price) { Q_EMIT AlertRequested(frame->Product().Symbol, price); });
+    connect(frame->Chart(), &TGP::PendingOrderRequested, this, [this, frame](double price) {
+        if (!frame->Product().Symbol.isEmpty())
+            Q_EMIT PendingOrderRequested(frame->Product().Symbol, price);
+    });
     connect(frame, &TfrmStockChart::ShowKLine, this,
             [this](const QString &symbol, double o, double h, double l, double c,
                    const QDateTime &t) { Q_EMIT OnSymbolShowKLineEvent(symbol, o, h, l, c, t); });

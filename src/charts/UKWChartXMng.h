@@ -79,6 +79,8 @@ Q_SIGNALS:
     void ChangeOrderRequested(const QString &billId, int kind, double price);
     // A page's menu asked for a price alert on its symbol (price 0: the current one).
     void AlertRequested(const QString &symbol, double price);
+    // A page's menu asked for a pending order on its symbol entering at price.
+    void PendingOrderRequested(const QString &symbol, double price);
     void OnChartActiveEvent(const QString &name, int period);
     void OnSymbolShowKLineEvent(const QString &symbol, double open, double high, double low,
                                 double close, const QDateTime &time);

@@ -1,9 +1,9 @@
 // Name resolution of the formula engine: series, aliases, derived date and time
 // series, constants and variables.
-#include "foundation/CheckedInt.h"
 #include "formula/FormulaSyntax.h"
 #include "formula/GsState.h"
 #include "formula/Tbian.h"
+#include "foundation/CheckedInt.h"
 
 #include <QDate>
 #include <cmath>
@@ -184,8 +184,8 @@ Tbian *GsState::makeVariable(const QString &name, int count)
 ConstantSource GsState::constantSource(const QString &name)
 {
     const QString lower = name.toLower();
-    ConstantSource source;
-    auto block = [&](const float *element, double divisor) {
+    auto block = [](const float *element, double divisor) {
+        ConstantSource source;
         source.kind = ConstantSource::Kind::Block;
         source.element = element;
         source.number = divisor;
@@ -195,6 +195,9 @@ ConstantSource GsState::constantSource(const QString &name)
         return block(finance + 7, 100);
     if (finance && lower == u"totalcapital"_s)
         return block(finance + 1, 100);
+    // A zero index element lets a series or parameter of that name answer; when
+    // none does, the attached block's 0 is the value.
+    ConstantSource zeroElement;
     if (marketIndex) {
         static const QStringList indexNames = {u"indexa"_s, u"indexadv"_s, u"indexdec"_s,
                                                u"indexc"_s, u"indexh"_s,   u"indexl"_s,
@@ -203,10 +206,13 @@ ConstantSource GsState::constantSource(const QString &name)
         const qsizetype element =
             breadth ? (lower == u"advance"_s ? 1 : 2) : indexNames.indexOf(lower);
         if (breadth && getSeries(lower))
-            return source;
+            return ConstantSource();
         if (element >= 0 && marketIndex[element] != 0.0f)
             return block(marketIndex + element, 1);
+        if (element >= 0)
+            zeroElement = block(marketIndex + element, 1);
     }
+    ConstantSource source;
     if (const Tbian *series = getSeries(lower)) {
         source.kind = ConstantSource::Kind::SeriesStart;
         source.series = series;
@@ -216,7 +222,7 @@ ConstantSource GsState::constantSource(const QString &name)
     } else if (FormulaSyntax::parseNumber(lower, source.number)) {
         source.kind = ConstantSource::Kind::Number;
     }
-    return source;
+    return source.valid() ? source : zeroElement;
 }
 
 bool GsState::constantValue(const ConstantSource &source, double &value) const

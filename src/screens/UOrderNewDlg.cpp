@@ -157,12 +157,28 @@ bool TfrmOrderNewDlg::OpenMarket(const QString &symbol, TTradeType)
 bool TfrmOrderNewDlg::OpenPending(const QString &symbol, int preset)
 {
     const bool found = SelectSymbol(symbol);
+    showPendingPage(preset != 0 ? OrderRules::PendingKind::SellES
+                                : OrderRules::PendingKind::SellEL);
+    return found;
+}
+
+bool TfrmOrderNewDlg::OpenPendingAt(const QString &symbol, double entry)
+{
+    TProductItem p;
+    if (!SelectSymbol(symbol) || !CurrentProduct(p))
+        return false;
+    showPendingPage(OrderRules::KindForEntry(p, entry));
+    edtStopLimit->setValue(entry); // rounded to the product's decimals by the box
+    return true;
+}
+
+void TfrmOrderNewDlg::showPendingPage(OrderRules::PendingKind kind)
+{
     cmbType->setCurrentIndex(1);
     PageControl1->setCurrentIndex(1);
     const QSignalBlocker blocker(cmbBS2);
-    cmbBS2->setCurrentIndex(preset != 0 ? 1 : 0);
+    cmbBS2->setCurrentIndex(int(kind));
     cmbBS2Change();
-    return found;
 }
 
 void TfrmOrderNewDlg::ProductChanged()

@@ -5,6 +5,9 @@
 
 class QCheckBox;
 class TPriceSpinBox;
+namespace OrderRules {
+enum class PendingKind;
+}
 
 // The new order dialog "订单": page 0 a market order (lots, stop and limit
 // offsets, Sell and Buy), page 1 a pending order (kind, lots, entry price with
@@ -22,6 +25,9 @@ public:
     bool OpenMarket(const QString &symbol, TTradeType side = ttAll);
     // The pending page for symbol; kind SellES when preset is not 0, else SellEL.
     bool OpenPending(const QString &symbol, int preset = 1);
+    // The pending page for symbol proposing entry, its kind the one that entry makes
+    // against the live quote (OrderRules::KindForEntry).
+    bool OpenPendingAt(const QString &symbol, double entry);
 
     void btnSideClick(int side);
     void btnSubmitPendingClick();
@@ -34,6 +40,7 @@ protected:
 private:
     QWidget *createMarketPage();
     QWidget *createPendingPage();
+    void showPendingPage(OrderRules::PendingKind kind);
     void UpdatePendingBound();
     // The pending page's stop and limit bounds, from the entry price box.
     void UpdatePendingLevelBounds();

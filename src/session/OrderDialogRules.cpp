@@ -36,6 +36,11 @@ PriceBound KindEntryBound(const TProductItem &product, PendingKind kind)
     return PendingPriceBound(product, KindIsSell(kind), KindStype(kind) == u"ES"_s);
 }
 
+PendingKind KindForEntry(const TProductItem &product, double entry)
+{
+    return entry < product.Ask ? PendingKind::BuyEL : PendingKind::SellEL;
+}
+
 PriceBound KindLevelBound(const TProductItem &product, PendingKind kind, double entry, bool stop)
 {
     TCustBillItem order;

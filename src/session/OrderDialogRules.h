@@ -26,6 +26,9 @@ struct SpinLimits
 
 // A pending kind's entry price bound against the live quote.
 PriceBound KindEntryBound(const TProductItem &product, PendingKind kind);
+// The kind of a pending order entering at entry, a limit on the side it is better
+// for: below the ask a buy limit, else a sell limit.
+PendingKind KindForEntry(const TProductItem &product, double entry);
 // The stop (stop = true) or limit bound of a pending order of kind entering at entry.
 PriceBound KindLevelBound(const TProductItem &product, PendingKind kind, double entry, bool stop);
 

@@ -143,7 +143,9 @@ TEST(ChartControl, InformationFunctionsReadZero)
 {
     TIndicators library;
     ASSERT_TRUE(library.LoadFromFile(LibraryFile));
-    library.AddIndicator(u"INFO"_s, u"A:=DYNAINFO(3);B:=FINANCE(1);Y:C*0+CAPITAL+TOTALCAPITAL;"_s);
+    library.AddIndicator(u"INFO"_s, u"A:=DYNAINFO(3);B:=FINANCE(1);Y:C*0+CAPITAL+TOTALCAPITAL;"
+                                    "Z:ADVANCE+DECLINE+INDEXA+INDEXADV+INDEXDEC+INDEXC+INDEXH+"
+                                    "INDEXL+INDEXO+INDEXV;"_s);
     TGP chart;
     chart.resize(600, 400);
     chart.SetIndicators(&library);
@@ -156,6 +158,10 @@ TEST(ChartControl, InformationFunctionsReadZero)
     const Tbian *y = chart.Engine(1).FindSeries(u"y"_s);
     ASSERT_TRUE(y && y->count() == 50);
     EXPECT_EQ((*y)[49], 0.0);
+    const Tbian *z = chart.Engine(1).FindSeries(u"z"_s);
+    ASSERT_TRUE(z && z->count() == 50);
+    EXPECT_EQ((*z)[0], 0.0);
+    EXPECT_EQ((*z)[49], 0.0);
 }
 
 TEST(ChartControl, ErrorsGoToThePaneTitleOnceWithoutAMessageBox)

@@ -269,6 +269,32 @@ TEST(ChartInput, PopupMenuListsCommandsAndIndicatorGroups)
     EXPECT_EQ(c.chart.TechWindows(), 3);
 }
 
+// The last item of the menu asks for a pending order at the price under the
+// pointer; opened on a pane without prices it is off.
+TEST(ChartInput, PendingOrderAtThisPriceAsksWithThePriceUnderThePointer)
+{
+    Chart c;
+    QList<double> asked;
+    QObject::connect(&c.chart, &TGP::PendingOrderRequested,
+                     [&asked](double price) { asked << price; });
+    const auto openAt = [&c](QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, c.chart.mapToGlobal(at));
+        QApplication::sendEvent(&c.chart, &event);
+        c.chart.PopupMenu()->hide();
+        return c.chart.PopupMenu()->actions().last();
+    };
+    const QPoint inPrices(300, c.chart.PaneHeights()[0] / 2);
+    QAction *item = openAt(inPrices);
+    EXPECT_EQ(item->text(), u"在此价格挂单"_s);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    const double price = c.chart.PriceAt(inPrices.y());
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(asked, QList<double>{price});
+    item = openAt(QPoint(300, c.chart.PaneHeights()[0] + 40)); // the MACD pane
+    EXPECT_FALSE(item->isEnabled());
+}
+
 TEST(ChartInput, AnEditedFormulaThatFailsAtRunTimeGivesOneNoticeAndTheChartRuns)
 {
     Chart c;

@@ -175,22 +175,40 @@ TEST(PaneGeometry, PaneLabelsReadDistinctDivisions)
     }
 }
 
-TEST(PaneGeometry, DivisionsSpanTheRangeFromHighToLow)
+// Divisions at round values from the top down, a step of 1, 2 or 5 times a power
+// of ten for about one division per 35 pixels, each at its value's height.
+TEST(PaneGeometry, DivisionsLieAtRoundValuesInsideTheRange)
 {
+    const struct
+    {
+        double high, low;
+        std::vector<double> values;
+    } cases[] = {
+        {200, 100, {200, 180, 160, 140, 120, 100}}, // 279 / 35 = 7: 100 / 7 gives 20
+        {1.15213, 1.13897, {1.152, 1.15, 1.148, 1.146, 1.144, 1.142, 1.14}},
+        {0.00052, -0.00031, {0.0004, 0.0002, 0, -0.0002}}, // zero without a sign
+        {2412.5, 2380.1, {2410, 2405, 2400, 2395, 2390, 2385}},
+    };
+    for (const auto &c : cases) {
+        ValueRange r;
+        r.setBounds(c.high, c.low);
+        const QVector<Division> d = Divisions(pane(), r);
+        ASSERT_EQ(size_t(d.size()), c.values.size()) << c.high;
+        for (qsizetype j = 0; j < d.size(); ++j) {
+            EXPECT_NEAR(d[j].value, c.values[size_t(j)], 1e-12) << c.high << " " << j;
+            EXPECT_EQ(d[j].y, r.y(pane(), d[j].value));
+            if (c.values[size_t(j)] == 0)
+                EXPECT_FALSE(std::signbit(d[j].value)) << c.high;
+        }
+    }
     ValueRange r;
     r.setBounds(200, 100);
-    const QVector<Division> d = Divisions(pane(), r); // 279 / 35 = 7 divisions
-    ASSERT_EQ(d.size(), 8);
-    EXPECT_EQ(d.first().y, 14);
-    EXPECT_EQ(d.first().value, 200);
-    EXPECT_EQ(d.last().y, 14 + 279);
-    EXPECT_EQ(d.last().value, 100);
-    EXPECT_EQ(d[1].y, 14 + 39);
-    EXPECT_NEAR(d[1].value, 200 - 100.0 / 7, 1e-9);
+    EXPECT_EQ(Divisions(pane(), r).first().y, 14); // the high on the plot's top
+    EXPECT_EQ(Divisions(pane(), r).last().y, 14 + 279);
 
-    // A pane lower than 35 pixels: min(8, plot / (th + 6) + 1).
+    // A pane lower than 35 pixels: min(8, plot / (th + 6) + 1) = 2 steps of 50.
     const PaneLayout low = MakePaneLayout(600, 50, 14, true, false, false, true, 5, 0, 10);
-    EXPECT_EQ(Divisions(low, r).size(), 3); // 29 / 20 + 1 = 2 divisions
+    EXPECT_EQ(Divisions(low, r).size(), 3);
     EXPECT_TRUE(Divisions(pane(), ValueRange()).isEmpty());
 }
 

@@ -3,10 +3,12 @@
 #include "charts/PaneGeometry.h"
 #include "charts/PaneIcons.h"
 #include "charts/PanePainter.h"
+#include "charts/PaneTextCache.h"
 #include "formula/gongsi.h"
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -163,12 +165,21 @@ TEST(PanePainter, MacdPaneHasItsZeroLineAndColouredSticks)
     feed(price, alternating(120));
     TGS pane(&price);
     ASSERT_TRUE(pane.CompileText(
-        u"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);\nDEA:EMA(DIF,9);\n"
+        u"TECHNAME:=MACD;\nDIF:EMA(CLOSE,12)-EMA(CLOSE,26);\nDEA:EMA(DIF,9);\n"
         u"MACD:(DIF-DEA)*2,COLORMAGENTA;\nCOLORSTICK(MACD,COLORRED,COLORCYAN);"_s));
     PaneFlags flags;
+    QStringList texts;
+    flags.texts = &texts;
     QImage image = blank();
     const PaneResult r = PaintPane(image, pane, flags, 0, -1, -1, 3);
     ASSERT_TRUE(r.drawn);
+    // The title begins with the name, and the sticks of MACD repeat no value.
+    const QStringList titles = texts.filter(QRegularExpression(u"^title\t"_s));
+    ASSERT_EQ(titles.size(), 4) << texts.join(u'|').toStdString();
+    EXPECT_EQ(titles[0], u"title\t0\tMACD "_s);
+    EXPECT_TRUE(titles[1].startsWith(u"title\t0\tDIF:"_s));
+    EXPECT_TRUE(titles[2].startsWith(u"title\t0\tDEA:"_s));
+    EXPECT_TRUE(titles[3].startsWith(u"title\t0\tMACD:"_s));
     ASSERT_LT(r.low, 0);
     ASSERT_GT(r.high, 0);
     const PaneLayout l = MakePaneLayout(W, H, th(image), true, false, false, true, 3, 0, 120);
@@ -324,4 +335,33 @@ TEST(PanePainter, ADeferredCursorPaintsTheSamePictureAsAWholePaint)
             EXPECT_NE(base, whole); // the cursor and its values are not in the base
         }
     }
+}
+
+// Texts laid out once and drawn from the cache look as texts drawn afresh: the
+// title, its values, the scales, the date axis, the last close and the cursor.
+TEST(PanePainter, TextsFromTheCacheLookAsTextsDrawnAfresh)
+{
+    TGS gs;
+    const Bars b = alternating(60);
+    feed(gs, b);
+    ASSERT_TRUE(gs.CompileText(u"MA5:MA(CLOSE,5);\r\nMA10:MA(CLOSE,10),COLORRED;"_s));
+    gs.SetSymbol(u"伦敦金"_s, u"XAUUSD"_s);
+    PaneFlags flags;
+    flags.pricePane = true;
+    flags.showCursor = true;
+    flags.dateAxis = true;
+    flags.periodMinutes = 1440;
+    flags.digits = 2;
+    QImage fresh = blank();
+    PaintPane(fresh, gs, flags, 0, 80, 120, 6);
+    PaneTextCache cache;
+    flags.textCache = &cache;
+    for (int paint = 0; paint < 2; ++paint) { // laid out, then read back
+        QImage cached = blank();
+        PaintPane(cached, gs, flags, 0, 80, 120, 6);
+        EXPECT_EQ(cached, fresh) << paint;
+    }
+    const QFont font(u"Tahoma"_s, 8);
+    EXPECT_EQ(cache.Get(u"2026.12.30"_s, font).width,
+              QFontMetrics(font).horizontalAdvance(u"2026.12.30"_s));
 }

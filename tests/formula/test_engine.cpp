@@ -78,14 +78,27 @@ TEST(FormulaNames, AliasesFallbacksAndConstants)
         }
     }
 
-    // Information blocks of zeros give zeros; an index name with a zero element is
-    // not found.
+    // Information blocks of zeros give zeros; an index name whose element is zero
+    // is answered by a series of that name first, else by the block's 0.
     const float block[65] = {};
     engine.gs->SetInfoBlocks(block, block, block);
+    for (const QString &name :
+         {u"CAPITAL"_s, u"totalcapital"_s, u"ADVANCE"_s, u"decline"_s, u"INDEXA"_s, u"indexadv"_s,
+          u"IndexDEC"_s, u"indexc"_s, u"indexh"_s, u"indexl"_s, u"indexo"_s, u"INDEXV"_s}) {
+        double value = -1;
+        EXPECT_TRUE(engine.gs->GetConstant(name, value)) << name.toStdString();
+        EXPECT_EQ(value, 0) << name.toStdString();
+    }
+    engine.feed(u"indexc"_s, {7}).feed(u"advance"_s, {8});
     double value = -1;
-    EXPECT_TRUE(engine.gs->GetConstant(u"CAPITAL"_s, value));
-    EXPECT_EQ(value, 0);
-    EXPECT_FALSE(engine.gs->GetConstant(u"indexc"_s, value));
+    EXPECT_TRUE(engine.gs->GetConstant(u"INDEXC"_s, value));
+    EXPECT_EQ(value, 7);
+    // A series named like a breadth figure is used as a series, never as a constant.
+    EXPECT_FALSE(engine.gs->GetConstant(u"advance"_s, value));
+    const float index[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    engine.gs->SetInfoBlocks(block, block, index);
+    EXPECT_TRUE(engine.gs->GetConstant(u"indexc"_s, value));
+    EXPECT_EQ(value, 4);
 }
 
 TEST(FormulaNames, DateAndTimeSeriesAreDerivedAndFollowNewBars)

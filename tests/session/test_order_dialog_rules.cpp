@@ -54,6 +54,26 @@ TEST(OrderDialogRules, KindsMapBothWaysToSideAndType)
     EXPECT_EQ(KindOf(0, u"el"_s), PendingKind::SellEL);
 }
 
+// A price picked on the chart: a limit on the side it is better for, which the
+// kind's own entry bound accepts when the price is clear of the market.
+TEST(OrderDialogRules, AnEntryPriceChoosesALimitOnItsSideOfTheMarket)
+{
+    const TProductItem p = product(2, 0.01, 30, 40); // bid 100, ask 100.5, 50 pips
+    const struct
+    {
+        double entry;
+        PendingKind kind;
+        bool accepted;
+    } cases[] = {{90, PendingKind::BuyEL, true},     {100, PendingKind::BuyEL, true},
+                 {100.2, PendingKind::BuyEL, false}, {100.49, PendingKind::BuyEL, false},
+                 {100.5, PendingKind::SellEL, true}, {100.51, PendingKind::SellEL, true},
+                 {250, PendingKind::SellEL, true}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(KindForEntry(p, c.entry), c.kind) << c.entry;
+        EXPECT_EQ(Accepts(KindEntryBound(p, c.kind), c.entry, p.Digit), c.accepted) << c.entry;
+    }
+}
+
 TEST(OrderDialogRules, NewOrderRecordTakesTheKindsSideAndType)
 {
     TProductItem p = product(2, 0.01, 30, 40);

@@ -441,6 +441,59 @@ TEST_F(OrderDialogs, AStopLineDraggedOnTheChartOpensTheChangeDialogWithItsPrice)
     EXPECT_FALSE(window.Trading()->ChangeFromChart(billId, 3, dragged));
 }
 
+// The chart's "pending order at this price": the ticket's pending page proposes the
+// price, a buy limit below the market and a sell limit above; sent, the order
+// enters at that price.
+TEST_F(OrderDialogs, APendingOrderAtAChartPriceEntersAtThatPrice)
+{
+    TfrmExplorer window(*dm);
+    window.show();
+    ASSERT_TRUE(WaitFor([this] { return product().Bid > 0; }));
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    auto *chart = window.findChild<TChartArea *>();
+    ASSERT_NE(chart, nullptr);
+    const TProductItem p = product();
+    const double gap = p.HangPips * p.dUnit + 5;
+    const struct
+    {
+        double entry;
+        OrderRules::PendingKind kind;
+    } cases[] = {{RoundedTo(p.Ask - gap, p.Digit), OrderRules::PendingKind::BuyEL},
+                 {RoundedTo(p.Bid + gap, p.Digit), OrderRules::PendingKind::SellEL}};
+    for (const auto &c : cases) {
+        double proposed = -1;
+        int kind = -1, page = -1;
+        QString billId;
+        poll(&window, [&] {
+            auto *dialog = modal<TfrmOrderNewDlg>();
+            if (!dialog)
+                return false;
+            proposed = dialog->findChild<TPriceSpinBox *>(u"edtStopLimit"_s)->value();
+            kind = dialog->findChild<QComboBox *>(u"cmbBS2"_s)->currentIndex();
+            page = dialog->findChild<QStackedWidget *>()->currentIndex();
+            click(dialog, u"AdvGlowButton4"_s);
+            billId = dialog->Receipt().BillId;
+            return true;
+        });
+        poll(&window, [&] {
+            auto *receipt = modal<TfrmOrderReceipt>();
+            if (receipt)
+                receipt->accept();
+            return receipt != nullptr;
+        });
+        Q_EMIT chart->PendingOrderRequested(Gold, c.entry);
+        EXPECT_NEAR(proposed, c.entry, 1e-9);
+        EXPECT_EQ(kind, int(c.kind));
+        EXPECT_EQ(page, 1);
+        TCustBillItem order;
+        ASSERT_TRUE(WaitFor([&] { return bill(*dm->PendingOrders, billId, order); })) << c.entry;
+        EXPECT_NEAR(order.OpenPrice, c.entry, 1e-6);
+        EXPECT_EQ(order.stype, u"EL"_s);
+        EXPECT_EQ(order.itype, OrderRules::KindIsSell(c.kind) ? 0 : 1);
+    }
+    server->command(u"resume"_s);
+}
+
 TEST_F(OrderDialogs, AChangedEntryPriceIsSentAndOneBeyondItsBoundIsRefused)
 {
     startQuotes();
