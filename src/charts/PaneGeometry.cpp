@@ -1,6 +1,7 @@
 #include "charts/PaneGeometry.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -132,6 +133,7 @@ LabelFormat LabelFormat::forPane(double high, const QVector<Division> &divisions
 {
     constexpr int MostDecimals = 10;
     LabelFormat out = fromHigh(high);
+    out.valueDecimals = out.decimals;
     if (out.multiplier > 1)
         return out;
     if (digits >= 0)
@@ -151,12 +153,22 @@ LabelFormat LabelFormat::forPane(double high, const QVector<Division> &divisions
     };
     while (out.decimals < MostDecimals && !readable())
         ++out.decimals;
+    out.valueDecimals = out.decimals;
+    if (digits < 0 && step > 0) {
+        const int fine = int(std::ceil(-std::log10(step))) + 2;
+        out.valueDecimals = std::clamp(fine, out.decimals, MostDecimals);
+    }
     return out;
 }
 
 QString LabelFormat::format(double value) const
 {
     return QString::asprintf("%*.*f", width, decimals, value);
+}
+
+QString LabelFormat::titleValue(double value) const
+{
+    return QString::asprintf("%.*f", valueDecimals, value);
 }
 
 QString LabelFormat::scaleLabel(double value) const

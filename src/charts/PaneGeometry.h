@@ -82,6 +82,9 @@ struct LabelFormat
 {
     int width = 7;
     int decimals = 0;
+    // A title's value: an indicator's reads a hundredth of a division step, so a
+    // MACD on a pair shows -0.00042 where its scale reads -0.002.
+    int valueDecimals = 0;
     qint64 multiplier = 1;
 
     static LabelFormat fromHigh(double high);
@@ -89,6 +92,7 @@ struct LabelFormat
     // high's otherwise, raised until no two adjacent divisions read the same.
     static LabelFormat forPane(double high, const QVector<Division> &divisions, int digits);
     QString format(double value) const;
+    QString titleValue(double value) const;
     // A value on the scale or in a cursor box: divided by the multiplier, with
     // its sign (a MACD scale reading 3.76 below its zero line would mislead).
     QString scaleLabel(double value) const;

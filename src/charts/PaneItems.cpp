@@ -383,7 +383,7 @@ void titleValue(PaneContext &c, const QString &name, const QColor &colour, bool 
     if (!s || c.layout.L <= c.layout.F)
         return;
     const int bar = c.cursorBar >= 0 ? c.cursorBar : c.layout.L - 1;
-    const QString text = name.toUpper() + u':' + c.labels.format(PaneContext::at(s, bar)).trimmed();
+    const QString text = name.toUpper() + u':' + c.labels.titleValue(PaneContext::at(s, bar));
     c.p.setPen(colour);
     c.textAt(c.layout.f + c.titleWidth + 2, 2, text, transient);
     c.note("title", text);

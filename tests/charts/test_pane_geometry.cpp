@@ -159,17 +159,20 @@ TEST(PaneGeometry, PaneLabelsReadDistinctDivisions)
     {
         double high, low;
         int digits, decimals;
+        double value;
+        const char *title;
     } const cases[] = {
-        {1.1520, 1.1390, 5, 5},     // EURUSD: the product's five
-        {1.15002, 1.15000, 5, 6},   // a flat spell: one more to tell them apart
-        {2412.5, 2380.1, 2, 2},     // gold
-        {0.00052, -0.00031, -1, 4}, // MACD on a pair
-        {95.3, 4.1, -1, 2},         // KDJ
+        {1.1520, 1.1390, 5, 5, 1.14567, "1.14567"},          // EURUSD: the product's five
+        {1.15002, 1.15000, 5, 6, 1.150013, "1.150013"},      // a flat spell: one more
+        {2412.5, 2380.1, 2, 2, 2401.257, "2401.26"},         // gold
+        {0.00052, -0.00031, -1, 4, -0.0000421, "-0.000042"}, // MACD on a pair
+        {95.3, 4.1, -1, 2, 45.1234, "45.12"},                // KDJ
     };
     for (const Case &c : cases) {
         const QVector<Division> d = divisions(c.high, c.low);
         const LabelFormat f = LabelFormat::forPane(c.high, d, c.digits);
         EXPECT_EQ(f.decimals, c.decimals) << c.high;
+        EXPECT_EQ(f.titleValue(c.value), QString::fromLatin1(c.title)) << c.high;
         const QStringList l = labels(d, f);
         EXPECT_EQ(QSet<QString>(l.begin(), l.end()).size(), l.size()) << l.join(u' ').toStdString();
     }
