@@ -225,11 +225,15 @@ void TfrmOrderNewDlg::ShowMarketLevelHints()
     if (!chbMarketPrices->isChecked() || !CurrentProduct(p))
         return;
     const QString format = Text(u"LevelBySide"_s, u"买 %s / 卖 %s"_s);
-    for (const bool stop : {true, false})
-        (stop ? edtStopHint : edtLimitHint)
-            ->setText(FillPlaceholders(
-                format, {OrderRules::BoundHint(NewOrderStopLimitBound(p, false, stop), p.Digit),
-                         OrderRules::BoundHint(NewOrderStopLimitBound(p, true, stop), p.Digit)}));
+    for (const bool stop : {true, false}) {
+        QLineEdit *hint = stop ? edtStopHint : edtLimitHint;
+        hint->setText(FillPlaceholders(
+            format, {OrderRules::BoundHint(NewOrderStopLimitBound(p, false, stop), p.Digit),
+                     OrderRules::BoundHint(NewOrderStopLimitBound(p, true, stop), p.Digit)}));
+        // Both sides' bounds are longer than an offset's hint: the box grows to show them.
+        hint->setMinimumWidth(
+            qMax(hint->minimumWidth(), hint->fontMetrics().horizontalAdvance(hint->text()) + 12));
+    }
 }
 
 void TfrmOrderNewDlg::TickUpdate(const TTickData &tick)
