@@ -6,6 +6,7 @@
 #include "charts/ChartArea.h"
 #include "charts/GP.h"
 #include "charts/UKWChartXMng.h"
+#include "formula/Tbian.h"
 #include "formula/XXLine.h"
 #include "formula/gongsi.h"
 #include "model/UProducts.h"
@@ -81,8 +82,12 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
         gp->SetPaneHeights({sum * 4 / 5, sum - sum * 4 / 5});
         XXLine line;
         line.tool = XXLine::TrendLine;
-        line.bar = {10, 20, 0};
-        line.price = {2000.5f, 2010.25f, 0};
+        const int bars = gp->BarCount();
+        line.bar = {bars - 40, bars - 10, 0}; // in view, for the picture
+        const Tbian *close = gp->Engine(0).FindSeries(u"close"_s);
+        ASSERT_NE(close, nullptr);
+        const float last = float((*close)[close->count() - 1]);
+        line.price = {last - 8, last + 4, 0};
         gp->Engine(0).ChartLines().push_back(line);
         goldState = first->State();
         chart->OpenProduct(silver, 5, 0, 0);
