@@ -7,6 +7,7 @@
 #include "model/UCustBillItem.h"
 #include "model/UMails.h"
 #include "model/USYSResources.h"
+#include "net/UClientTrading.h"
 #include "session/DisplayTexts.h"
 #include "session/TradeJournal.h"
 #include "session/UAppDM.h"
@@ -47,6 +48,8 @@ void TfrmExplorer::createJournal()
     m_notice->setObjectName(u"TradeNotice"_s);
     connect(m_notice, &TMailAlert::clicked, this, [this, page] { m_tabs->setCurrentWidget(page); });
     connect(m_journal, &TTradeJournal::added, this, &TfrmExplorer::JournalAdded);
+    connect(m_dm.Trading.get(), &TClientTrading::OnTradeRefused, m_journal,
+            &TTradeJournal::Refused);
 }
 
 void TfrmExplorer::JournalAdded(const TTradeJournal::Entry &entry)

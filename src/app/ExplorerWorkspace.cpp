@@ -43,9 +43,7 @@ TWorkspace TfrmExplorer::CaptureWorkspace() const
             continue;
         if (i == pages->currentIndex())
             w.activePage = int(w.pages.size());
-        const TGP *chart = page->Frame()->Chart();
-        w.pages.append({page->SymbolCode, page->Period, chart->Template(), chart->PaneHeights(),
-                        chart->Scale()});
+        w.pages.append(page->Frame()->State());
     }
     return w;
 }
@@ -96,7 +94,7 @@ bool TfrmExplorer::RestoreChartPages()
         return false;
     int active = -1;
     for (int i = 0; i < m_workspace->pages.size(); ++i) {
-        const TChartPageState &state = m_workspace->pages[i];
+        const ChartPageState &state = m_workspace->pages[i];
         TProductItem product;
         {
             QMutexLocker locker(&m_dm.Products->mutex());
@@ -110,10 +108,11 @@ bool TfrmExplorer::RestoreChartPages()
         TfrmStockChart *frame = m_chart->Pages()->ActiveFrame();
         if (!frame)
             continue;
-        // The template applies once the bars are there.
-        if (!state.indicators.isEmpty())
-            frame->Chart()->SetTemplate(state.indicators);
-        frame->Chart()->SetScale(state.scale);
+        // A page saved without indicators keeps the template new pages get, as it did.
+        ChartPageState restored = state;
+        if (restored.indicators.isEmpty())
+            restored.indicators = frame->Chart()->Template();
+        frame->RestoreState(restored); // drawings find their bars when the bars are there
         if (i == m_workspace->activePage)
             active = m_chart->Pages()->currentIndex();
     }

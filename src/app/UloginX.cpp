@@ -138,7 +138,8 @@ QWidget *TfrmLoginX::createFields()
     panel->SetToColor(dark ? QColor(0x1E, 0x21, 0x27) : QColor(0xD8, 0xE6, 0xF0));
     panel->setAutoFillBackground(false);
     auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(60, 10, 60, 4);
+    // Narrow side margins leave the fields column room for the longest language.
+    grid->setContentsMargins(30, 10, 30, 4);
     grid->setVerticalSpacing(6);
     m_type = named(new QComboBox, u"cmbtype"_s);
     m_type->addItems({u"模拟帐号"_s, u"真实帐号"_s});

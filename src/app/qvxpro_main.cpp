@@ -7,6 +7,7 @@
 #include "foundation/USysDebugLog.h"
 #include "session/UAppDM.h"
 #include "session/UStartup.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/Palettes.h"
 #include "widgets/WindowGrab.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     }
 
     TerminalApplication app(argc, argv);
+    // The placement first: the picture hook, installed after it, sees every show.
+    InstallDialogPlacement(&app);
     InstallWindowGrab(&app);
     const QString icon = JoinPath({AppDir(), u"qvx.ico"_s});
     if (QFile::exists(icon))

@@ -57,7 +57,10 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
             if (frame && frame->Product().Symbol == symbol)
                 showKLine(o, h, l, c, t);
         });
-    connect(m_pages, &TKWChartXMng::OnChartActiveEvent, this, [this] { showNewestBar(); });
+    connect(m_pages, &TKWChartXMng::OnChartActiveEvent, this, [this](const QString &, int period) {
+        showPeriod(period);
+        showNewestBar();
+    });
     connect(m_pages, &TKWChartXMng::OnSymbolTrade, this, &TChartArea::TradeRequested);
     connect(m_pages, &TKWChartXMng::BacktestRequested, this, &TChartArea::BacktestRequested);
     connect(m_pages, &TKWChartXMng::ChangeOrderRequested, this, &TChartArea::ChangeOrderRequested);
@@ -126,6 +129,17 @@ void TChartArea::createActions()
     }
     act.styles.first()->setChecked(true);
     act.periods[3]->setChecked(true); // M30, the period m_period starts with
+}
+
+void TChartArea::showPeriod(int minutes)
+{
+    // The period buttons show the page in front, and a new page opens with it.
+    for (QAction *a : std::as_const(m_actions.periods)) {
+        if (a->data().toInt() == minutes) {
+            a->setChecked(true);
+            m_period = minutes;
+        }
+    }
 }
 
 void TChartArea::OpenProduct(const ChartProduct &product, int period, double bid, double ask)

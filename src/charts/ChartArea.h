@@ -39,7 +39,7 @@ public:
     const ChartActions &Actions() const { return m_actions; }
     // In design mode the indicator configuration may edit formulas.
     void SetDesignMode(bool designMode) { m_designMode = designMode; }
-    // The checked period, in minutes: a new chart opens with it.
+    // The checked period, in minutes: the page in front's, and a new chart opens with it.
     int Period() const { return m_period; }
     // The sell and buy boxes follow whether orders can be sent; reason is their
     // tooltip while they cannot.
@@ -77,6 +77,7 @@ private:
     void createActions();
     void showKLine(double open, double high, double low, double close, const QDateTime &time);
     void showNewestBar();
+    void showPeriod(int minutes);
 
     TKWChartXMng *m_pages;
     QLabel *m_hint;

@@ -20,6 +20,7 @@ struct ChartDrawing
     QString text;
     std::array<qint64, 3> times{};
     std::array<float, 3> prices{};
+    bool operator==(const ChartDrawing &) const = default;
 };
 
 struct ChartPageState
@@ -30,6 +31,7 @@ struct ChartPageState
     QVector<int> paneHeights;
     int scale = 0; // pixels a bar; 0: the chart's own
     QVector<ChartDrawing> drawings;
+    bool operator==(const ChartPageState &) const = default;
 
     QByteArray toBytes() const;
     // Nothing from bytes this form did not write.

@@ -203,7 +203,7 @@ ChartPageState TfrmStockChart::State() const
     s.symbol = m_product.Symbol;
     s.period = m_period;
     s.indicators = m_chart->Template();
-    s.paneHeights = m_chart->PaneHeights();
+    s.paneHeights = m_paneHeights.isEmpty() ? m_chart->PaneHeights() : m_paneHeights;
     s.scale = m_chart->Scale();
     s.drawings = m_loaded ? drawingsOnChart() : m_drawings;
     return s;
@@ -214,11 +214,24 @@ void TfrmStockChart::RestoreState(const ChartPageState &state)
     m_chart->SetTemplate(state.indicators);
     m_chart->ApplyTemplate();
     m_chart->SetPaneHeights(state.paneHeights);
+    // A page restored behind another has no size of its own yet: its heights are
+    // put again, as proportions, when it first gets one in front.
+    if (!isVisible())
+        m_paneHeights = state.paneHeights;
     if (state.scale > 0)
         m_chart->SetScale(state.scale);
     m_chart->DeleteDrawings();
     m_drawings = state.drawings;
     putDrawingsOnChart();
+}
+
+void TfrmStockChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible() && !m_paneHeights.isEmpty()) {
+        m_chart->SetPaneHeights(m_paneHeights);
+        m_paneHeights.clear();
+    }
 }
 
 void TfrmStockChart::tickArrived(const TTickData &tick, const TChartData &bar, bool newBar)

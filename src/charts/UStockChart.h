@@ -70,6 +70,9 @@ Q_SIGNALS:
     void ShowKLine(const QString &symbol, double open, double high, double low, double close,
                    const QDateTime &time);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void barsArrived();
     void tickArrived(const TTickData &tick, const TChartData &bar, bool newBar);
@@ -83,5 +86,6 @@ private:
     int m_period = 30;
     bool m_loaded = false;
     QVector<ChartDrawing> m_drawings; // for the next bar set
+    QVector<int> m_paneHeights;       // restored, for when the page has its size
     QPointer<TCustBills> m_positions, m_pending;
 };

@@ -78,6 +78,8 @@ void TClientConfig::loadUserFile(const QString &fileName)
     LastServer = qint32(ini.readInteger(UserSection, u"LastServer"_s, 0));
     LastNet = qint32(ini.readInteger(UserSection, u"LastNet"_s, 0));
     DarkPalette = qint32(ini.readInteger(UserSection, u"DarkPalette"_s, 0));
+    MarketLevelsAsPrices = qint32(ini.readInteger(UserSection, u"MarketLevelsAsPrices"_s, 0));
+    PendingLevelsAsPrices = qint32(ini.readInteger(UserSection, u"PendingLevelsAsPrices"_s, 1));
     UserList = ini.sectionKeys(UserListSection);
     ProxyIs = qint32(ini.readInteger(NetSection, u"FirewallTypes"_s, 0));
     ProxyHost = ini.readString(NetSection, u"FirewallHost"_s);
@@ -113,6 +115,8 @@ bool TClientConfig::Save(const QString &dir)
     ini.writeInteger(UserSection, u"LastServer"_s, LastServer);
     ini.writeInteger(UserSection, u"LastNet"_s, LastNet);
     ini.writeInteger(UserSection, u"DarkPalette"_s, DarkPalette);
+    ini.writeInteger(UserSection, u"MarketLevelsAsPrices"_s, MarketLevelsAsPrices);
+    ini.writeInteger(UserSection, u"PendingLevelsAsPrices"_s, PendingLevelsAsPrices);
     if (!LastUser.isEmpty() && !UserList.contains(LastUser, Qt::CaseInsensitive))
         UserList << LastUser;
     ini.eraseSection(UserListSection);

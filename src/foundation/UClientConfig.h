@@ -30,6 +30,11 @@ public:
     qint32 LastServer = 0;
     qint32 LastNet = 0;
     qint32 DarkPalette = 0; // the windows' dark look, chosen in the main window
+    // How the order dialogs take stop and limit, as the trader last chose: the
+    // market ticket as offsets from the quote (0) or prices (1), pending orders as
+    // prices (1) or offsets from the entry price (0).
+    qint32 MarketLevelsAsPrices = 0;
+    qint32 PendingLevelsAsPrices = 1;
     QStringList UserList;
 
     const PropertyTable &properties() const override;

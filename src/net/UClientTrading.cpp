@@ -227,12 +227,11 @@ bool TClientTrading::trade(int code, const TCustBillItem &bill, QString &message
     TradeResult result;
     const bool complete = TradeResult::decode(answer.body, result);
     const int errorId = complete ? result.errorId : ErrorIds::TradeUnknown;
-    if (answer.code != MessageCodes::AnswerOk || !complete) {
-        message = ErrorText(errorId, u"交易发生未知错误."_s);
-        return false;
-    }
-    if (!result.ok()) {
-        message = ErrorText(errorId);
+    if (answer.code != MessageCodes::AnswerOk || !complete || !result.ok()) {
+        message = answer.code != MessageCodes::AnswerOk || !complete
+                      ? ErrorText(errorId, u"交易发生未知错误."_s)
+                      : ErrorText(errorId);
+        Q_EMIT OnTradeRefused(code, bill.BillId, bill.Symbol, bill.itype, message);
         return false;
     }
     if (billId)

@@ -145,6 +145,10 @@ Q_SIGNALS:
     void OnMailsChanged();
     // An alert fired or expired (push AlertEvent): its record.
     void OnAlertEvent(const QByteArray &record);
+    // The server refused an order request (code: the request's message code) of
+    // the bill given (its BillId empty for a new order), with the refusal's text.
+    void OnTradeRefused(int code, const QString &billId, const QString &symbol, int side,
+                        const QString &reason);
     // The server ended the login (push 108). Raised from the event loop once no
     // request of this service is waiting any more.
     void OnTerminate();

@@ -1,5 +1,6 @@
 #include "screens/UOrderNewDlg.h"
 
+#include "foundation/UClientConfig.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
@@ -7,6 +8,7 @@
 #include "net/UClientTrading.h"
 #include "screens/BillGridTexts.h"
 #include "screens/PriceSpinBox.h"
+#include "session/DisplayTexts.h"
 #include "session/OrderDialogRules.h"
 #include "session/UAppDM.h"
 #include "widgets/UiTools.h"
@@ -66,13 +68,22 @@ QWidget *TfrmOrderNewDlg::createMarketPage()
     grid->addWidget(chbLimit, 2, 0);
     grid->addWidget(edtLimit, 2, 1);
     grid->addWidget(edtLimitHint, 2, 2, 1, 2);
+    chbMarketPrices = new QCheckBox(u"按价格"_s);
+    chbMarketPrices->setObjectName(u"chbMarketPrices"_s);
+    chbMarketPrices->setChecked(DataModule().ClientConfig->MarketLevelsAsPrices != 0);
+    grid->addWidget(chbMarketPrices, 3, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnSell);
     buttons->addWidget(btnBuy);
     buttons->addStretch(1);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 3, 0, 1, 4);
-    grid->setRowStretch(4, 1);
+    grid->addLayout(buttons, 4, 0, 1, 4);
+    grid->setRowStretch(5, 1);
+    connect(chbMarketPrices, &QCheckBox::toggled, this, [this](bool prices) {
+        DataModule().ClientConfig->MarketLevelsAsPrices = prices ? 1 : 0;
+        RememberLevelChoice();
+        SetUpMarketLevels();
+    });
     connect(chbStop, &QCheckBox::toggled, edtStop, &QWidget::setEnabled);
     connect(chbLimit, &QCheckBox::toggled, edtLimit, &QWidget::setEnabled);
     connect(cmbQty, &QComboBox::currentIndexChanged, this,
@@ -117,12 +128,15 @@ QWidget *TfrmOrderNewDlg::createPendingPage()
     grid->addWidget(edtLimit2, 4, 1);
     grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 4, 2);
     grid->addWidget(edtLimitHint2, 4, 3);
+    grid->addWidget(PendingLevelsToggle([this] { return cmbBS2->currentIndex(); }, edtStopLimit,
+                                        {edtStopHint2, edtLimitHint2, edtStop2, edtLimit2}),
+                    5, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnPendingSubmit);
     buttons->addWidget(cancel);
-    grid->addLayout(buttons, 5, 0, 1, 4);
-    grid->setRowStretch(6, 1);
+    grid->addLayout(buttons, 6, 0, 1, 4);
+    grid->setRowStretch(7, 1);
     connect(cmbQty2, &QComboBox::currentIndexChanged, this,
             [this] { edtAmount2->setText(AmountText(cmbQty2)); });
     connect(cmbBS2, &QComboBox::currentIndexChanged, this, &TfrmOrderNewDlg::cmbBS2Change);
@@ -189,16 +203,7 @@ void TfrmOrderNewDlg::ProductChanged()
     TProductItem p;
     if (!CurrentProduct(p))
         return;
-    const QString prefix = Text(u"OffsetHint"_s, u"偏移当前价格 "_s);
-    for (const bool stop : {true, false}) {
-        TPriceSpinBox *box = stop ? edtStop : edtLimit;
-        const OrderRules::SpinLimits limits = OrderRules::MarketOffsetLimits(p, stop);
-        box->SetDigits(p.Digit);
-        box->setSingleStep(limits.step);
-        box->SetLimits(limits.lower, limits.upper);
-        box->setValue(limits.value);
-        (stop ? edtStopHint : edtLimitHint)->setText(OrderRules::OffsetHint(p, stop, prefix));
-    }
+    SetUpMarketLevels();
     for (TPriceSpinBox *box : {edtStopLimit, edtStop2, edtLimit2}) {
         box->SetDigits(p.Digit);
         box->SetLimits(0, 0);
@@ -207,11 +212,53 @@ void TfrmOrderNewDlg::ProductChanged()
     UpdatePendingBound();
 }
 
+void TfrmOrderNewDlg::SetUpMarketLevels()
+{
+    TProductItem p;
+    if (!CurrentProduct(p))
+        return;
+    const bool prices = chbMarketPrices->isChecked();
+    const QString prefix = Text(u"OffsetHint"_s, u"偏移当前价格 "_s);
+    for (const bool stop : {true, false}) {
+        TPriceSpinBox *box = stop ? edtStop : edtLimit;
+        const OrderRules::SpinLimits limits = OrderRules::MarketOffsetLimits(p, stop);
+        box->SetDigits(p.Digit);
+        // As prices the levels start at the bid: the side is known only at the click.
+        box->ApplyBound({}, false);
+        if (!prices)
+            box->setSingleStep(limits.step);
+        box->SetLimits(prices ? 0 : limits.lower, prices ? 0 : limits.upper);
+        box->setValue(prices ? p.Bid : limits.value);
+        if (!prices)
+            (stop ? edtStopHint : edtLimitHint)->setText(OrderRules::OffsetHint(p, stop, prefix));
+    }
+    ShowMarketLevelHints();
+}
+
+void TfrmOrderNewDlg::ShowMarketLevelHints()
+{
+    TProductItem p;
+    if (!chbMarketPrices->isChecked() || !CurrentProduct(p))
+        return;
+    const QString format = Text(u"LevelBySide"_s, u"买 %s / 卖 %s"_s);
+    for (const bool stop : {true, false}) {
+        QLineEdit *hint = stop ? edtStopHint : edtLimitHint;
+        hint->setText(FillPlaceholders(
+            format, {OrderRules::BoundHint(NewOrderStopLimitBound(p, false, stop), p.Digit),
+                     OrderRules::BoundHint(NewOrderStopLimitBound(p, true, stop), p.Digit)}));
+        // Both sides' bounds are longer than an offset's hint: the box grows to show them.
+        hint->setMinimumWidth(
+            qMax(hint->minimumWidth(), hint->fontMetrics().horizontalAdvance(hint->text()) + 12));
+    }
+}
+
 void TfrmOrderNewDlg::TickUpdate(const TTickData &tick)
 {
     TfrmTradeBaseDlg::TickUpdate(tick);
-    if (IsOwnTick(tick))
-        UpdatePendingBound();
+    if (!IsOwnTick(tick))
+        return;
+    UpdatePendingBound();
+    ShowMarketLevelHints();
 }
 
 void TfrmOrderNewDlg::cmbBS2Change()
@@ -266,12 +313,15 @@ bool TfrmOrderNewDlg::Submit(QPushButton *button, bool pending, int side)
     order.kind = OrderRules::PendingKind(qMax(0, cmbBS2->currentIndex()));
     order.qtySteps = SelectedSteps(pending ? cmbQty2 : cmbQty);
     if (!pending) {
-        order.stopOffset = chbStop->isChecked() ? edtStop->value() : 0;
-        order.limitOffset = chbLimit->isChecked() ? edtLimit->value() : 0;
+        const double stop = chbStop->isChecked() ? edtStop->value() : 0;
+        const double limit = chbLimit->isChecked() ? edtLimit->value() : 0;
+        (chbMarketPrices->isChecked() ? order.stopPrice : order.stopOffset) = stop;
+        (chbMarketPrices->isChecked() ? order.limitPrice : order.limitOffset) = limit;
     } else {
+        const int kind = cmbBS2->currentIndex();
         order.entryPrice = edtStopLimit->value();
-        order.stopPrice = edtStop2->value();
-        order.limitPrice = edtLimit2->value();
+        order.stopPrice = PendingLevel(kind, order.entryPrice, edtStop2, true);
+        order.limitPrice = PendingLevel(kind, order.entryPrice, edtLimit2, false);
     }
     TCustBillItem bill;
     const OrderRules::Result rules =

@@ -9,9 +9,10 @@ namespace OrderRules {
 enum class PendingKind;
 }
 
-// The new order dialog "订单": page 0 a market order (lots, stop and limit
-// offsets, Sell and Buy), page 1 a pending order (kind, lots, entry price with
-// its bound, stop and limit as prices bound by the entry price). The rules of the order are
+// The new order dialog "订单": page 0 a market order (lots, stop and limit as
+// offsets or prices, Sell and Buy), page 1 a pending order (kind, lots, entry
+// price with its bound, stop and limit as prices or offsets, bound by the entry
+// price); each page's toggle is remembered. The rules of the order are
 // OrderRules'; a refused price turns its box red and nothing is sent.
 class TfrmOrderNewDlg final : public TfrmTradeBaseDlg
 {
@@ -42,6 +43,10 @@ private:
     QWidget *createPendingPage();
     void showPendingPage(OrderRules::PendingKind kind);
     void UpdatePendingBound();
+    // The market page's stop and limit boxes as offsets from the quote or as prices,
+    // as the toggle says; as prices their hints give each side's bound.
+    void SetUpMarketLevels();
+    void ShowMarketLevelHints();
     // The pending page's stop and limit bounds, from the entry price box.
     void UpdatePendingLevelBounds();
     void cmbBS2Change();
@@ -50,7 +55,7 @@ private:
     QComboBox *cmbQty, *cmbQty2, *cmbBS2;
     QLineEdit *edtAmount, *edtAmount2, *edtStopHint, *edtLimitHint, *edtStopLimitHint;
     QLineEdit *edtStopHint2, *edtLimitHint2;
-    QCheckBox *chbStop, *chbLimit;
+    QCheckBox *chbStop, *chbLimit, *chbMarketPrices;
     TPriceSpinBox *edtStop, *edtLimit, *edtStopLimit, *edtStop2, *edtLimit2;
     QPushButton *btnSell, *btnBuy, *btnPendingSubmit;
 };

@@ -231,16 +231,3 @@ bool TfrmTradeBaseDlg::SendGuarded(QPushButton *button, const std::function<bool
         ShowInfo(this, text);
     return ok;
 }
-
-void TfrmTradeBaseDlg::ApplyPendingLevelBounds(int kindIndex, double entry, const LevelBoxes &boxes)
-{
-    TProductItem p;
-    if (!CurrentProduct(p) || kindIndex < 0)
-        return;
-    const auto kind = OrderRules::PendingKind(kindIndex);
-    for (const bool stop : {true, false}) {
-        const PriceBound bound = OrderRules::KindLevelBound(p, kind, entry, stop);
-        (stop ? boxes.stopHint : boxes.limitHint)->setText(OrderRules::BoundHint(bound, p.Digit));
-        (stop ? boxes.stop : boxes.limit)->ApplyBound(bound, true);
-    }
-}

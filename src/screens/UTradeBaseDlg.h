@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -64,6 +65,17 @@ protected:
         TPriceSpinBox *stop, *limit;
     };
     void ApplyPendingLevelBounds(int kindIndex, double entry, const LevelBoxes &boxes);
+    // Stop and limit of a pending order are typed as prices or as offsets from its
+    // entry price: the trader's choice, remembered in user.cfg. The toggle switches
+    // the boxes (converting what they hold); kind gives the side list's index.
+    bool PendingLevelsAsPrices() const { return m_pendingPrices; }
+    QCheckBox *PendingLevelsToggle(const std::function<int()> &kind, const TPriceSpinBox *entry,
+                                   const LevelBoxes &boxes);
+    // The stop or limit price a pending box stands for, and a price put into it.
+    double PendingLevel(int kindIndex, double entry, const TPriceSpinBox *box, bool stop) const;
+    void SetPendingLevel(int kindIndex, double entry, TPriceSpinBox *box, bool stop, double price);
+    // Writes the configuration after a toggle changed it.
+    void RememberLevelChoice();
 
     // Fills a lot list (maximum 0 = none) and selects wantedSteps or the first.
     void FillQty(QComboBox *combo, int maximum, int wantedSteps);
@@ -100,6 +112,7 @@ private:
 
     QStringList m_symbols;
     QString m_symbol;
+    bool m_pendingPrices = true;
 };
 
 // A label, a combo box (with an accessible name) and a read-only line edit

@@ -11,6 +11,7 @@
 #include "session/UAppDM.h"
 #include "widgets/UiTools.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -64,6 +65,9 @@ TfrmTradePendDlg::TfrmTradePendDlg(TAppDM &dm, QWidget *parent)
     grid->addWidget(edtLimit2, 4, 1);
     grid->addWidget(NamedLabel(u"lblLimitHint2"_s, u"参考："_s), 4, 2);
     grid->addWidget(edtLimitHint2, 4, 3);
+    grid->addWidget(
+        PendingLevelsToggle([this] { return cmbBS2->currentIndex(); }, edtOpenPrice, levelBoxes()),
+        5, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;
@@ -112,15 +116,16 @@ bool TfrmTradePendDlg::Open(const QString &billId)
     edtOpenPrice->setValue(order.OpenPrice);
     UpdateEntryBound();
     UpdateBounds();
-    edtStop2->setValue(order.Stop);
-    edtLimit2->setValue(order.Limit);
+    SetPendingLevel(cmbBS2->currentIndex(), order.OpenPrice, edtStop2, true, order.Stop);
+    SetPendingLevel(cmbBS2->currentIndex(), order.OpenPrice, edtLimit2, false, order.Limit);
     PageControl1->setCurrentIndex(0);
     return true;
 }
 
 void TfrmTradePendDlg::ProposeLevel(bool stop, double price)
 {
-    (stop ? edtStop2 : edtLimit2)->setValue(price);
+    SetPendingLevel(cmbBS2->currentIndex(), edtOpenPrice->value(), stop ? edtStop2 : edtLimit2,
+                    stop, price);
 }
 
 void TfrmTradePendDlg::ProposeEntry(double price)
@@ -161,8 +166,18 @@ void TfrmTradePendDlg::UpdateEntryBound()
 void TfrmTradePendDlg::UpdateBounds()
 {
     // The levels' bounds follow the entry price in the box, not the one sent before.
-    ApplyPendingLevelBounds(cmbBS2->currentIndex(), edtOpenPrice->value(),
-                            {edtStopHint2, edtLimitHint2, edtStop2, edtLimit2});
+    ApplyPendingLevelBounds(cmbBS2->currentIndex(), edtOpenPrice->value(), levelBoxes());
+}
+
+TfrmTradeBaseDlg::LevelBoxes TfrmTradePendDlg::levelBoxes() const
+{
+    return {edtStopHint2, edtLimitHint2, edtStop2, edtLimit2};
+}
+
+double TfrmTradePendDlg::level(bool stop) const
+{
+    return PendingLevel(cmbBS2->currentIndex(), edtOpenPrice->value(), stop ? edtStop2 : edtLimit2,
+                        stop);
 }
 
 bool TfrmTradePendDlg::CurrentOrder(TCustBillItem &order)
@@ -204,8 +219,8 @@ void TfrmTradePendDlg::btnChangeClick()
         return;
     TCustBillItem bill; // a copy: a refusal leaves the shared record as the server sent it
     const OrderRules::Result rules =
-        OrderRules::BuildPendingChange(order, p, edtOpenPrice->value(), edtStop2->value(),
-                                       edtLimit2->value(), bill, DataModule().Resources.get());
+        OrderRules::BuildPendingChange(order, p, edtOpenPrice->value(), level(true), level(false),
+                                       bill, DataModule().Resources.get());
     if (!rules.ok) {
         TPriceSpinBox *box = rules.field == u"Limit"_s       ? edtLimit2
                              : rules.field == u"OpenPrice"_s ? edtOpenPrice

@@ -6,9 +6,9 @@ class TCustBillItem;
 class TPriceSpinBox;
 
 // The pending order dialog "Pending Order # <bill>": deletes the order or changes
-// its entry price, stop and limit. It keeps the bill id and looks the order up again at
-// submission; the change is sent as a copy, so the shared record changes only
-// when the server pushes the order again.
+// its entry price, stop and limit (as prices or offsets from the entry). It keeps the bill id and
+// looks the order up again at submission; the change is sent as a copy, so the shared record
+// changes only when the server pushes the order again.
 class TfrmTradePendDlg final : public TfrmTradeBaseDlg
 {
     Q_OBJECT
@@ -41,6 +41,9 @@ private:
     // the entry price box.
     void UpdateEntryBound();
     void UpdateBounds();
+    LevelBoxes levelBoxes() const;
+    // The stop (stop true) or limit price the boxes stand for.
+    double level(bool stop) const;
 
     QString m_billId;
     QComboBox *cmbBS2, *cmbQty;

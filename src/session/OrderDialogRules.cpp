@@ -17,6 +17,11 @@ qint64 scaled(double value, int digits)
     return qint64(std::llround(value * std::pow(10.0, qBound(0, digits, 10))));
 }
 
+double rounded(double value, int digits)
+{
+    return double(scaled(value, digits)) / std::pow(10.0, qBound(0, digits, 10));
+}
+
 } // namespace
 
 QString KindTextId(PendingKind kind)
@@ -62,6 +67,28 @@ QString OffsetHint(const TProductItem &product, bool stop, const QString &prefix
         return QString();
     return prefix +
            FormatPrice(qBound(0, product.Digit, 10), false, QString(), pips * product.dUnit);
+}
+
+double LevelFromOffset(double reference, bool sell, bool stop, double offset, int digits)
+{
+    if (offset == 0)
+        return 0;
+    const double direction = sell == stop ? 1 : -1;
+    return rounded(reference + direction * std::abs(offset), digits);
+}
+
+double OffsetFromLevel(double reference, bool sell, bool stop, double level, int digits)
+{
+    if (level == 0)
+        return 0;
+    const double direction = sell == stop ? 1 : -1;
+    return qMax(0.0, rounded(direction * (level - reference), digits));
+}
+
+double KindLevelOffset(const TProductItem &product, PendingKind kind, double entry, bool stop)
+{
+    return OffsetFromLevel(entry, KindIsSell(kind), stop,
+                           KindLevelBound(product, kind, entry, stop).Price, product.Digit);
 }
 
 double SpinTarget(double value, int steps, double step, double bound, double lower, double upper,

@@ -39,6 +39,15 @@ SpinLimits MarketOffsetLimits(const TProductItem &product, bool stop);
 // "偏移当前价格 " and the offset as a price; empty for 0 pips.
 QString OffsetHint(const TProductItem &product, bool stop, const QString &prefix);
 
+// Stop and limit typed as offsets, turned into levels and back: a stop lies above a
+// sell's reference price and below a buy's, a limit the other way; an offset of 0
+// (and a level of 0) means none. Levels are rounded to digits decimals; an offset
+// is never negative.
+double LevelFromOffset(double reference, bool sell, bool stop, double offset, int digits);
+double OffsetFromLevel(double reference, bool sell, bool stop, double level, int digits);
+// A pending kind's stop or limit bound as the least offset from entry.
+double KindLevelOffset(const TProductItem &product, PendingKind kind, double entry, bool stop);
+
 // One press of a spin arrow (steps +1 or -1) on a price box that has a bound:
 // from 0, or landing on exactly one step or 0, the box jumps to the bound; else it
 // moves by step within lower..upper (0 = no limit on that side).

@@ -6,6 +6,7 @@
 #include "model/UCustBillItem.h"
 #include "model/UMails.h"
 #include "model/USYSResources.h"
+#include "net/MessageCodes.h"
 #include "session/AlertTexts.h"
 #include "session/DisplayTexts.h"
 
@@ -192,4 +193,23 @@ void TTradeJournal::AlertEvent(const QByteArray &record)
         return;
     add(alert.State == u"fired"_s ? Event::AlertFired : Event::AlertExpired,
         AlertEventText(alert, m_resources));
+}
+
+void TTradeJournal::Refused(int code, const QString &billId, const QString &symbol, int side,
+                            const QString &reason)
+{
+    const QString sideText =
+        side == TCustBillItem::Buy ? text(u"Buy"_s, u"买入"_s) : text(u"Sell"_s, u"卖出"_s);
+    QString entry;
+    if (code == MessageCodes::OpenBill)
+        entry = FillPlaceholders(text(u"RefusedOpen"_s, u"下单被拒绝 %s %s: %s"_s),
+                                 {symbol, sideText, reason});
+    else
+        entry = FillPlaceholders(code == MessageCodes::CloseBill
+                                     ? text(u"RefusedClose"_s, u"平仓被拒绝 %s %s: %s"_s)
+                                 : code == MessageCodes::CancelBill
+                                     ? text(u"RefusedCancel"_s, u"取消委托被拒绝 %s %s: %s"_s)
+                                     : text(u"RefusedChange"_s, u"修改订单被拒绝 %s %s: %s"_s),
+                                 {billId, symbol, reason});
+    add(Event::Refused, entry);
 }

@@ -34,6 +34,7 @@ public:
         PendingPlaced,
         PendingFilled,
         Cancelled,
+        Refused,
         Mail,
         AlertFired,
         AlertExpired
@@ -60,6 +61,10 @@ public:
     // Journals an alert the server fired or let expire (its AlertEvent push),
     // record in the record format; a record that does not decode is left out.
     void AlertEvent(const QByteArray &record);
+    // Journals an order request the server refused (code: the request's message
+    // code; billId empty for a new order), with the server's reason.
+    void Refused(int code, const QString &billId, const QString &symbol, int side,
+                 const QString &reason);
 
 Q_SIGNALS:
     void added(const TTradeJournal::Entry &entry);

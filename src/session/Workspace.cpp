@@ -27,29 +27,37 @@ QByteArray unblob(const QJsonValue &value)
     return QByteArray::fromBase64(value.toString().toLatin1());
 }
 
-QJsonObject pageJson(const TChartPageState &page)
+QJsonObject pageJson(const ChartPageState &page)
 {
-    QJsonArray heights;
-    for (int h : page.paneHeights)
-        heights.append(h);
-    return {{u"symbol"_s, page.symbol},
-            {u"period"_s, page.period},
-            {u"indicators"_s, QJsonArray::fromStringList(page.indicators)},
-            {u"paneHeights"_s, heights},
-            {u"scale"_s, page.scale}};
+    // Symbol and period stay readable; the page's whole state is the chart's own.
+    return {
+        {u"symbol"_s, page.symbol}, {u"period"_s, page.period}, {u"state"_s, blob(page.toBytes())}};
 }
 
-TChartPageState pageOf(const QJsonObject &o)
+// A page as the first version wrote it, or one whose state does not decode: its
+// product, period, indicators, pane heights and zoom, no drawings.
+ChartPageState plainPageOf(const QJsonObject &o)
 {
-    TChartPageState page;
+    ChartPageState page;
     page.symbol = o.value(u"symbol"_s).toString();
-    page.period = o.value(u"period"_s).toInt(page.period);
+    page.period = o.value(u"period"_s).toInt(30);
     for (const QJsonValue &v : o.value(u"indicators"_s).toArray())
         page.indicators.append(v.toString());
     for (const QJsonValue &v : o.value(u"paneHeights"_s).toArray())
         page.paneHeights.append(v.toInt());
     page.scale = o.value(u"scale"_s).toInt();
     return page;
+}
+
+ChartPageState pageOf(const QJsonObject &o)
+{
+    if (!o.contains(u"state"_s))
+        return plainPageOf(o);
+    if (std::optional<ChartPageState> page = ChartPageState::fromBytes(unblob(o.value(u"state"_s))))
+        return *page;
+    DebugLog(u"Workspace: the chart page %1 is damaged; it opens bare"_s.arg(
+        o.value(u"symbol"_s).toString()));
+    return plainPageOf(o);
 }
 
 std::optional<TWorkspace> refuse(const QString &fileName, const QString &why)
@@ -96,7 +104,7 @@ std::optional<TWorkspace> LoadWorkspace(const QString &fileName)
     w.quoteColumns = unblob(o.value(u"quotes"_s).toObject().value(u"columns"_s));
     const QJsonObject charts = o.value(u"charts"_s).toObject();
     for (const QJsonValue &v : charts.value(u"pages"_s).toArray())
-        if (TChartPageState page = pageOf(v.toObject()); !page.symbol.isEmpty())
+        if (ChartPageState page = pageOf(v.toObject()); !page.symbol.isEmpty())
             w.pages.append(page);
     w.sound = o.value(u"notices"_s).toObject().value(u"sound"_s).toBool(true);
     w.activePage = qBound(0, charts.value(u"active"_s).toInt(), qMax(0, int(w.pages.size()) - 1));
@@ -109,7 +117,7 @@ bool SaveWorkspace(const QString &fileName, const TWorkspace &w, QString &error)
     for (auto it = w.splitters.begin(); it != w.splitters.end(); ++it)
         splitters.insert(it.key(), blob(it.value()));
     QJsonArray pages;
-    for (const TChartPageState &page : w.pages)
+    for (const ChartPageState &page : w.pages)
         pages.append(pageJson(page));
     const QJsonObject o{
         {u"format"_s, Format},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charts/ChartPageState.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -7,31 +9,21 @@
 #include <QStringList>
 #include <optional>
 
-// One chart page as it was left.
-struct TChartPageState
-{
-    QString symbol;
-    int period = 30;        // minutes
-    QStringList indicators; // the page's template, by indicator name
-    QList<int> paneHeights; // pixels, price pane first
-    int scale = 0;          // the zoom step; 0 = the chart's own
-    bool operator==(const TChartPageState &) const = default;
-};
-
 // The main window as the trader left it: restored at the next start. The
 // window's own states (geometry, tool bars, splitters, the quote grid's header)
 // are Qt's opaque blobs; the rest is plain.
 struct TWorkspace
 {
     // Written into every file; a reader takes every version up to its own.
-    static constexpr int Version = 1;
+    // 1: pages without drawings; 2: each page's whole state (drawings too).
+    static constexpr int Version = 2;
 
     QByteArray geometry, windowState;
     QMap<QString, QByteArray> splitters; // by objectName
     QString bottomTab;                   // the tab page's objectName
     bool tiles = false;                  // the quote list as tiles, not the grid
     QByteArray quoteColumns;             // the quote grid header: widths and order
-    QList<TChartPageState> pages;
+    QList<ChartPageState> pages;         // symbol, period, indicators, pane heights, zoom, drawings
     int activePage = 0;
     bool sound = true; // notices chime
     bool operator==(const TWorkspace &) const = default;

@@ -49,6 +49,10 @@ protected:
             m_terminal.kill();
             m_terminal.waitForFinished(5000);
         }
+        if (m_wm.state() != QProcess::NotRunning) {
+            m_wm.terminate();
+            m_wm.waitForFinished(5000);
+        }
         m_xvfb.terminate();
         m_xvfb.waitForFinished(5000);
         if (m_bus.state() != QProcess::NotRunning) {
@@ -212,6 +216,30 @@ protected:
         EXPECT_TRUE(m_terminal.waitForFinished(15000));
         return m_terminal.exitStatus() == QProcess::NormalExit ? m_terminal.exitCode() : -1;
     }
+    // The screen rectangle of the first window whose name matches pattern.
+    QRect windowRect(const QString &pattern)
+    {
+        const QString id = xdotool({u"search"_s, u"--name"_s, pattern}).split(u'\n').first();
+        QMap<QString, int> values;
+        for (const QString &line : xdotool({u"getwindowgeometry"_s, u"--shell"_s, id}).split(u'\n'))
+            values.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+        return {values.value(u"X"_s), values.value(u"Y"_s), values.value(u"WIDTH"_s),
+                values.value(u"HEIGHT"_s)};
+    }
+    // A window manager that puts frames around the windows, as a desktop's does.
+    bool startWindowManager()
+    {
+        m_wm.setProcessEnvironment(environment());
+        // Its start-up command runs once it manages the screen.
+        m_wm.start(u"openbox"_s, {u"--sm-disable"_s, u"--startup"_s, u"echo managing"_s});
+        QByteArray said;
+        return WaitFor(
+            [&] {
+                said += m_wm.readAllStandardOutput();
+                return said.contains("managing");
+            },
+            10000);
+    }
     QString log() const
     {
         QFile f(m_dir.filePath(u"qvxpro.log"_s));
@@ -222,6 +250,7 @@ protected:
     QTemporaryDir m_dir;
     QTemporaryDir m_runtime;
     QProcess m_xvfb;
+    QProcess m_wm;
     QProcess m_terminal;
     QString m_display;
     QProcess m_bus;
@@ -521,4 +550,48 @@ TEST_F(TerminalXvfbTest, TheLineDropsComesBackAndASecondLoginEndsTheSession)
         QFile::copy(grab(u"SessionEndBox-1.png"_s), dir + u"/session-end-box.png"_s);
     EXPECT_EQ(closeSessionEndBox(), 0);
     EXPECT_FALSE(log().contains(u"Application Error"_s));
+}
+
+// Under a window manager the registration dialog and a message box open over the
+// login window, not at the screen's top-left.
+TEST_F(TerminalXvfbTest, DialogsOpenOverTheirWindowUnderAWindowManager)
+{
+    if (QStandardPaths::findExecutable(u"openbox"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"dbus-daemon"_s).isEmpty())
+        GTEST_SKIP() << "openbox and the accessibility bus are installed by scripts/bootstrap";
+    ASSERT_TRUE(startWindowManager());
+    ASSERT_TRUE(startBus());
+    m_terminal.setProcessEnvironment(environment());
+    m_terminal.setWorkingDirectory(m_dir.path());
+    m_terminal.start(m_dir.filePath(u"qvxpro"_s), {u"DEBUG"_s});
+    ASSERT_EQ(windowName(u"^登录$"_s, 60000), u"登录"_s);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmLoginX-1.png"_s)); }, 10000));
+    const QRect login = windowRect(u"^登录$"_s);
+    const auto over = [&](const QRect &dialog) {
+        // Centred on the login; a title bar of its own may lower it a little.
+        const QPoint off = dialog.center() - login.center();
+        return std::abs(off.x()) <= 4 && off.y() >= -4 && off.y() <= 40;
+    };
+
+    // A wrong password: the server's refusal in a box over the login.
+    WaitFor([] { return false; }, 500); // let the dialog take the focus
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"8001"_s});
+    xdotool({u"key"_s, u"Tab"_s});
+    xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"wrong"_s});
+    xdotool({u"key"_s, u"Return"_s});
+    ASSERT_FALSE(windowName(u"^信息$"_s, 30000).isEmpty());
+    const QRect box = windowRect(u"^信息$"_s);
+    EXPECT_TRUE(over(box)) << "login " << login.x() << "," << login.y() << " " << login.width()
+                           << "x" << login.height() << ", box " << box.x() << "," << box.y();
+    focus(u"^信息$"_s);
+    xdotool({u"key"_s, u"Return"_s});
+    ASSERT_TRUE(windowGone(u"^信息$"_s, 10000));
+
+    // Pressed through the accessibility tree: its screen places are Qt's own,
+    // and those are what went wrong.
+    atspi({u"press"_s, u"登录"_s, u"注册模拟帐号"_s});
+    ASSERT_EQ(windowName(u"^客户注册$"_s), u"客户注册"_s);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(grab(u"TfrmCustRegister-1.png"_s)); }, 10000));
+    const QRect registration = windowRect(u"^客户注册$"_s);
+    EXPECT_TRUE(over(registration)) << "dialog " << registration.x() << "," << registration.y();
 }

@@ -190,3 +190,28 @@ TEST(OrderDialogRules, ReceiptShowsThePriceWithTheProductsDecimals)
     EXPECT_EQ(WithReceiptLines(u"a"_s, {u"s"_s}), u"a\ns"_s);
     EXPECT_EQ(WithReceiptLines(u"a\n\nb"_s, {}), u"a\n\nb"_s);
 }
+
+TEST(OrderDialogRules, OffsetsAndLevelsTurnIntoEachOtherBySide)
+{
+    const struct
+    {
+        bool sell, stop;
+        double offset, level;
+    } cases[] = {
+        {true, true, 2.5, 2002.5},   // a sell's stop above
+        {true, false, 2.5, 1997.5},  // its limit below
+        {false, true, 2.5, 1997.5},  // a buy's stop below
+        {false, false, 2.5, 2002.5}, // its limit above
+        {true, true, 0, 0},          // none stays none
+        {false, false, 0.004, 2000}, // rounded to the product's decimals
+    };
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(LevelFromOffset(2000, c.sell, c.stop, c.offset, 2), c.level)
+            << c.sell << c.stop << " " << c.offset;
+        if (c.level != 2000)
+            EXPECT_DOUBLE_EQ(OffsetFromLevel(2000, c.sell, c.stop, c.level, 2), c.offset);
+    }
+    EXPECT_DOUBLE_EQ(OffsetFromLevel(2000, false, true, 0, 2), 0);
+    // A level on the wrong side is no distance at all, never a negative one.
+    EXPECT_DOUBLE_EQ(OffsetFromLevel(2000, false, true, 2003, 2), 0);
+}

@@ -19,9 +19,15 @@ TWorkspace sample()
     w.bottomTab = u"tblAccount"_s;
     w.tiles = true;
     w.quoteColumns = "header";
-    w.pages = {{u"XAUUSD"_s, 60, {u"MA"_s, u"MACD"_s}, {400, 120}, 3},
-               {u"XAGUSD"_s, 5, {}, {}, 0},
-               {u"XAUUSD"_s, 1440, {u"KDJ"_s}, {300, 100, 100}, 0}};
+    ChartDrawing trend;
+    trend.tool = 1;
+    trend.colour = 0xC0C0C0;
+    trend.text = u"趋势"_s;
+    trend.times = {202701020900, 202701021400, 0};
+    trend.prices = {2010.5f, 2032.25f, 0};
+    w.pages = {{u"XAUUSD"_s, 60, {u"MA"_s, u"MACD"_s}, {400, 120}, 3, {trend}},
+               {u"XAGUSD"_s, 5, {}, {}, 0, {}},
+               {u"XAUUSD"_s, 1440, {u"KDJ"_s}, {300, 100, 100}, 0, {trend, trend}}};
     w.activePage = 2;
     w.sound = false;
     return w;
@@ -62,6 +68,39 @@ TEST(Workspace, AnOlderFileWithoutLaterFieldsReadsWithDefaults)
     EXPECT_FALSE(w->tiles);
     EXPECT_TRUE(w->sound);
     EXPECT_TRUE(w->geometry.isEmpty());
+}
+
+// A file of the first version kept its pages as plain fields and no drawings.
+TEST(Workspace, AFirstVersionFileKeepsItsPagesIndicatorsAndPaneHeights)
+{
+    QTemporaryDir dir;
+    const QString name = WorkspaceFileName(dir.path());
+    write(name, R"({"format":"quorvix-workspace","version":1,"charts":{"active":1,"pages":[
+                    {"symbol":"XAUUSD","period":60,"indicators":["MA","MACD"],
+                     "paneHeights":[400,120],"scale":3},
+                    {"symbol":"XAGUSD","period":5}]}})");
+    const std::optional<TWorkspace> w = LoadWorkspace(name);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->pages.size(), 2);
+    const ChartPageState gold{u"XAUUSD"_s, 60, {u"MA"_s, u"MACD"_s}, {400, 120}, 3, {}};
+    EXPECT_EQ(w->pages[0], gold);
+    EXPECT_EQ(w->pages[1].period, 5);
+    EXPECT_EQ(w->activePage, 1);
+}
+
+// A page whose chart state is damaged still opens its product and period.
+TEST(Workspace, ADamagedPageStateOpensThePageBare)
+{
+    QTemporaryDir dir;
+    const QString name = WorkspaceFileName(dir.path());
+    write(name, R"({"format":"quorvix-workspace","version":2,"charts":{"pages":[
+                    {"symbol":"XAGUSD","period":5,"state":"bm90IGEgcGFnZQ=="}]}})");
+    const std::optional<TWorkspace> w = LoadWorkspace(name);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->pages.size(), 1);
+    EXPECT_EQ(w->pages[0].symbol, u"XAGUSD"_s);
+    EXPECT_EQ(w->pages[0].period, 5);
+    EXPECT_TRUE(w->pages[0].drawings.isEmpty());
 }
 
 TEST(Workspace, DamagedForeignOrNewerFilesAreIgnored)

@@ -6,6 +6,7 @@
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
 #include "foundation/ToolsNumbers.h"
+#include "foundation/UClientConfig.h"
 #include "model/TCustHistorys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
@@ -613,4 +614,83 @@ TEST_F(OrderDialogs, CloseAndChangeActionsTakeTheChosenBillElseTheFirst)
     opened.clear();
     close->trigger();
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The market ticket takes stop and limit as prices once its toggle says so, checked
+// against the side clicked; the choice is written to user.cfg and the next ticket
+// opens with it.
+TEST_F(OrderDialogs, TheMarketTicketTakesPricesWhenToldAndRemembersIt)
+{
+    startQuotes();
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    const TProductItem p = product();
+    const double stop = RoundedTo(NewOrderStopLimitBound(p, false, true).Price - 1.5, p.Digit);
+    const double limit = RoundedTo(NewOrderStopLimitBound(p, false, false).Price + 2.5, p.Digit);
+    {
+        TfrmOrderNewDlg dialog(*dm);
+        ASSERT_TRUE(dialog.OpenMarket(Gold, ttBuy));
+        dialog.show();
+        dialog.findChild<QCheckBox *>(u"chbMarketPrices"_s)->setChecked(true);
+        auto *stopBox = dialog.findChild<TPriceSpinBox *>(u"edtStop"_s);
+        EXPECT_DOUBLE_EQ(stopBox->value(), p.Bid); // prices start at the bid
+        EXPECT_TRUE(
+            dialog.findChild<QLineEdit *>(u"edtStopHint"_s)->text().startsWith(u"买 <= "_s));
+        dialog.findChild<QCheckBox *>(u"chbStop"_s)->setChecked(true);
+        dialog.findChild<QCheckBox *>(u"chbLimit"_s)->setChecked(true);
+        stopBox->setValue(stop);
+        dialog.findChild<TPriceSpinBox *>(u"edtLimit"_s)->setValue(limit);
+        click(&dialog, u"AdvGlowButton2"_s); // Buy
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        TCustBillItem made;
+        ASSERT_TRUE(WaitFor([&] { return bill(*dm->Positions, dialog.Receipt().BillId, made); }));
+        EXPECT_NEAR(made.Stop, stop, 1e-6);
+        EXPECT_NEAR(made.Limit, limit, 1e-6);
+    }
+    TClientConfig saved;
+    saved.Load(false, dm->AppDir);
+    EXPECT_EQ(saved.MarketLevelsAsPrices, 1);
+    TfrmOrderNewDlg next(*dm);
+    ASSERT_TRUE(next.OpenMarket(Gold, ttBuy));
+    EXPECT_TRUE(next.findChild<QCheckBox *>(u"chbMarketPrices"_s)->isChecked());
+    server->command(u"resume"_s);
+}
+
+// A pending order's stop and limit typed as offsets from its entry price: the
+// dialog shows the order's levels as offsets and sends the levels they stand for.
+TEST_F(OrderDialogs, APendingOrdersLevelsCanBeTypedAsOffsetsFromItsEntry)
+{
+    startQuotes();
+    ASSERT_TRUE(server->command(u"pause"_s).startsWith(u"ok"_s));
+    const TProductItem p = product();
+    const double unit = std::pow(10.0, -p.Digit);
+    OrderRules::NewOrder pending;
+    pending.pending = true;
+    pending.kind = OrderRules::PendingKind::SellEL; // stop above, limit below the entry
+    pending.entryPrice = RoundedTo(p.Bid + p.HangPips * p.dUnit + 10, p.Digit);
+    pending.stopPrice = RoundedTo(pending.entryPrice + p.StopPips * unit + 3, p.Digit);
+    pending.limitPrice = RoundedTo(pending.entryPrice - p.LimitPips * unit - 4, p.Digit);
+    const QString billId = place(pending);
+    TfrmTradePendDlg change(*dm);
+    ASSERT_TRUE(change.Open(billId));
+    change.show();
+    change.findChild<QCheckBox *>(u"chbPendingPrices"_s)->setChecked(false);
+    auto *stop = change.findChild<TPriceSpinBox *>(u"edtStop2"_s);
+    auto *limit = change.findChild<TPriceSpinBox *>(u"edtLimit2"_s);
+    EXPECT_NEAR(stop->value(), pending.stopPrice - pending.entryPrice, 1e-6);
+    EXPECT_NEAR(limit->value(), pending.entryPrice - pending.limitPrice, 1e-6);
+    EXPECT_EQ(change.findChild<QLineEdit *>(u"edtStopHint2"_s)->text(),
+              u">= "_s + FormatAmount(p.Digit, false, QString(), p.StopPips * unit));
+    stop->setValue(stop->value() + 1);
+    click(&change, u"btnSubmit6"_s);
+    ASSERT_EQ(change.result(), QDialog::Accepted);
+    TCustBillItem order;
+    ASSERT_TRUE(WaitFor([&] {
+        return bill(*dm->PendingOrders, billId, order) &&
+               qAbs(order.Stop - (pending.stopPrice + 1)) < 1e-6;
+    }));
+    EXPECT_NEAR(order.Limit, pending.limitPrice, 1e-6);
+    EXPECT_EQ(dm->ClientConfig->PendingLevelsAsPrices, 0);
+    TfrmOrderNewDlg ticket(*dm);
+    EXPECT_FALSE(ticket.findChild<QCheckBox *>(u"chbPendingPrices"_s)->isChecked());
+    server->command(u"resume"_s);
 }

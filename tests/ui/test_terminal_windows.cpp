@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -255,4 +256,41 @@ TEST_F(WindowFixture, ToolBarsWrapToANewRowRatherThanHideButtons)
                 EXPECT_TRUE(button->isVisible())
                     << bar->objectName().toStdString() << " " << action->text().toStdString();
             }
+}
+
+// Every text of the login's fields has the room it asks for in each language: the
+// registration link, the labels and the remember box are never cut.
+TEST_F(WindowFixture, TheLoginsTextsFitInEveryLanguage)
+{
+    TfrmLoginX dialog(*dm);
+    dialog.show();
+    auto *language = dialog.findChild<QComboBox *>(u"cmblanguage"_s);
+    ASSERT_NE(language, nullptr);
+    ASSERT_EQ(language->count(), 3);
+    const QStringList names{u"Label4"_s, u"chbRemind"_s,   u"lblType"_s, u"lblUser"_s,
+                            u"lblPwd"_s, u"lblLanguage"_s, u"BitBtn4"_s, u"BitBtn1"_s};
+    QStringList englishLink;
+    for (int i = 0; i < language->count(); ++i) {
+        language->setCurrentIndex(i);
+        QApplication::processEvents();
+        for (const QString &name : names) {
+            const auto *w = dialog.findChild<QWidget *>(name);
+            ASSERT_NE(w, nullptr) << name.toStdString();
+            const QString text = w->property("text").toString();
+            // A framed button's own minimum width is not its text's: the text and
+            // the style's margins around it are what must fit.
+            const auto *button = qobject_cast<const QPushButton *>(w);
+            const int needed =
+                button && !button->isFlat()
+                    ? w->fontMetrics().horizontalAdvance(text) +
+                          2 * w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w)
+                    : w->sizeHint().width();
+            EXPECT_GE(w->width(), needed)
+                << language->currentText().toStdString() << " " << name.toStdString() << " \""
+                << text.toStdString() << "\"";
+            if (name == u"Label4"_s && i == 0)
+                englishLink.append(text);
+        }
+    }
+    EXPECT_EQ(englishLink, QStringList{u"Register a practice account"_s});
 }

@@ -139,3 +139,30 @@ TEST_F(TradeJournalTest, MailsReachTheAlertOnceAfterAReconnectToo)
     ASSERT_NE(messages, nullptr);
     EXPECT_TRUE(messages->isVisible());
 }
+
+// An order request the server refuses is a journal row with its reason, and no
+// notice: the trader saw the refusal in the order dialog's box.
+TEST_F(TradeJournalTest, AnOrderTheServerRefusesIsJournalledWithItsReason)
+{
+    OrderRules::NewOrder order;
+    order.side = 1;
+    order.qtySteps = dm->Customer->DefaultQty;
+    TCustBillItem record;
+    ASSERT_TRUE(OrderRules::BuildNewOrder(product(), *dm->Customer, order, record).ok);
+    record.Symbol = u"NOSUCH"_s; // a product the server does not offer
+    QString reason, billId;
+    ASSERT_FALSE(dm->Trading->OpenBill(record, reason, billId));
+    ASSERT_FALSE(reason.isEmpty());
+    TCustBillItem close;
+    close.BillId = u"NOBILL"_s;
+    close.Symbol = Gold;
+    QString closeReason;
+    ASSERT_FALSE(dm->Trading->CloseBill(close, closeReason));
+
+    ASSERT_EQ(count(TTradeJournal::Event::Refused), 2);
+    const auto *grid = window->findChild<QTableWidget *>(u"JournalGrid"_s);
+    ASSERT_GE(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 1)->text(), u"下单被拒绝 NOSUCH 买入: "_s + reason);
+    EXPECT_EQ(grid->item(0, 1)->text(), u"平仓被拒绝 NOBILL XAUUSD: "_s + closeReason);
+    EXPECT_TRUE(window->Notice()->Messages().isEmpty());
+}

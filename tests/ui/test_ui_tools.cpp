@@ -2,6 +2,7 @@
 #include "launcher/DistributionPicture.h"
 #include "launcher/USoftDistribution.h"
 #include "model/USYSResources.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/UiTools.h"
 #include "widgets/WidgetTranslation.h"
 
@@ -142,4 +143,23 @@ TEST(Shader, BandsRunFromOneColourToTheOther)
     const QImage image = shader.grab().toImage();
     EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 255)); // blue at the top
     EXPECT_EQ(image.pixelColor(10, 255), QColor(0, 0, 2)); // the last band, nearly black
+}
+
+TEST(DialogPlacement, ADialogSitsCentredOverItsParentAndInsideTheScreen)
+{
+    const QRect screen(0, 0, 1280, 900);
+    const QMargins frame(1, 20, 1, 1);
+    const struct
+    {
+        QRect parent;
+        QSize dialog;
+        QPoint at;
+    } cases[] = {
+        {{369, 249, 522, 323}, {206, 347}, {525, 226}},  // over the login, frame included
+        {{0, 0, 300, 200}, {400, 300}, {0, 0}},          // larger than its parent at the corner
+        {{1000, 700, 280, 200}, {400, 300}, {878, 579}}, // kept on the screen's right and bottom
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CentredDialogPosition(c.parent, frame, c.dialog, screen), c.at)
+            << c.parent.x() << "," << c.parent.y();
 }

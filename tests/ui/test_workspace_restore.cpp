@@ -4,7 +4,11 @@
 #include "WindowFixture.h"
 #include "app/UExplorer.h"
 #include "charts/ChartArea.h"
+#include "charts/GP.h"
 #include "charts/UKWChartXMng.h"
+#include "formula/Tbian.h"
+#include "formula/XXLine.h"
+#include "formula/gongsi.h"
 #include "model/UProducts.h"
 #include "model/USYSResources.h"
 #include "screens/RateGridView.h"
@@ -42,6 +46,8 @@ QList<PageSeen> pagesOf(const TfrmExplorer &window)
 
 TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
 {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QVX_SOURCE_DIR "/resources/Chart.ind"),
+                            dir.filePath(u"Chart.ind"_s)));
     ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
     ChartProduct gold, silver;
     {
@@ -52,6 +58,7 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
             *product = {p->sName, p->Symbol, p->DSymbol, p->Digit};
     }
     QList<PageSeen> left;
+    ChartPageState goldState;
     {
         TfrmExplorer window(*dm);
         window.ShowAsLeft(); // the first start: no workspace yet
@@ -64,6 +71,25 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
             },
             10000));
         chart->SetPeriod(60);
+        // The gold page gets two panes of its own heights and a trend line.
+        TfrmStockChart *first = chart->Pages()->ActiveFrame();
+        ASSERT_TRUE(WaitFor([&] { return first->Loaded() && first->Period() == 60; }, 10000));
+        TGP *gp = first->Chart();
+        gp->SetTemplate({u"MA"_s, u"MACD"_s});
+        gp->ApplyTemplate();
+        ASSERT_EQ(gp->PaneHeights().size(), 2);
+        const int sum = gp->PaneHeights()[0] + gp->PaneHeights()[1];
+        gp->SetPaneHeights({sum * 4 / 5, sum - sum * 4 / 5});
+        XXLine line;
+        line.tool = XXLine::TrendLine;
+        const int bars = gp->BarCount();
+        line.bar = {bars - 40, bars - 10, 0}; // in view, for the picture
+        const Tbian *close = gp->Engine(0).FindSeries(u"close"_s);
+        ASSERT_NE(close, nullptr);
+        const float last = float((*close)[close->count() - 1]);
+        line.price = {last - 8, last + 4, 0};
+        gp->Engine(0).ChartLines().push_back(line);
+        goldState = first->State();
         chart->OpenProduct(silver, 5, 0, 0);
         chart->OpenProduct(gold, 1440, 0, 0);
         chart->Pages()->setCurrentIndex(1);
@@ -89,6 +115,23 @@ TEST_F(WindowFixture, TheWorkspaceComesBackAfterARestart)
               u"tblAccount"_s);
     EXPECT_EQ(again.size(), QSize(1400, 880));
     EXPECT_FALSE(again.isMaximized());
+    // The period buttons show the page in front (M5), not the one new pages start with.
+    TChartArea *chart = again.findChild<TChartArea *>();
+    int checked = 0;
+    for (const QAction *a : chart->Actions().periods)
+        checked = a->isChecked() ? a->data().toInt() : checked;
+    EXPECT_EQ(checked, 5);
+    EXPECT_EQ(chart->Period(), 5);
+    // The gold page, brought to the front, has its panes' proportions and its line.
+    chart->Pages()->setCurrentIndex(0);
+    TfrmStockChart *gold0 = chart->Pages()->ActiveFrame();
+    ASSERT_TRUE(WaitFor([&] { return gold0->Loaded() && gold0->Chart()->height() > 100; }, 10000));
+    const QVector<int> heights = gold0->Chart()->PaneHeights();
+    ASSERT_EQ(heights.size(), 2);
+    EXPECT_NEAR(double(heights[0]) / (heights[0] + heights[1]), 0.8, 0.01);
+    EXPECT_EQ(gold0->State().drawings, goldState.drawings);
+    EXPECT_EQ(gold0->Chart()->Template(), goldState.indicators);
+    EXPECT_EQ(chart->Period(), 60); // the buttons follow a page switch
     if (const QString dir = qEnvironmentVariable("QVX_SHOT_DIR"); !dir.isEmpty()) {
         WaitFor([] { return false; }, 1500); // the pages' bars
         again.grab().save(dir + u"/workspace-restored.png"_s);
