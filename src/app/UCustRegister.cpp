@@ -62,10 +62,9 @@ TfrmCustRegister::TfrmCustRegister(TAppDM &dm, QWidget *parent)
         m_edits.insert(QString::fromUtf16(f.key), edit);
     }
     TSYSResources &r = *dm.Resources;
-    m_edits[u"idcard"_s]->setPlaceholderText(
-        r.GetText(u"TfrmCustRegister"_s, u"HintIdCard"_s, u"18位身份证号码"_s));
-    m_edits[u"tel"_s]->setPlaceholderText(
-        r.GetText(u"TfrmCustRegister"_s, u"HintTel"_s, u"电话号码"_s));
+    SetHint(*m_edits[u"idcard"_s],
+            r.GetText(u"TfrmCustRegister"_s, u"HintIdCard"_s, u"18位身份证号码"_s));
+    SetHint(*m_edits[u"tel"_s], r.GetText(u"TfrmCustRegister"_s, u"HintTel"_s, u"电话号码"_s));
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -3,8 +3,11 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -50,4 +53,14 @@ bool OpenUrl(const QString &text)
         return false;
     }
     return QDesktopServices::openUrl(url);
+}
+
+void SetHint(QLineEdit &edit, const QString &hint)
+{
+    edit.setPlaceholderText(hint);
+    // The edit's own margin (two pixels a side) and its frame around the text.
+    const int frame = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit);
+    const QMargins m = edit.textMargins();
+    edit.setMinimumWidth(std::max(edit.minimumWidth(), edit.fontMetrics().horizontalAdvance(hint) +
+                                                           2 * frame + 4 + m.left() + m.right()));
 }

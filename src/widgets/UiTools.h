@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QUrl;
 class QWidget;
 
@@ -17,3 +18,5 @@ bool OpenUrl(const QString &text);
 QString UrlForText(const QString &text);
 // Whether a link may be handed to the system's browser: http or https only.
 bool IsWebUrl(const QUrl &url);
+// Gives an edit its hint and room for it, so that no language cuts the hint.
+void SetHint(QLineEdit &edit, const QString &hint);

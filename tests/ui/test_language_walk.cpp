@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 #include <functional>
 #include <iostream>
@@ -135,6 +136,22 @@ protected:
     }
 };
 
+// Hints that do not fit their box: a trader would read half a word.
+QStringList cutHints(QWidget *window)
+{
+    QStringList cut;
+    for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(window) || e->placeholderText().isEmpty())
+            continue;
+        const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+        const QMargins m = e->textMargins();
+        const int room = e->width() - 2 * frame - 4 - m.left() - m.right();
+        if (e->fontMetrics().horizontalAdvance(e->placeholderText()) > room)
+            cut << e->objectName() + u": "_s + e->placeholderText();
+    }
+    return cut;
+}
+
 } // namespace
 
 TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
@@ -190,6 +207,7 @@ TEST_P(LanguageWalk, EveryWindowSpeaksTheTerminalsLanguage)
         std::cout << "walked " << window->objectName().toStdString() << ": \""
                   << window->windowTitle().toStdString() << "\"\n";
         found += strays(window.get());
+        found += cutHints(window.get());
         // Qt's own dialogs speak the terminal's language too.
         if (auto *files = qobject_cast<QFileDialog *>(window.get()); files && !GetParam().english) {
             static const QRegularExpression han(u"\\p{Han}"_s);
