@@ -215,14 +215,7 @@ std::optional<BillTotals> BillIndex::totals(const QString &custId)
                 return std::nullopt;
             cell->computedAt = cell->group->revision;
         }
-        const BillTotals &t = cell->totals;
-        all.count += t.count;
-        all.qty += t.qty;
-        all.amount += t.amount;
-        all.usedMrg += t.usedMrg;
-        all.comm += t.comm;
-        all.prms += t.prms;
-        all.mtmpl += t.mtmpl;
+        all += cell->totals;
     }
     return all;
 }

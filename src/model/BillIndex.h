@@ -20,6 +20,18 @@ struct BillTotals
     double comm = 0;
     double prms = 0;
     double mtmpl = 0;
+
+    BillTotals &operator+=(const BillTotals &o)
+    {
+        count += o.count;
+        qty += o.qty;
+        amount += o.amount;
+        usedMrg += o.usedMrg;
+        comm += o.comm;
+        prms += o.prms;
+        mtmpl += o.mtmpl;
+        return *this;
+    }
 };
 
 // Which bills of one list belong to which symbol and which customer, each group

@@ -55,16 +55,8 @@ BillTotals recomputed(const TCustBills &list, const QString &custId)
         t.mtmpl += b.MTMpl;
     }
     BillTotals all;
-    for (const QString &key : order) {
-        const BillTotals t = bySymbol.value(key);
-        all.count += t.count;
-        all.qty += t.qty;
-        all.amount += t.amount;
-        all.usedMrg += t.usedMrg;
-        all.comm += t.comm;
-        all.prms += t.prms;
-        all.mtmpl += t.mtmpl;
-    }
+    for (const QString &key : order)
+        all += bySymbol.value(key);
     return all;
 }
 
