@@ -3,9 +3,9 @@
 // notice, one journal row, the tab shows it fired); the trailing menu sets a
 // position's distance and the positions grid shows it; a server without the
 // feature hides both.
+#include "MainWindowFixture.h"
 #include "ModalBoxes.h"
 #include "WaitFor.h"
-#include "WindowFixture.h"
 #include "app/ExplorerTrading.h"
 #include "app/MailAlert.h"
 #include "app/NoticeSound.h"
@@ -40,41 +40,20 @@ namespace {
 
 const QString Gold = u"XAUUSD"_s;
 
-class AlertsTabTest : public WindowFixture
+class AlertsTabTest : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        WindowFixture::SetUp();
-        ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
-        window = std::make_unique<TfrmExplorer>(*dm);
-        window->show();
-        ASSERT_TRUE(
-            WaitFor([&] { return dm->Connection->Quotes().up && product().Bid > 0; }, 15000));
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // Only the operator moves the price from here: a random step must neither
         // fire the alert early nor reach a trailing stop a few points behind.
         ASSERT_EQ(server->command(u"pause"_s), u"ok"_s);
     }
-    void TearDown() override
-    {
-        window.reset();
-        WindowFixture::TearDown();
-    }
-    TProductItem product() const
-    {
-        TProductItem p;
-        QMutexLocker locker(&dm->Products->mutex());
-        if (const TProductItem *found = dm->Products->FindProduct(Gold))
-            found->AssignTo(p);
-        return p;
-    }
-    int count(TTradeJournal::Event event) const
-    {
-        int n = 0;
-        for (const TTradeJournal::Entry &e : window->Journal()->Entries())
-            n += e.event == event;
-        return n;
-    }
+    TProductItem product() const { return MainWindowFixture::product(Gold); }
+    int count(TTradeJournal::Event event) const { return journalCount(event); }
     QString alertCell(int row, int column) const
     {
         const TAlertGrid *grid = window->AlertGrid();
@@ -98,8 +77,6 @@ protected:
         EXPECT_TRUE(dm->Trading->OpenBill(record, text, billId)) << text.toStdString();
         return billId;
     }
-
-    std::unique_ptr<TfrmExplorer> window;
 };
 
 class NoAlertsServerTest : public AlertsTabTest

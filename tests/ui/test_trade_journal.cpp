@@ -1,8 +1,8 @@
 // The journal of what the server did: a stop-loss the server fires is one journal
 // row, one notice and a history row with its reason; mails reach the alert once,
 // after a reconnect too.
+#include "MainWindowFixture.h"
 #include "WaitFor.h"
-#include "WindowFixture.h"
 #include "app/MailAlert.h"
 #include "app/NoticeSound.h"
 #include "app/UExplorer.h"
@@ -30,41 +30,11 @@ namespace {
 
 const QString Gold = u"XAUUSD"_s;
 
-class TradeJournalTest : public WindowFixture
+class TradeJournalTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        ASSERT_TRUE(loginAs(u"8001"_s, u"8001"_s));
-        window = std::make_unique<TfrmExplorer>(*dm);
-        window->show();
-        // The start timer connects the quotes.
-        ASSERT_TRUE(
-            WaitFor([&] { return dm->Connection->Quotes().up && product().Bid > 0; }, 15000));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        WindowFixture::TearDown();
-    }
-    TProductItem product() const
-    {
-        TProductItem p;
-        QMutexLocker locker(&dm->Products->mutex());
-        if (const TProductItem *found = dm->Products->FindProduct(Gold))
-            found->AssignTo(p);
-        return p;
-    }
-    int count(TTradeJournal::Event event) const
-    {
-        int n = 0;
-        for (const TTradeJournal::Entry &e : window->Journal()->Entries())
-            n += e.event == event;
-        return n;
-    }
-
-    std::unique_ptr<TfrmExplorer> window;
+    TProductItem product() const { return MainWindowFixture::product(Gold); }
+    int count(TTradeJournal::Event event) const { return journalCount(event); }
 };
 
 } // namespace
