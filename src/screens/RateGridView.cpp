@@ -101,7 +101,7 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     if (stale)
         foreground = c.inactive;
     p->fillRect(option.rect, background);
-    QRect textRect = option.rect.adjusted(3, 0, -4, 0);
+    QRect textRect = option.rect.adjusted(TextLeft, 0, -TextRight, 0);
     if (rateGrid && column == TKWRateGrid::ColArrow) {
         if (!stale) // a stale price has no direction
             paintArrow(p, option.rect, index.data(TKWColGrid::ArrowRole).toInt(), c);
@@ -157,7 +157,9 @@ TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
 
 void TKWGridView::SetGrid(TKWColGrid *grid)
 {
+    m_grid = grid;
     setModel(grid);
+    connect(grid, &TKWColGrid::WidestTextGrew, this, &TKWGridView::FitColumn);
     connect(this, &QAbstractItemView::doubleClicked, grid,
             [grid](const QModelIndex &i) { grid->CellDoubleClicked(i.row(), i.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
@@ -171,6 +173,30 @@ void TKWGridView::SetGrid(TKWColGrid *grid)
         else
             clearSelection();
     });
+}
+
+void TKWGridView::FitColumns()
+{
+    for (int c = 0; m_grid && c < m_grid->columnCount(); ++c)
+        FitColumn(c);
+}
+
+void TKWGridView::FitColumn(int column)
+{
+    if (!m_grid || !m_grid->IsFitted(column))
+        return;
+    QString sample = m_grid->WidestText(column);
+    if (sample.isEmpty())
+        return;
+    // Any digit as wide as the widest: the text's own digits may change on a quote.
+    for (QChar &c : sample)
+        if (c.isDigit())
+            c = u'8';
+    // The cell loses a pixel to the grid line.
+    const int needed = fontMetrics().horizontalAdvance(sample) + TKWGridDelegate::TextLeft +
+                       TKWGridDelegate::TextRight + (showGrid() ? 1 : 0);
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
 }
 
 void TKWGridView::ApplyRateGridLook(bool codeShown)
