@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/GlyphText.h"
+
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 class QAction;
+struct QuoteColors;
 
 class TKWColGrid;
 
@@ -22,6 +26,21 @@ public:
     explicit TKWGridDelegate(QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+
+private:
+    QRect gridCell(QPainter *p, const QStyleOptionViewItem &option) const;
+    // An arrow of direction (-1 falling, 0 level, 1 rising) centred in cell.
+    void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c) const;
+    const QPixmap &arrow(int direction, const QuoteColors &c, qreal scale) const;
+
+    // Figures are drawn from glyph tables, regular and bold, without text layout.
+    mutable TGlyphText m_glyphs[2];
+    mutable QPixmap m_arrows[3];
+    mutable QRgb m_arrowRising = 0, m_arrowFalling = 0;
+    mutable qreal m_arrowScale = 0;
+    mutable QColor m_gridLine;
+    mutable qint64 m_gridPalette = -1;
+    mutable const QStyle *m_gridStyle = nullptr;
 };
 
 // The view of a column grid: whole-row selection, no editing, double-clicks and
