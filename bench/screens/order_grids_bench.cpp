@@ -8,6 +8,7 @@
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
+#include "screens/AccountLine.h"
 #include "screens/BillGridTexts.h"
 #include "screens/RateGridView.h"
 #include "screens/UKWAccountInfoGrid.h"
@@ -15,7 +16,6 @@
 #include "session/DisplayTexts.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QStandardItemModel>
 #include <benchmark/benchmark.h>
 
@@ -39,8 +39,7 @@ struct Terminal
     TKWOrderGridS grid;
     TKWAccountInfoGrid account;
     TKWGridView gridView, accountView;
-    QLabel line;
-    QString format = AccountLineFormat(nullptr);
+    TAccountLine line;
 
     explicit Terminal(int positionCount)
     {
@@ -86,7 +85,8 @@ struct Terminal
         accountView.resize(217, 231);
         gridView.show();
         accountView.show();
-        line.setTextFormat(Qt::RichText);
+        line.SetFormat(AccountLineFormat(nullptr));
+        line.resize(900, 22);
         line.show();
         QApplication::processEvents();
     }
@@ -100,9 +100,7 @@ struct Terminal
     }
     void accountLine()
     {
-        const QString text = AccountLineText(format, customer, 70);
-        if (text != line.text())
-            line.setText(text);
+        line.SetValues(AccountLineValues(customer), AccountLineAlert(customer.RiskRatio(), 70));
     }
 };
 

@@ -2,11 +2,13 @@
 // the changed row repainted) against refreshing the whole grid, and the model's
 // share of it; a quote into a tile
 // (state and paint) against filling the tile's picture; the account line after a
-// quote with 1,000 positions against recomputing the figures alone.
+// quote with 1,000 positions (set and painted) against recomputing the figures
+// alone and against the rich-text label it replaced.
 #include "BenchRatio.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "model/UProducts.h"
+#include "screens/AccountLine.h"
 #include "screens/RateGridView.h"
 #include "screens/TileRenderer.h"
 #include "screens/UKWRateGrid.h"
@@ -147,7 +149,8 @@ struct Account
     TCustBills positions{TCustBills::OpenPositions};
     TCustBills pending{TCustBills::PendingOrders};
     TCustomerItem customer;
-    QLabel line;
+    TAccountLine line;
+    QLabel richLine;
     QString format = AccountLineFormat(nullptr);
     Account()
     {
@@ -169,7 +172,18 @@ struct Account
         customer.CustId = u"C1"_s;
         customer.Balance = 100000;
         customer.SetBillLists(&positions, &pending);
-        line.setTextFormat(Qt::RichText);
+        line.SetFormat(format);
+        richLine.setTextFormat(Qt::RichText);
+        for (QWidget *w : {static_cast<QWidget *>(&line), static_cast<QWidget *>(&richLine)}) {
+            w->resize(900, 22);
+            w->show();
+        }
+        QApplication::processEvents();
+    }
+    void quote(int which)
+    {
+        positions.at(0)->ClosePrice = which ? 1.2051 : 1.2052;
+        customer.Recalc();
     }
 };
 
@@ -178,23 +192,39 @@ void BM_AccountLine(benchmark::State &state)
     Account a;
     int which = 0;
     for (auto _ : state) {
-        a.positions.at(0)->ClosePrice = which ? 1.2051 : 1.2052;
-        a.customer.Recalc();
-        const QString text = AccountLineText(a.format, a.customer, 70);
-        if (text != a.line.text())
-            a.line.setText(text);
+        a.quote(which);
+        a.line.SetValues(AccountLineValues(a.customer),
+                         AccountLineAlert(a.customer.RiskRatio(), 70));
+        QApplication::processEvents(); // paints the line
         which ^= 1;
     }
 }
 BENCHMARK(BM_AccountLine);
+
+// The label it replaced: the values filled into the format's HTML, laid out anew.
+void BM_AccountLineRichText(benchmark::State &state)
+{
+    Account a;
+    int which = 0;
+    for (auto _ : state) {
+        a.quote(which);
+        QStringList values = AccountLineValues(a.customer);
+        values[0] = values[0].toHtmlEscaped();
+        const QString text = FillPlaceholders(a.format, values);
+        if (text != a.richLine.text())
+            a.richLine.setText(text);
+        QApplication::processEvents();
+        which ^= 1;
+    }
+}
+BENCHMARK(BM_AccountLineRichText);
 
 void BM_RecalcOnly(benchmark::State &state)
 {
     Account a;
     int which = 0;
     for (auto _ : state) {
-        a.positions.at(0)->ClosePrice = which ? 1.2051 : 1.2052;
-        a.customer.Recalc();
+        a.quote(which);
         which ^= 1;
     }
     benchmark::DoNotOptimize(a.customer.Equity);
@@ -211,5 +241,6 @@ int main(int argc, char **argv)
                          {{"BM_QuoteToGridRow", "BM_RefreshWholeGrid"},
                           {"BM_QuoteToGridModel", "BM_QuoteToGridRow"},
                           {"BM_QuoteToTile", "BM_FillTilePicture"},
-                          {"BM_AccountLine", "BM_RecalcOnly"}});
+                          {"BM_AccountLine", "BM_RecalcOnly"},
+                          {"BM_AccountLine", "BM_AccountLineRichText"}});
 }

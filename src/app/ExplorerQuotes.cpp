@@ -16,6 +16,7 @@
 #include "model/USYSResources.h"
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
+#include "screens/AccountLine.h"
 #include "screens/NewsPage.h"
 #include "screens/UKWOrderGridS.h"
 #include "screens/UKWRateGrid.h"
@@ -77,10 +78,8 @@ void TfrmExplorer::UpdateAccountLine()
     if (m_dm.Customer->CustId.isEmpty())
         return;
     const int forceSell = m_dm.SysParams->ParamInt(u"Account_ForceSell"_s, 70);
-    const QString text = AccountLineText(m_lineFormat, *m_dm.Customer, forceSell);
-    // Set only on change: an unchanged line costs no relayout.
-    if (text != m_custInfo->text())
-        m_custInfo->setText(text);
+    const TCustomerItem &c = *m_dm.Customer;
+    m_custInfo->SetValues(AccountLineValues(c), AccountLineAlert(c.RiskRatio(), forceSell));
 }
 
 void TfrmExplorer::ProductsChanged()

@@ -56,6 +56,7 @@ TKWGridView *placeGrid(QWidget *page, TKWColGrid *grid, const QList<int> &widths
         view->setColumnWidth(
             column, qMax(qRound(widths[column] * scale), titles.horizontalAdvance(title) + 12));
     }
+    view->FitColumns();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "net/UClientTrading.h"
 #include "quotes/UTickContainer.h"
 #include "reports/ReportTemplate.h"
+#include "screens/AccountLine.h"
 #include "screens/BacktestWindow.h"
 #include "screens/NewsPage.h"
 #include "screens/RateGridView.h"
@@ -116,7 +117,7 @@ void TfrmExplorer::FormCreate()
     statusBar()->setFixedHeight(22);
     createConnectionArea();
     TranslateWidgets(*m_dm.Resources, this);
-    m_lineFormat = AccountLineFormat(m_dm.Resources.get());
+    m_custInfo->SetFormat(AccountLineFormat(m_dm.Resources.get()));
     UpdateCaption();
 
     m_rateGrid->Resources = m_dm.Resources.get();
@@ -211,9 +212,8 @@ QWidget *TfrmExplorer::createBottomArea()
     refresh->setObjectName(u"btnAccountRefresh"_s);
     refresh->setDefaultAction(m_actions.refresh);
     refresh->setProperty("boundToAction", true);
-    m_custInfo = new QLabel;
+    m_custInfo = new TAccountLine;
     m_custInfo->setObjectName(u"lblCustInfo"_s);
-    m_custInfo->setTextFormat(Qt::RichText);
     m_custInfo->setProperty("tag", 99);
     row->addWidget(refresh);
     row->addWidget(m_custInfo, 1);

@@ -19,6 +19,7 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class QTableView;
+class TAccountLine;
 class TAlertGrid;
 class TAppDM;
 class TExplorerTrading;
@@ -150,7 +151,7 @@ private:
     QStackedWidget *m_quoteStack = nullptr;
     QComboBox *m_listType = nullptr;
     TChartArea *m_chart = nullptr;
-    QLabel *m_custInfo = nullptr;
+    TAccountLine *m_custInfo = nullptr;
     QLabel *m_connection = nullptr;
     QTabWidget *m_tabs = nullptr;
     TMailAlert *m_alert = nullptr;
@@ -166,6 +167,5 @@ private:
     TNewsPage *m_news = nullptr;
     TfrmBroadcastDlg *m_broadcast = nullptr;
     TExplorerTrading *m_trading = nullptr;
-    QString m_lineFormat;
     QList<QToolBar *> m_toolBars, m_toolBarBreaks;
 };

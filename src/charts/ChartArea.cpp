@@ -19,6 +19,29 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The trade buttons' captions change on every quote: a button keeps a fixed size,
+// grown only when a caption is longer than any before (its digits sized as the
+// widest), so a new price lays nothing out again.
+void setCaption(QPushButton *button, const QString &text, qsizetype &widest)
+{
+    if (text.size() > widest) {
+        widest = text.size();
+        QString sample = text;
+        for (QChar &c : sample)
+            if (c.isDigit())
+                c = u'8';
+        button->setMinimumSize(0, 0);
+        button->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        button->setText(sample);
+        button->setFixedSize(button->sizeHint());
+    }
+    button->setText(text);
+}
+
+} // namespace
+
 TChartArea::TChartArea(const QString &programDir, QWidget *parent)
     : QWidget(parent), m_pages(new TKWChartXMng(programDir, this)), m_hint(new QLabel(this)),
       m_sell(new QPushButton(this)), m_buy(new QPushButton(this))
@@ -45,8 +68,8 @@ TChartArea::TChartArea(const QString &programDir, QWidget *parent)
 
     connect(m_pages, &TKWChartXMng::TradeCaptionsChanged, this,
             [this](const QString &sell, const QString &buy) {
-                m_sell->setText(sell);
-                m_buy->setText(buy);
+                setCaption(m_sell, sell, m_sellChars);
+                setCaption(m_buy, buy, m_buyChars);
             });
     // The bar line belongs to the active page: another page's bar never shows, and
     // a page switch shows the new page's newest bar.

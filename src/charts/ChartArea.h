@@ -83,6 +83,7 @@ private:
     QLabel *m_hint;
     QPushButton *m_sell;
     QPushButton *m_buy;
+    qsizetype m_sellChars = 0, m_buyChars = 0; // their longest captions so far
     ChartActions m_actions;
     bool m_designMode = false;
     int m_period = 30;

@@ -7,6 +7,7 @@
 #include "foundation/USysDebugLog.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +21,11 @@ const float NoIndex[8] = {};
 
 } // namespace
 
-TGP::TGP(QWidget *parent) : QWidget(parent), m_textCache(std::make_unique<PaneTextCache>())
+TGP::TGP(QWidget *parent)
+    : QWidget(parent), m_liveFrame(new QTimer(this)), m_textCache(std::make_unique<PaneTextCache>())
 {
+    m_liveFrame->setSingleShot(true);
+    connect(m_liveFrame, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     for (int i = 0; i < Panes; ++i) {
         m_engines[size_t(i)] = std::make_unique<TGS>(i == 0 ? nullptr : m_engines[0].get());
         m_engines[size_t(i)]->SetInfoBlocks(NoInfo, NoInfo, NoIndex);
@@ -210,7 +214,7 @@ void TGP::PutValue(const QString &name, bool append, double value, bool recalcul
         m_view.leftBar = BarCount() + 1;
     m_following.reset();
     runShownPanes();
-    invalidate();
+    invalidateLive();
 }
 
 bool TGP::NewestInView() const
@@ -252,13 +256,13 @@ void TGP::SetLastTick(const TTickData &tick)
     m_lastTick = tick;
     m_hasTick = true;
     if (m_showBoard)
-        update();
+        scheduleLive();
 }
 
 void TGP::SetAccountLines(const QVector<AccountLine> &lines)
 {
     m_accountLines = lines;
-    invalidate();
+    invalidateLive();
 }
 
 void TGP::SetTemplate(const QStringList &names)
@@ -397,6 +401,23 @@ void TGP::invalidate()
 {
     m_dirty = true;
     update();
+}
+
+void TGP::invalidateLive()
+{
+    m_dirty = true;
+    scheduleLive();
+}
+
+void TGP::scheduleLive()
+{
+    if (m_liveFrame->isActive())
+        return;
+    const qint64 since = m_sinceRender.isValid() ? m_sinceRender.elapsed() : qint64(LiveFrameMs);
+    if (since >= LiveFrameMs)
+        update();
+    else
+        m_liveFrame->start(int(LiveFrameMs - since));
 }
 
 int TGP::effectiveWidth() const

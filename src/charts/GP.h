@@ -7,6 +7,7 @@
 #include "quotes/TTickData.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 #include <QStringList>
@@ -17,6 +18,7 @@
 
 class PaneTextCache;
 class QMenu;
+class QTimer;
 class TGS;
 class TIndicators;
 class TSYSResources;
@@ -35,6 +37,8 @@ class TGP final : public QWidget
 public:
     static constexpr int Panes = ChartLayout::MaxPanes;
     static constexpr double NoPrevClose = -10000000.0;
+    // A quote or a list push repaints the chart at most this often.
+    static constexpr int LiveFrameMs = 50;
 
     explicit TGP(QWidget *parent = nullptr);
     ~TGP() override;
@@ -222,6 +226,10 @@ private:
     void ensureLayout();
     void runShownPanes();
     void invalidate();
+    // Quotes and pushes repaint at most every LiveFrameMs; the figures are current
+    // whenever the chart is drawn, only the repaint waits.
+    void invalidateLive();
+    void scheduleLive();
     void report(int pane, const QString &text);
     void compile(int pane, const QString &text);
     void reportStop(int pane);
@@ -276,7 +284,9 @@ private:
     std::array<QSet<QString>, Panes> m_reported;
     bool m_dirty = true;
     bool m_cursorDirty = false;
-    bool m_deferred = false; // the panes were painted for a cross-hair overlay
+    QTimer *m_liveFrame;
+    QElapsedTimer m_sinceRender; // since the panes were last painted
+    bool m_deferred = false;     // the panes were painted for a cross-hair overlay
     int m_panePaints = 0;
 
     ChartLayout::ViewState m_view;

@@ -113,6 +113,7 @@ void TGP::paintPanes(int width, bool deferCursor)
     bool again = false;
     int top = 0;
     m_deferred = deferCursor;
+    m_sinceRender.start();
     if (m_texts)
         m_texts->clear(); // a second pass replaces the first
     auto &targets = deferCursor ? m_bases : m_images;

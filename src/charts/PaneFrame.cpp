@@ -4,6 +4,9 @@
 #include "formula/gongsi.h"
 
 #include <QFontMetrics>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using PaintRoutines::FrameRect;
@@ -259,19 +262,49 @@ void DrawAccountLines(PaneContext &c)
     if (!c.flags.accountLines)
         return;
     const PaneLayout &l = c.layout;
-    for (const AccountLine &a : *c.flags.accountLines) {
-        if (a.price > c.range.high() || a.price < c.range.low())
-            continue;
+    // Hundreds of positions of one symbol fall on a few pixel rows: each row is
+    // drawn once per colour and style, and a label only where it overlaps none
+    // drawn above it, so the pane stays readable and a repaint cheap.
+    struct Shown
+    {
+        int y;
+        const AccountLine *line;
+    };
+    QVarLengthArray<Shown, 64> shown;
+    for (const AccountLine &a : *c.flags.accountLines)
+        if (a.price <= c.range.high() && a.price >= c.range.low())
+            shown.append({c.y(a.price), &a});
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Shown &a, const Shown &b) { return a.y < b.y; });
+    const int textHeight = c.p.fontMetrics().height();
+    int labelsEnd = std::numeric_limits<int>::min();
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const AccountLine &a = *shown[i].line;
+        const int y = shown[i].y;
         const QColor colour = a.kind == AccountLine::Stop    ? QColor(255, 70, 70)
                               : a.kind == AccountLine::Limit ? QColor(60, 220, 60)
                               : a.kind == AccountLine::Pending
                                   ? QColor(255, 200, 0)
                                   : (a.buy ? QColor(60, 160, 255) : QColor(255, 140, 0));
-        const int y = c.y(a.price);
-        c.p.setPen(QPen(colour, 1, a.kind == AccountLine::Position ? Qt::SolidLine : Qt::DashLine));
-        c.p.drawLine(l.f, y, l.right() - 1, y);
-        c.p.setPen(colour);
-        c.textAt(l.f + 4, y - c.p.fontMetrics().height(), a.text);
+        const Qt::PenStyle style = a.kind == AccountLine::Position ? Qt::SolidLine : Qt::DashLine;
+        const auto sameRow = [&](qsizetype j) {
+            const AccountLine &b = *shown[j].line;
+            return shown[j].y == y && b.kind == a.kind && b.buy == a.buy;
+        };
+        bool drawn = false;
+        for (qsizetype j = i - 1; j >= 0 && shown[j].y == y && !drawn; --j)
+            drawn = sameRow(j);
+        if (!drawn) {
+            c.p.setPen(QPen(colour, 1, style));
+            c.p.drawLine(l.f, y, l.right() - 1, y);
+        }
+        const int top = y - textHeight;
+        if (top >= labelsEnd) {
+            c.p.setPen(colour);
+            c.textAt(l.f + 4, top, a.text);
+            c.note("account", a.text);
+            labelsEnd = y;
+        }
     }
 }
 

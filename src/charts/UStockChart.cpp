@@ -11,6 +11,7 @@
 #include "model/UCustBillItem.h"
 #include "quotes/UTickContainer.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,8 @@ void ShowBarsOnChart(TGP &chart, const QList<TChartSeries> &series, const ChartP
 }
 
 TfrmStockChart::TfrmStockChart(QWidget *parent)
-    : QWidget(parent), m_chart(new TGP(this)), m_store(new TChartDataContainer(this))
+    : QWidget(parent), m_chart(new TGP(this)), m_store(new TChartDataContainer(this)),
+      m_accountTimer(new QTimer(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,10 +52,14 @@ TfrmStockChart::TfrmStockChart(QWidget *parent)
     SetUpTerminalChart(*m_chart);
     connect(m_store, &TChartDataContainer::OnChange, this, &TfrmStockChart::barsArrived);
     connect(m_store, &TChartDataContainer::OnTick, this, &TfrmStockChart::tickArrived);
-    // The floating profit moves with the page's own quotes.
+    // The floating profit moves with the page's own quotes, its labels rewritten
+    // once per live frame of the chart rather than on every quote.
+    m_accountTimer->setSingleShot(true);
+    m_accountTimer->setInterval(TGP::LiveFrameMs);
+    connect(m_accountTimer, &QTimer::timeout, this, &TfrmStockChart::showAccount);
     connect(m_store, &TChartDataContainer::OnQuote, this, [this] {
-        if (!m_chart->AccountLines().isEmpty())
-            showAccount();
+        if (!m_chart->AccountLines().isEmpty() && !m_accountTimer->isActive())
+            m_accountTimer->start();
     });
     connect(m_chart, &TGP::OnTradeEvent, this, [this](int side) {
         if (m_loaded)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QTimer;
 class TChartDataContainer;
 class TCustBills;
 class TGP;
@@ -82,6 +83,7 @@ private:
 
     TGP *m_chart = nullptr;
     TChartDataContainer *m_store = nullptr;
+    QTimer *m_accountTimer;
     ChartProduct m_product;
     int m_period = 30;
     bool m_loaded = false;

@@ -10,6 +10,8 @@ inline bool SameId(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
+    if (a.data() == b.data()) // copies of one text share its characters
+        return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode();
         char16_t y = b[i].unicode();

@@ -1,12 +1,12 @@
 #include "foundation/ToolsNumbers.h"
 
+#include "foundation/CheckedInt.h"
 #include "foundation/ToolsText.h"
 
-#include "foundation/CheckedInt.h"
-
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,14 +19,18 @@ constexpr int MaxDecimals = 7;
 constexpr int SignificantDigits = 15;
 
 // Fixed-point text of value rounded half away from zero on its 15 significant
-// decimal digits, so 2.675 prints as 2.68 like the number the user typed.
+// decimal digits, so 2.675 prints as 2.68 like the number the user typed. Built in
+// a byte buffer and made a text once: prices are formatted on every quote.
 QString formatDecimal(double value, int decimals, bool grouping)
 {
     decimals = std::clamp(decimals, 0, MaxDecimals);
     if (!std::isfinite(value))
         return QString::number(value);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*e", SignificantDigits - 1, std::fabs(value));
+    char *const end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value),
+                                    std::chars_format::scientific, SignificantDigits - 1)
+                          .ptr;
+    *end = '\0';
     std::string digits(1, buf[0]);
     digits.append(buf + 2, SignificantDigits - 1);
     int point = std::atoi(std::strchr(buf, 'e') + 1) + 1; // value = 0.digits * 10^point
@@ -48,27 +52,26 @@ QString formatDecimal(double value, int decimals, bool grouping)
             }
         }
     }
-    auto digitAt = [&](int i) {
-        return i >= 0 && i < int(digits.size()) ? QChar::fromLatin1(digits[size_t(i)]) : u'0';
+    const auto digitAt = [&](int i) {
+        return i >= 0 && i < int(digits.size()) ? digits[size_t(i)] : '0';
     };
-    QString whole;
+    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
+    QVarLengthArray<char, 64> text;
+    if (value < 0 && !allZero)
+        text.append('-');
     for (int i = 0; i < point; ++i) {
         if (grouping && i > 0 && (point - i) % 3 == 0)
-            whole += u',';
-        whole += digitAt(i);
+            text.append(',');
+        text.append(digitAt(i));
     }
-    if (whole.isEmpty())
-        whole = u"0"_s;
-    QString text = whole;
+    if (point <= 0)
+        text.append('0');
     if (decimals > 0) {
-        text += u'.';
+        text.append('.');
         for (int k = 0; k < decimals; ++k)
-            text += digitAt(point + k);
+            text.append(digitAt(point + k));
     }
-    const bool allZero = digits.find_first_not_of('0') == std::string::npos;
-    if (value < 0 && !allZero)
-        text.prepend(u'-');
-    return text;
+    return QString::fromLatin1(text.constData(), text.size());
 }
 
 double listValue(const QString &entry)

@@ -6,9 +6,12 @@
 #include "widgets/Palettes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
 #include <QPolygon>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
@@ -32,27 +35,88 @@ void paintRunMark(QPainter *p, const QRect &r, bool running)
     p->restore();
 }
 
-void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c)
+// The arrow of a direction drawn at o, its 10 x 10 box's top left.
+void drawArrow(QPainter &p, const QPoint &o, int direction, const QuoteColors &c)
 {
-    const QPoint o = cell.center() - QPoint(5, 5);
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing);
     if (direction > 0) {
-        p->setPen(c.rising);
-        p->setBrush(c.rising);
-        p->drawPolygon(QPolygon({o + QPoint(5, 0), o + QPoint(0, 10), o + QPoint(10, 10)}));
+        p.setPen(c.rising);
+        p.setBrush(c.rising);
+        p.drawPolygon(QPolygon({o + QPoint(5, 0), o + QPoint(0, 10), o + QPoint(10, 10)}));
     } else if (direction < 0) {
-        p->setPen(c.falling);
-        p->setBrush(c.falling);
-        p->drawPolygon(QPolygon({o, o + QPoint(10, 0), o + QPoint(5, 10)}));
+        p.setPen(c.falling);
+        p.setBrush(c.falling);
+        p.drawPolygon(QPolygon({o, o + QPoint(10, 0), o + QPoint(5, 10)}));
     } else {
-        p->setPen(QPen(c.falling, 2));
-        p->drawLine(o + QPoint(0, 5), o + QPoint(10, 5));
+        p.setPen(QPen(c.falling, 2));
+        p.drawLine(o + QPoint(0, 5), o + QPoint(10, 5));
     }
-    p->restore();
 }
 
+// The delegate fills every cell itself: the style's row panel under each cell is
+// skipped (Fusion works out its frame colours anew for every primitive).
+class GridStyle final : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *p,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_PanelItemViewRow || !qobject_cast<const TKWGridView *>(widget))
+            QProxyStyle::drawPrimitive(element, option, p, widget);
+    }
+};
+
+// The pen reaches this far out of the arrow's box.
+constexpr int ArrowMargin = 2;
+
 } // namespace
+
+// The three arrows drawn once per colour pair and device scale, then copied.
+const QPixmap &TKWGridDelegate::arrow(int direction, const QuoteColors &c, qreal scale) const
+{
+    if (m_arrowRising != c.rising.rgba() || m_arrowFalling != c.falling.rgba() ||
+        m_arrowScale != scale) {
+        m_arrowRising = c.rising.rgba();
+        m_arrowFalling = c.falling.rgba();
+        m_arrowScale = scale;
+        for (int d = -1; d <= 1; ++d) {
+            QPixmap &pixmap = m_arrows[d + 1];
+            const int side = 10 + 2 * ArrowMargin;
+            pixmap = QPixmap(QSize(side, side) * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            drawArrow(p, QPoint(ArrowMargin, ArrowMargin), d, c);
+        }
+    }
+    return m_arrows[qBound(-1, direction, 1) + 1];
+}
+
+// The grid's lines are the cell's right and bottom edge: plain fills, cheaper per
+// cell than the view's pen on every repaint. Returns the rest of the cell.
+QRect TKWGridDelegate::gridCell(QPainter *p, const QStyleOptionViewItem &option) const
+{
+    const QRect &r = option.rect;
+    // The style's colour for them follows the palette: asked again only when it changes.
+    const QWidget *view = option.widget;
+    if (view && (option.palette.cacheKey() != m_gridPalette || view->style() != m_gridStyle)) {
+        m_gridPalette = option.palette.cacheKey();
+        m_gridStyle = view->style();
+        m_gridLine = QColor::fromRgba(
+            QRgb(view->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, view)));
+    }
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), m_gridLine);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width() - 1, 1), m_gridLine);
+    return r.adjusted(0, 0, -1, -1);
+}
+
+void TKWGridDelegate::paintArrow(QPainter *p, const QRect &cell, int direction,
+                                 const QuoteColors &c) const
+{
+    const QPoint o = cell.center() - QPoint(5, 5) - QPoint(ArrowMargin, ArrowMargin);
+    p->drawPixmap(o, arrow(direction, c, p->device()->devicePixelRatioF()));
+}
 
 TKWGridDelegate::TKWGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -60,8 +124,9 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                             const QModelIndex &index) const
 {
     const QuoteColors &c = CurrentQuoteColors();
+    const QRect cell = gridCell(p, option);
     if (index.data(TKWColGrid::FillerRole).toBool()) {
-        p->fillRect(option.rect, option.palette.base());
+        p->fillRect(cell, option.palette.base());
         return;
     }
     const bool rateGrid = qobject_cast<const TKWRateGrid *>(index.model()) != nullptr;
@@ -100,33 +165,38 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const bool stale = index.data(TKWColGrid::StaleRole).toBool();
     if (stale)
         foreground = c.inactive;
-    p->fillRect(option.rect, background);
-    QRect textRect = option.rect.adjusted(3, 0, -4, 0);
+    p->fillRect(cell, background);
+    QRect textRect = cell.adjusted(TextLeft, 0, -TextRight, 0);
     if (rateGrid && column == TKWRateGrid::ColArrow) {
         if (!stale) // a stale price has no direction
-            paintArrow(p, option.rect, index.data(TKWColGrid::ArrowRole).toInt(), c);
+            paintArrow(p, cell, index.data(TKWColGrid::ArrowRole).toInt(), c);
         return;
     }
     if (rateGrid && column == TKWRateGrid::ColName) {
         const bool tradable = index.data(TKWColGrid::TradableRole).toBool();
-        paintRunMark(p, option.rect, tradable);
-        textRect.setLeft(option.rect.left() + 20);
+        paintRunMark(p, cell, tradable);
+        textRect.setLeft(cell.left() + 20);
         if (!tradable)
             foreground = c.inactive;
     }
     const QVariant arrow = rateGrid ? QVariant() : index.data(TKWColGrid::ArrowRole);
     if (arrow.isValid()) {
-        paintArrow(p, QRect(option.rect.left(), option.rect.top(), 16, option.rect.height()),
-                   arrow.toInt(), c);
-        textRect.setLeft(option.rect.left() + 18);
+        paintArrow(p, QRect(cell.left(), cell.top(), 16, cell.height()), arrow.toInt(), c);
+        textRect.setLeft(cell.left() + 18);
     }
+    const bool bold = index.data(TKWAccountInfoGrid::TitleRole).toBool();
     QFont font = option.font;
-    font.setBold(index.data(TKWAccountInfoGrid::TitleRole).toBool());
+    font.setBold(bold);
     p->setPen(foreground);
-    p->setFont(font);
-    const int align = index.data(Qt::TextAlignmentRole).toInt();
-    p->drawText(textRect, align ? align : int(Qt::AlignLeft | Qt::AlignVCenter),
-                index.data(Qt::DisplayRole).toString());
+    const int data = index.data(Qt::TextAlignmentRole).toInt();
+    const int align = data ? data : int(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    TGlyphText &glyphs = m_glyphs[bold];
+    glyphs.SetFont(font);
+    if (!glyphs.Draw(*p, textRect, align, text)) {
+        p->setFont(font);
+        p->drawText(textRect, align, text);
+    }
 }
 
 void TKWGridView::SetCodeColumnShown(bool shown)
@@ -153,11 +223,19 @@ TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
+    setShowGrid(false); // the delegate draws each cell's grid lines
+    static QPointer<GridStyle> style;
+    if (!style)
+        style = new GridStyle;
+    style->setParent(qApp);
+    setStyle(style);
 }
 
 void TKWGridView::SetGrid(TKWColGrid *grid)
 {
+    m_grid = grid;
     setModel(grid);
+    connect(grid, &TKWColGrid::WidestTextGrew, this, &TKWGridView::FitColumn);
     connect(this, &QAbstractItemView::doubleClicked, grid,
             [grid](const QModelIndex &i) { grid->CellDoubleClicked(i.row(), i.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
@@ -171,6 +249,30 @@ void TKWGridView::SetGrid(TKWColGrid *grid)
         else
             clearSelection();
     });
+}
+
+void TKWGridView::FitColumns()
+{
+    for (int c = 0; m_grid && c < m_grid->columnCount(); ++c)
+        FitColumn(c);
+}
+
+void TKWGridView::FitColumn(int column)
+{
+    if (!m_grid || !m_grid->IsFitted(column))
+        return;
+    QString sample = m_grid->WidestText(column);
+    if (sample.isEmpty())
+        return;
+    // Any digit as wide as the widest: the text's own digits may change on a quote.
+    for (QChar &c : sample)
+        if (c.isDigit())
+            c = u'8';
+    // The cell loses a pixel to its grid line.
+    const int needed = fontMetrics().horizontalAdvance(sample) + TKWGridDelegate::TextLeft +
+                       TKWGridDelegate::TextRight + 1;
+    if (columnWidth(column) < needed)
+        setColumnWidth(column, needed);
 }
 
 void TKWGridView::ApplyRateGridLook(bool codeShown)
@@ -204,5 +306,4 @@ void TKWGridView::ApplyRateGridLook(bool codeShown)
     }
     SetCodeColumnShown(codeShown);
     horizontalHeader()->setStretchLastSection(true);
-    setShowGrid(true);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "widgets/GlyphText.h"
+
+#include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 class QAction;
+struct QuoteColors;
 
 class TKWColGrid;
 
@@ -16,14 +20,33 @@ class TKWGridDelegate final : public QStyledItemDelegate
     Q_DISABLE_COPY_MOVE(TKWGridDelegate)
 
 public:
+    // The room a cell's text leaves on its left and right.
+    static constexpr int TextLeft = 3, TextRight = 4;
+
     explicit TKWGridDelegate(QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+
+private:
+    QRect gridCell(QPainter *p, const QStyleOptionViewItem &option) const;
+    // An arrow of direction (-1 falling, 0 level, 1 rising) centred in cell.
+    void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c) const;
+    const QPixmap &arrow(int direction, const QuoteColors &c, qreal scale) const;
+
+    // Figures are drawn from glyph tables, regular and bold, without text layout.
+    mutable TGlyphText m_glyphs[2];
+    mutable QPixmap m_arrows[3];
+    mutable QRgb m_arrowRising = 0, m_arrowFalling = 0;
+    mutable qreal m_arrowScale = 0;
+    mutable QColor m_gridLine;
+    mutable qint64 m_gridPalette = -1;
+    mutable const QStyle *m_gridStyle = nullptr;
 };
 
 // The view of a column grid: whole-row selection, no editing, double-clicks and
 // selection passed to the model's hooks. The quote grid's second bid column is
-// hidden: the visible columns are name, arrow, bid and ask.
+// hidden: the visible columns are name, arrow, bid and ask. The grid's fitted
+// columns widen to their widest text as it grows, never narrowing.
 class TKWGridView final : public QTableView
 {
     Q_OBJECT
@@ -32,6 +55,10 @@ class TKWGridView final : public QTableView
 public:
     explicit TKWGridView(QWidget *parent = nullptr);
     void SetGrid(TKWColGrid *grid);
+    // Widens the fitted columns that their widest texts do not fit (after the
+    // default widths were set).
+    void FitColumns();
+    void FitColumn(int column);
     // The quote grid's look: row height 28, header 18, widths 90, 16, 50, 50, 50, and
     // the symbol-code column shown or not (switched from the header's context menu).
     void ApplyRateGridLook(bool codeShown);
@@ -40,5 +67,6 @@ public:
     void RestoreHeader(const QByteArray &state);
 
 private:
+    TKWColGrid *m_grid = nullptr;
     QAction *m_codeColumn = nullptr;
 };

@@ -12,6 +12,7 @@ TKWAccountInfoGrid::TKWAccountInfoGrid(QObject *parent)
 {
     SetDataColCount(2);
     setDataRowCount(Rows);
+    SetColumnFitted(1, true);
 }
 
 void TKWAccountInfoGrid::SetCustomer(TCustomerItem *customer)
@@ -53,6 +54,8 @@ void TKWAccountInfoGrid::RefreshValues()
             continue;
         m_values[r] = values[r];
         Q_EMIT dataChanged(index(r, 1), index(r, 1));
+        if (r > 0) // the money rows; the name is the first
+            NoteText(1, values[r]);
     }
 }
 

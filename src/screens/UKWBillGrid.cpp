@@ -12,6 +12,9 @@ using namespace Qt::StringLiterals;
 TKWBillGrid::TKWBillGrid(QObject *parent) : TKWColGrid(parent)
 {
     SetDataColCount(BillGridTexts::Columns);
+    // Lots, prices, money and times: their views widen them so no digit is cut.
+    for (int c = 3; c < BillGridTexts::Columns; ++c)
+        SetColumnFitted(c, true);
 }
 
 QStringList TKWBillGrid::defaultTitles() const
@@ -63,6 +66,15 @@ void TKWBillGrid::setRows(QList<Row> rows)
     m_rows = std::move(rows);
     setDataRowCount(int(m_rows.size()));
     endResetModel();
+    for (int r = 0; r < m_rows.size(); ++r)
+        noteRow(r);
+}
+
+void TKWBillGrid::noteRow(int row)
+{
+    const QStringList &cells = m_rows[row].Cells;
+    for (int c = 0; c < cells.size(); ++c)
+        NoteText(c, cells[c]);
 }
 
 void TKWBillGrid::mergeRows(const TCustBills &list, const QStringList &billIds)
@@ -76,6 +88,7 @@ void TKWBillGrid::mergeRows(const TCustBills &list, const QStringList &billIds)
             m_rows[row] = billRowOf(*bill);
             rowMerged(row, bill, false);
             Q_EMIT dataChanged(index(row, 0), index(row, last));
+            noteRow(row);
         } else if (bill) {
             // The filler row of an empty grid becomes the first row, and back below.
             const int at = int(m_rows.size());
@@ -88,6 +101,7 @@ void TKWBillGrid::mergeRows(const TCustBills &list, const QStringList &billIds)
                 endInsertRows();
             else
                 Q_EMIT dataChanged(index(0, 0), index(0, last));
+            noteRow(at);
         } else if (row >= 0) {
             const bool only = m_rows.size() == 1;
             if (!only)

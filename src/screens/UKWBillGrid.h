@@ -54,6 +54,8 @@ protected:
     QList<Row> rowsOf(const TCustBills *list) const;
     // Replaces every row (one model reset).
     void setRows(QList<Row> rows);
+    // The fitted columns' widest texts take in the row's cells.
+    void noteRow(int row);
     // Brings the rows of billIds in line with list, each rewritten in place, added
     // last or removed: the list appends new bills and drops closed ones in place,
     // so the rows keep its order. Rows come from billRowOf.

@@ -2,6 +2,8 @@
 
 #include "model/USYSResources.h"
 
+#include <algorithm>
+
 TKWColGrid::TKWColGrid(QObject *parent) : QAbstractTableModel(parent) {}
 
 void TKWColGrid::SetDataColCount(int count)
@@ -20,6 +22,46 @@ void TKWColGrid::SetColumnFlicker(int column, bool flicker)
 bool TKWColGrid::IsFlicker(int column) const
 {
     return column >= 0 && column < m_columns.size() && m_columns[column].flicker;
+}
+
+void TKWColGrid::SetColumnFitted(int column, bool fitted)
+{
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].fitted = fitted;
+}
+
+bool TKWColGrid::IsFitted(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns[column].fitted;
+}
+
+QString TKWColGrid::WidestText(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].widest : QString();
+}
+
+namespace {
+
+qsizetype digitCount(const QString &text)
+{
+    return std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// Digits are wider than separators and signs, and all of one width in a grid's font.
+bool wider(const QString &text, const QString &than)
+{
+    return text.size() != than.size() ? text.size() > than.size()
+                                      : digitCount(text) > digitCount(than);
+}
+
+} // namespace
+
+void TKWColGrid::NoteText(int column, const QString &text)
+{
+    if (!IsFitted(column) || !wider(text, m_columns[column].widest))
+        return;
+    m_columns[column].widest = text;
+    Q_EMIT WidestTextGrew(column);
 }
 
 void TKWColGrid::SetColumnTitle(int column, const QString &title)

@@ -42,6 +42,12 @@ public:
     void SetDataColCount(int count);
     void SetColumnFlicker(int column, bool flicker);
     bool IsFlicker(int column) const;
+    // A fitted column is sized by its view to the widest text it has held: the grid
+    // notes its texts as it writes them (never while a view reads them).
+    void SetColumnFitted(int column, bool fitted);
+    bool IsFitted(int column) const;
+    // The widest text a fitted column has held (most characters, then most digits).
+    QString WidestText(int column) const;
     void SetColumnTitle(int column, const QString &title);
 
     // Texts of the language table under the grid's class name, or global ones.
@@ -66,7 +72,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
+Q_SIGNALS:
+    // A fitted column was given a text wider than any before.
+    void WidestTextGrew(int column);
+
 protected:
+    // Notes a text written into a column: a fitted column's widest text grows.
+    void NoteText(int column, const QString &text);
     virtual void DataCellDblClicked(int row, int column);
     virtual void DataRowSelected(int row);
     // The cell's value for a role; called for data rows only.
@@ -78,6 +90,8 @@ private:
     {
         QString title;
         bool flicker = false;
+        bool fitted = false;
+        QString widest;
     };
     QList<Column> m_columns;
     int m_dataRows = 0;

@@ -12,8 +12,25 @@
 #include <QMutexLocker>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A number that grows with the length of a figure's text at decimals: its digits
+// (at least one before the point), the point and the sign each count one place, so
+// a text longer than another always has a larger key.
+double lengthKey(double value, int decimals)
+{
+    static constexpr double Pow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    const double key =
+        std::round(std::max(std::fabs(value), 1.0) * Pow10[qBound(0, decimals, 10)]) *
+        (decimals > 0 ? 10 : 1);
+    return value < 0 ? key * 10 : key;
+}
+
+} // namespace
 
 TKWOrderGridS::TKWOrderGridS(QObject *parent) : TKWBillGrid(parent), m_noticeTimer(new QTimer(this))
 {
@@ -150,11 +167,32 @@ void TKWOrderGridS::UpdateTick(const TTickData &tick)
             const int r = rows[next++];
             m_live[r] = figuresOf(bill);
             m_quoted.append(r);
+            noteLive(r);
         });
     }
     if (!m_noticeTimer->isActive()) {
         noticeQuotes();
         m_noticeTimer->start();
+    }
+}
+
+void TKWOrderGridS::noteLive(int row)
+{
+    const LiveFigures &f = m_live[row];
+    const int digits = m_rows[row].Digit;
+    const struct
+    {
+        int column;
+        double value;
+        int decimals;
+    } figures[] = {
+        {ColClosePrice, f.closePrice, digits}, {ColMargin, f.margin, 2}, {ColProfit, f.profit, 2}};
+    for (int i = 0; i < 3; ++i) {
+        const double key = lengthKey(figures[i].value, figures[i].decimals);
+        if (!(key > m_widestKey[i]))
+            continue;
+        m_widestKey[i] = key;
+        NoteText(figures[i].column, cellTextOf(row, figures[i].column));
     }
 }
 
@@ -207,6 +245,11 @@ QString TKWOrderGridS::cellText(int row, int column) const
     if (row >= m_live.size() || m_rows[row].Digit < 0)
         return QString();
     ++m_liveTexts;
+    return cellTextOf(row, column);
+}
+
+QString TKWOrderGridS::cellTextOf(int row, int column) const
+{
     const LiveFigures &f = m_live[row];
     if (column == ColClosePrice)
         return BillGridTexts::PositionClosePrice(f.closePrice, m_rows[row].Digit);

@@ -72,6 +72,11 @@ private:
         double closePrice = 0, margin = 0, profit = 0;
     };
     static LiveFigures figuresOf(const TCustBillItem &bill);
+    // The fitted columns take in the row's new figures: a text is made only for a
+    // figure that may be wider than any before.
+    void noteLive(int row);
+    // The text of a live column's figure.
+    QString cellTextOf(int row, int column) const;
     Row billRowOf(const TCustBillItem &bill) const override;
     void rowMerged(int row, const TCustBillItem *bill, bool added) override;
     void indexSymbols();
@@ -85,6 +90,7 @@ private:
     QHash<QString, QList<int>> m_symbolRows; // key: IdKey(symbol)
     QVector<LiveFigures> m_live;             // per row
     QList<int> m_quoted;                     // rows whose figures views have not heard of
+    double m_widestKey[3] = {};              // close price, margin, profit: see noteLive
     QTimer *m_noticeTimer;
     mutable int m_liveTexts = 0;
 };

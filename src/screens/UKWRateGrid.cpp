@@ -1,5 +1,6 @@
 #include "screens/UKWRateGrid.h"
 
+#include "foundation/SameId.h"
 #include "foundation/ToolsNumbers.h"
 #include "model/UProducts.h"
 #include "quotes/TTickData.h"
@@ -74,6 +75,7 @@ void TKWRateGrid::Clear()
     QMutexLocker locker(&m_lock);
     TKWColGrid::Clear();
     m_rows.clear();
+    m_rowOf.clear();
     m_selected.clear();
 }
 
@@ -84,12 +86,16 @@ void TKWRateGrid::Refresh()
         const QString selected = m_selected;
         beginResetModel();
         m_rows.clear();
+        m_rowOf.clear();
         if (m_products) {
             QMutexLocker productsLock(&m_products->mutex());
             for (qsizetype i = 0; i < m_products->Count(); ++i) {
                 const TProductItem &p = *m_products->at(i);
                 m_rows.append({p.Symbol, m_products->NameOf(p), 0, p.State, p.Digit, 0,
                                priceText(p.Digit, p.Bid), priceText(p.Digit, p.Ask)});
+                const QString key = IdKey(p.Symbol);
+                if (!m_rowOf.contains(key)) // a symbol listed twice: its first row
+                    m_rowOf.insert(key, int(i));
             }
         }
         setDataRowCount(int(m_rows.size()));
@@ -113,11 +119,7 @@ int TKWRateGrid::SelectedRow() const
 int TKWRateGrid::FindRow(const QString &symbol) const
 {
     QMutexLocker locker(&m_lock);
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].Symbol.compare(symbol, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_rowOf.value(IdKey(symbol), -1);
 }
 
 QString TKWRateGrid::SymbolAt(int row) const

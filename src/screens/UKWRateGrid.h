@@ -4,6 +4,7 @@
 #include "screens/UKWColGrid.h"
 #include "screens/UTypes.h"
 
+#include <QHash>
 #include <QRecursiveMutex>
 
 class QTimer;
@@ -95,6 +96,7 @@ private:
 
     TProducts *m_products = nullptr;
     QList<Row> m_rows;
+    QHash<QString, int> m_rowOf; // key: IdKey(symbol)
     QString m_selected;
     bool m_stale = false;
     QTimer *m_timer;

@@ -55,20 +55,10 @@ AccountAlert AccountLineAlert(double riskRatio, int forceSellLevel)
     return riskRatio < forceSellLevel + 50 ? AccountAlert::Amber : AccountAlert::None;
 }
 
-QString AccountLineText(const QString &format, const TCustomerItem &c, int forceSellLevel)
+QStringList AccountLineValues(const TCustomerItem &c)
 {
-    const double risk = c.RiskRatio();
-    const QString line =
-        FillPlaceholders(format, {c.CustId.toHtmlEscaped(), money(c.Balance), money(c.Equity),
-                                  money(c.MTMpl), money(c.usblMrg), money(risk) + u"%"_s});
-    switch (AccountLineAlert(risk, forceSellLevel)) {
-    case AccountAlert::Red:
-        return u"<font color=\"#FF0000\">"_s + line + u"</font>"_s;
-    case AccountAlert::Amber:
-        return u"<font color=\"#E08000\">"_s + line + u"</font>"_s;
-    default:
-        return line;
-    }
+    return {c.CustId,       money(c.Balance), money(c.Equity),
+            money(c.MTMpl), money(c.usblMrg), money(c.RiskRatio()) + u"%"_s};
 }
 
 QString BrandName(const TSYSResources &resources, const QString &softName)

@@ -15,7 +15,8 @@ class TMailItem;
 // itself holds "%s" stays as it is.
 QString FillPlaceholders(const QString &format, const QStringList &values);
 
-// The account line's format (HTML) from the language table.
+// The account line's format from the language table: HTML (bold values, entities)
+// with six "%s", read once by the line's view.
 QString AccountLineFormat(TSYSResources *resources);
 // How near forced liquidation the account is: red when the risk ratio is not 0 and
 // below forceSellLevel + 20, amber below forceSellLevel + 50, else none.
@@ -26,9 +27,9 @@ enum class AccountAlert
     Red
 };
 AccountAlert AccountLineAlert(double riskRatio, int forceSellLevel);
-// The account line of customer: id (escaped), balance, equity, floating profit,
-// usable margin and the risk ratio with "%", amber or red near forced liquidation.
-QString AccountLineText(const QString &format, const TCustomerItem &customer, int forceSellLevel);
+// The account line's values, as plain text: id, balance, equity, floating profit,
+// usable margin and the risk ratio with "%".
+QStringList AccountLineValues(const TCustomerItem &customer);
 
 // The brand (the descriptor's SoftName) in the table's language: converted in a
 // Traditional terminal, as the descriptor holds it otherwise.

@@ -423,8 +423,10 @@ TEST_F(ChartPagesTest, QuotesReachEveryPageButOnlyTheShownOnePaints)
         const Tbian *close = frame->Chart()->Engine(0).FindSeries(u"close"_s);
         EXPECT_DOUBLE_EQ((*close)[close->count() - 1], 2102);
     }
+    // The shown page repaints within its live frame; the hidden one never.
+    EXPECT_TRUE(waitUntil(20 * TGP::LiveFrameMs,
+                          [&] { return shown->Chart()->PanePaints() > shownPaints; }));
     EXPECT_EQ(hidden->Chart()->PanePaints(), hiddenPaints);
-    EXPECT_GT(shown->Chart()->PanePaints(), shownPaints);
 }
 
 // A page's state as the workspace keeps it: written, read back and put on another
@@ -544,6 +546,42 @@ TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
     }
     EXPECT_GT(red, 200);
     EXPECT_GT(changed, red); // and its label
+}
+
+// Two hundred positions at one price are one line with one label; a position far
+// from them keeps its own.
+TEST(ChartControl, AccountLinesOnOneRowShareALineAndALabel)
+{
+    TGP chart;
+    SetUpTerminalChart(chart);
+    chart.resize(800, 418);
+    feedBars(chart, 300);
+    QStringList texts;
+    chart.RecordTexts(&texts);
+    chart.RenderImage();
+    const auto accountTexts = [&] {
+        texts.clear();
+        chart.RenderImage();
+        return texts.filter(QRegularExpression(u"^account\t"_s));
+    };
+    ASSERT_TRUE(accountTexts().isEmpty());
+    // The lowest low and highest high of the newest bars: both inside the plot.
+    const Tbian &lows = *chart.Engine(0).FindSeries(u"low"_s);
+    const Tbian &highs = *chart.Engine(0).FindSeries(u"high"_s);
+    double low = lows[299], high = highs[299];
+    for (int i = 250; i < 300; ++i) {
+        low = qMin(low, lows[i]);
+        high = qMax(high, highs[i]);
+    }
+    QVector<AccountLine> lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append({AccountLine::Position, u"P%1"_s.arg(i), low, true, u"buy %1"_s.arg(i)});
+    lines.append({AccountLine::Position, u"Q"_s, high, false, u"far"_s});
+    chart.SetAccountLines(lines);
+    const QStringList labels = accountTexts();
+    ASSERT_EQ(labels.size(), 2) << labels.join(u'|').toStdString();
+    EXPECT_TRUE(labels[0].endsWith(u"\tfar"_s)); // the higher price is nearer the top
+    EXPECT_TRUE(labels[1].endsWith(u"\tbuy 0"_s));
 }
 
 // The page's lines follow the lists' change notices, never a poll.

@@ -205,6 +205,43 @@ TEST_F(OrderGridsTest, AMergeRewritesAddsAndRemovesOnlyItsRows)
     EXPECT_EQ(grid.CellText(2, TKWOrderGridS::ColClosePrice), u"1.1052"_s);
 }
 
+TEST_F(OrderGridsTest, FittedColumnsKeepTheWidestTextTheyWereGiven)
+{
+    bill(positions, u"P1"_s, u"XAUUSD"_s, 1, 1940, 100)->usedMrg = 1801.71;
+    bill(positions, u"P2"_s, u"EURUSD"_s, 1, 1.0900, 100000)->usedMrg = 50;
+    grid.SetBills(&positions);
+    EXPECT_EQ(grid.WidestText(TKWOrderGridS::ColMargin), u"1,801.71"_s);
+    EXPECT_EQ(grid.WidestText(4), u"1940.00"_s); // "1.0900" has fewer places
+    EXPECT_TRUE(grid.IsFitted(3));
+    EXPECT_FALSE(grid.IsFitted(1)); // names are not sized by their texts
+    EXPECT_TRUE(grid.WidestText(1).isEmpty());
+    QSignalSpy grew(&grid, &TKWColGrid::WidestTextGrew);
+    const auto quote = [&](double bid) {
+        const TTickData t = tick(u"XAUUSD"_s, bid, bid + 0.4);
+        products.UpdateTick(t);
+        positions.UpdateTick(t);
+        grid.UpdateTick(t);
+    };
+    const auto grown = [&] {
+        QList<int> columns;
+        for (const QList<QVariant> &args : grew)
+            columns << args[0].toInt();
+        grew.clear();
+        return columns;
+    };
+    quote(1955.00); // the first close price; profit 0.00 -> 1,500.00
+    EXPECT_EQ(grown(), QList<int>({TKWOrderGridS::ColClosePrice, TKWOrderGridS::ColProfit}));
+    EXPECT_EQ(grid.WidestText(TKWOrderGridS::ColProfit), u"1,500.00"_s);
+    quote(1950.00); // 1,000.00: no wider
+    EXPECT_TRUE(grown().isEmpty());
+    quote(1925.00); // -1,500.00: the sign makes it wider
+    EXPECT_EQ(grown(), QList<int>{TKWOrderGridS::ColProfit});
+    EXPECT_EQ(grid.WidestText(TKWOrderGridS::ColProfit), u"-1,500.00"_s);
+    // A refresh keeps what the columns were widened to.
+    grid.Refresh();
+    EXPECT_EQ(grid.WidestText(TKWOrderGridS::ColProfit), u"-1,500.00"_s);
+}
+
 TEST_F(OrderGridsTest, DoubleClickMapping)
 {
     bill(positions, u"P1"_s, u"XAUUSD"_s, 1, 1940, 100);
@@ -314,6 +351,8 @@ TEST_F(OrderGridsTest, HistoryRowsAndArrows)
     EXPECT_EQ(hist.CellText(0, 5), u"1,940.50"_s);
     EXPECT_EQ(hist.CellText(0, 8), QString()); // no close time
     EXPECT_EQ(hist.CellText(1, 10), u"-0.01"_s);
+    EXPECT_EQ(hist.WidestText(5), u"1,940.50"_s);
+    EXPECT_EQ(hist.WidestText(10), u"12.50"_s); // as many places as "-0.01", more digits
 }
 
 TEST(AccountInfoGrid, RowsAndTheRiskRatioWithoutMargin)
@@ -344,4 +383,6 @@ TEST(AccountInfoGrid, RowsAndTheRiskRatioWithoutMargin)
     grid.RefreshValues();
     EXPECT_EQ(grid.CellText(6, 1), u"1,025.05%"_s);
     EXPECT_EQ(changed.size(), 2);
+    // The money rows size the column; "1,025.05%" has as many places but fewer digits.
+    EXPECT_EQ(grid.WidestText(1), u"10,000.00"_s);
 }

@@ -31,28 +31,20 @@ TEST(AccountLine, AmberBelowTheForcedSaleLevelPlusFiftyRedBelowPlusTwenty)
         EXPECT_EQ(AccountLineAlert(c.risk, c.forceSell), c.alert) << c.risk;
 }
 
-TEST(AccountLine, TextsAndEscaping)
+TEST(AccountLine, ValuesArePlainMoneyTexts)
 {
     TCustomerItem c;
-    c.CustId = u"<b>8001</b>"_s;
+    c.CustId = u"<b>8001</b>"_s; // plain text: shown as it stands, never as markup
     c.Balance = 1234567.891;
     c.Equity = 900;
     c.usedMrg = 1000; // risk 90 %
     c.MTMpl = -12.5;
     c.usblMrg = 0;
-    const QString format = u"A %s B %s E %s P %s U %s R %s"_s;
-    EXPECT_EQ(
-        AccountLineText(format, c, 70),
-        u"<font color=\"#E08000\">"
-        u"A &lt;b&gt;8001&lt;/b&gt; B 1,234,567.89 E 900.00 P -12.50 U 0.00 R 90.00%</font>"_s);
-    c.Equity = 1200; // 120 %: well away
-    EXPECT_FALSE(AccountLineText(format, c, 70).startsWith(u"<font"_s));
-    c.Equity = 900;
-    c.Equity = 899.9; // 89.99 %
-    EXPECT_TRUE(AccountLineText(format, c, 70).startsWith(u"<font color=\"#FF0000\">"_s));
-    EXPECT_TRUE(AccountLineText(format, c, 70).endsWith(u"</font>"_s));
-    // The built-in format keeps its four spaces in HTML.
+    EXPECT_EQ(AccountLineValues(c), QStringList({u"<b>8001</b>"_s, u"1,234,567.89"_s, u"900.00"_s,
+                                                 u"-12.50"_s, u"0.00"_s, u"90.00%"_s}));
+    // The built-in format keeps its four spaces in HTML and its six slots.
     EXPECT_TRUE(AccountLineFormat(nullptr).contains(u"&nbsp;&nbsp;&nbsp;&nbsp;余额"_s));
+    EXPECT_EQ(AccountLineFormat(nullptr).count(u"%s"_s), 6);
 }
 
 TEST(DisplayTexts, PlaceholdersAreFilledOnce)

@@ -18,6 +18,7 @@
 #include "net/UClientTrading.h"
 #include "net/UIPServer.h"
 #include "quotes/UTickContainer.h"
+#include "screens/RateGridView.h"
 #include "screens/TileGeometry.h"
 #include "screens/TileRenderer.h"
 #include "screens/UKWOrderGridS.h"
@@ -130,6 +131,51 @@ TEST(QuoteViews, ThePositionsGridFormatsOnlyTheRowsItShows)
     EXPECT_GT(made, 0);
     EXPECT_LE(made, 3 * (shown + 1)) << shown << " rows shown";
     EXPECT_EQ(grid.CellText(999, TKWOrderGridS::ColClosePrice), u"2345.67"_s);
+}
+
+// Money columns start at their default widths and widen to the widest value they
+// show: a margin of 1,801.71 in a 50-pixel column, then a quote's wider profit.
+TEST(QuoteViews, MoneyColumnsShowTheirWidestValueWhole)
+{
+    TProducts products;
+    TProductItem *gold = addProduct(products, u"XAUUSD"_s, 1, 2, 0.01);
+    gold->State = 1;
+    gold->Rate = 1;
+    gold->DAmount = 100;
+    TCustBills positions(TCustBills::OpenPositions);
+    positions.Products = &products;
+    TCustBillItem *b = addBill(positions, {u"P1"_s, u"XAUUSD"_s, TCustBillItem::Buy, 1940, 100, 0,
+                                           TCustBillItem::OpenPosition, u"C1"_s, 0.01});
+    b->usedMrg = 1801.71;
+    TKWOrderGridS grid;
+    grid.Products = &products;
+    TKWGridView view;
+    view.SetGrid(&grid);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        view.setColumnWidth(c, 50);
+    view.FitColumns();
+    grid.SetBills(&positions);
+    view.resize(1200, 200);
+    view.show();
+    const auto shownWhole = [&](int column) {
+        const QString text = grid.CellText(0, column);
+        // The cell as painted: the column less the grid line.
+        const QRect cell = view.visualRect(grid.index(0, column));
+        const int room = cell.width() - TKWGridDelegate::TextLeft - TKWGridDelegate::TextRight;
+        return view.fontMetrics().horizontalAdvance(text) <= room;
+    };
+    EXPECT_EQ(grid.CellText(0, TKWOrderGridS::ColMargin), u"1,801.71"_s);
+    EXPECT_TRUE(shownWhole(TKWOrderGridS::ColMargin)) << view.columnWidth(TKWOrderGridS::ColMargin);
+    const TTickData quote = makeTick(u"XAUUSD"_s, 1825.00, 1825.40); // a loss of 11,500.00
+    products.UpdateTick(quote);
+    positions.UpdateTick(quote);
+    grid.UpdateTick(quote);
+    EXPECT_EQ(grid.CellText(0, TKWOrderGridS::ColProfit), u"-11,500.00"_s);
+    for (int c :
+         {4, TKWOrderGridS::ColClosePrice, TKWOrderGridS::ColMargin, TKWOrderGridS::ColProfit})
+        EXPECT_TRUE(shownWhole(c)) << c;
+    // The name column keeps its width: only numbers are fitted.
+    EXPECT_EQ(view.columnWidth(1), 50);
 }
 
 // An untradable product's tile: greyed prices, no direction, "STOP" in place of

@@ -13,6 +13,7 @@
 #include "net/UClientTrading.h"
 #include "net/UIPTrading.h"
 #include "quotes/UTickContainer.h"
+#include "screens/AccountLine.h"
 #include "screens/UBroadcastDlg.h"
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
@@ -47,7 +48,9 @@ TEST_F(WindowFixture, LoginFillsTheMainWindow)
     EXPECT_EQ(window.RatePanel()->Tiles().size(), dm->Products->Count());
     EXPECT_EQ(grid.SelectedSymbol(), dm->Products->at(0)->Symbol);
     EXPECT_TRUE(window.windowTitle().endsWith(dm->Customer->FirstName));
-    EXPECT_TRUE(window.findChild<QLabel *>(u"lblCustInfo"_s)->text().contains(u"8001"_s));
+    const auto *line = window.findChild<TAccountLine *>(u"lblCustInfo"_s);
+    EXPECT_TRUE(line->text().contains(u"8001"_s)) << line->text().toStdString();
+    EXPECT_EQ(line->accessibleName(), line->text());
 }
 
 TEST_F(WindowFixture, WrongPasswordShowsTheBoxAndNoMainWindow)

@@ -1,0 +1,86 @@
+#include "widgets/GlyphText.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+
+void TGlyphText::SetFont(const QFont &font)
+{
+    if (m_made && font == m_font)
+        return;
+    m_made = true;
+    m_font = font;
+    const QFontMetricsF metrics(font);
+    m_ascent = metrics.ascent();
+    m_descent = metrics.descent();
+    m_raw = QRawFont::fromFont(font);
+    m_glyphs.fill(0);
+    if (!m_raw.isValid())
+        return;
+    QString chars;
+    for (char16_t c = First; c <= Last; ++c)
+        chars += QChar(c);
+    const QList<quint32> glyphs = m_raw.glyphIndexesForString(chars);
+    if (glyphs.size() != Size)
+        return;
+    const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
+    for (int i = 0; i < Size; ++i) {
+        m_glyphs[size_t(i)] = glyphs[i];
+        m_advances[size_t(i)] = advances.value(i).x();
+    }
+}
+
+bool TGlyphText::Covers(const QString &text) const
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < First || u > Last || m_glyphs[u - First] == 0)
+            return false;
+    }
+    return true;
+}
+
+qreal TGlyphText::Width(const QString &text) const
+{
+    qreal width = 0;
+    for (const QChar c : text)
+        width += m_advances[c.unicode() - First];
+    return width;
+}
+
+void TGlyphText::DrawAt(QPainter &p, const QPointF &origin, const QString &text) const
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = 0;
+    for (const QChar c : text) {
+        const size_t i = c.unicode() - First;
+        glyphs.append(m_glyphs[i]);
+        positions.append(QPointF(x, 0));
+        x += m_advances[i];
+    }
+    QGlyphRun run;
+    run.setRawFont(m_raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p.drawGlyphRun(origin, run);
+}
+
+bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text) const
+{
+    if (!Covers(text))
+        return false;
+    const qreal width = Width(text);
+    if (width > rect.width())
+        return false;
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight)
+        x = rect.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - width) / 2;
+    const qreal baseline = rect.top() + (rect.height() - (m_ascent + m_descent)) / 2 + m_ascent;
+    DrawAt(p, QPointF(qRound(x), qRound(baseline)), text);
+    return true;
+}
