@@ -110,8 +110,12 @@ void TfrmExplorer::OpenChart(const QString &symbol)
     const TProductItem *product = m_dm.Products->FindProduct(symbol);
     if (!product)
         return;
-    m_chart->OpenProduct(
-        {m_dm.Products->NameOf(*product), product->Symbol, product->DSymbol, product->Digit},
-        m_chart->Period(), product->Bid, product->Ask);
+    m_chart->OpenProduct(chartProduct(*product), m_chart->Period(), product->Bid, product->Ask);
     Q_EMIT ChartRequested(product->Symbol);
+}
+
+ChartProduct TfrmExplorer::chartProduct(const TProductItem &product) const
+{
+    return {m_dm.Products->NameOf(product), product.Symbol, product.DSymbol, product.Digit,
+            product.DAmount};
 }

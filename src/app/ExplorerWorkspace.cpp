@@ -103,8 +103,7 @@ bool TfrmExplorer::RestoreChartPages()
                 continue; // a product no longer offered
             found->AssignTo(product);
         }
-        m_chart->OpenProduct({product.sName, product.Symbol, product.DSymbol, product.Digit},
-                             state.period, product.Bid, product.Ask);
+        m_chart->OpenProduct(chartProduct(product), state.period, product.Bid, product.Ask);
         TfrmStockChart *frame = m_chart->Pages()->ActiveFrame();
         if (!frame)
             continue;

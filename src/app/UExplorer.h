@@ -9,6 +9,8 @@
 #include <optional>
 
 class TChartArea;
+class TProductItem;
+struct ChartProduct;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -133,6 +135,8 @@ private:
     void SymbolSelected(const QString &symbol);
     void SymbolTrade(const QString &symbol, TTradeType side);
     void OpenChart(const QString &symbol);
+    // A chart page's product: its name in the terminal's language, its decimals and lot.
+    ChartProduct chartProduct(const TProductItem &product) const;
     void BankTransfer();
     void createAccountToolActions();
     void StartTool(const QString &key, const QString &defaultProgram);

@@ -1,5 +1,6 @@
 #include "charts/AccountLines.h"
 
+#include "foundation/ToolsNumbers.h"
 #include "model/UCustBillItem.h"
 
 namespace {
@@ -18,17 +19,21 @@ void levels(QVector<AccountLine> &out, const TCustBillItem &b, int digits,
 } // namespace
 
 QVector<AccountLine> AccountLinesOf(const TCustBills *positions, const TCustBills *pending,
-                                    const QString &symbol, int digits, const AccountLineTexts &t)
+                                    const QString &symbol, int digits, int lotAmount,
+                                    const AccountLineTexts &t)
 {
     QVector<AccountLine> out;
     digits = qBound(0, digits, 10);
+    auto lots = [lotAmount](const TCustBillItem &b) {
+        const double amount = double(b.Amount) - b.CloseAmount;
+        return LotsText(lotAmount != 0 ? amount / lotAmount : 0, false);
+    };
     if (positions) {
         positions->ForEachBillOfSymbol(symbol, [&](const TCustBillItem &b) {
             const QString profit =
                 (b.MTMpl > 0 ? QStringLiteral("+") : QString()) + QString::number(b.MTMpl, 'f', 2);
-            out.append(
-                {AccountLine::Position, b.BillId, b.OpenPrice, b.isBuy(),
-                 t.position.arg(b.isBuy() ? t.buy : t.sell).arg(b.Qty - b.CloseQty).arg(profit)});
+            out.append({AccountLine::Position, b.BillId, b.OpenPrice, b.isBuy(),
+                        t.position.arg(b.isBuy() ? t.buy : t.sell).arg(lots(b)).arg(profit)});
             levels(out, b, digits, t);
         });
     }
@@ -36,7 +41,7 @@ QVector<AccountLine> AccountLinesOf(const TCustBills *positions, const TCustBill
         pending->ForEachBillOfSymbol(symbol, [&](const TCustBillItem &b) {
             out.append({AccountLine::Pending, b.BillId, b.OpenPrice, b.isBuy(),
                         t.pending.arg(b.isBuy() ? t.buy : t.sell)
-                            .arg(b.Qty - b.CloseQty)
+                            .arg(lots(b))
                             .arg(QString::number(b.OpenPrice, 'f', digits))});
             levels(out, b, digits, t);
         });

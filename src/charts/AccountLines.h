@@ -36,8 +36,8 @@ struct AccountLineTexts
     QString limit = QStringLiteral("止盈 %1");
 };
 
-// The lines of symbol's bills, prices with digits decimals. Either list may be
-// missing.
+// The lines of symbol's bills, prices with digits decimals, sizes in lots of
+// lotAmount units. Either list may be missing.
 QVector<AccountLine> AccountLinesOf(const TCustBills *positions, const TCustBills *pending,
-                                    const QString &symbol, int digits,
+                                    const QString &symbol, int digits, int lotAmount,
                                     const AccountLineTexts &texts = {});

@@ -199,8 +199,8 @@ void TfrmStockChart::showAccount()
         text(u"AccountBuy"_s, d.buy),           text(u"AccountSell"_s, d.sell),
         text(u"AccountPosition"_s, d.position), text(u"AccountPending"_s, d.pending),
         text(u"AccountStop"_s, d.stop),         text(u"AccountLimit"_s, d.limit)};
-    m_chart->SetAccountLines(
-        AccountLinesOf(m_positions, m_pending, m_product.Symbol, m_product.Digit, texts));
+    m_chart->SetAccountLines(AccountLinesOf(m_positions, m_pending, m_product.Symbol,
+                                            m_product.Digit, m_product.DAmount, texts));
 }
 
 ChartPageState TfrmStockChart::State() const

@@ -23,6 +23,7 @@ struct ChartProduct
     QString Symbol;  // quotes are matched against it
     QString DSymbol; // the chart data server's symbol
     int Digit = 2;
+    int DAmount = 0; // units in a lot
 };
 
 // The chart control's look in the terminal.

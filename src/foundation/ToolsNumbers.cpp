@@ -189,3 +189,10 @@ int IndexOfListValue(const QStringList &list, double value)
     }
     return list.isEmpty() ? -1 : 0;
 }
+
+QString LotsText(double lots, bool asMoney)
+{
+    const int decimals = lots < 0.1 ? 2 : 1;
+    return asMoney ? FormatAmount(decimals, false, QString(), lots)
+                   : FormatPrice(decimals, false, QString(), lots);
+}

@@ -8,6 +8,8 @@
 // numbers the dialogs offer.
 QString FormatAmount(int decimals, bool blankIfZero, const QString &prefix, double value);
 QString FormatPrice(int decimals, bool blankIfZero, const QString &prefix, double value);
+// Lots with 2 decimals below 0.1, else 1; money text (separators) or price text.
+QString LotsText(double lots, bool asMoney);
 int DigitsOfUnit(double unit);
 bool SameValue6(double a, double b);
 int CompareValue4(double a, double b);

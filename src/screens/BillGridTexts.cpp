@@ -40,13 +40,6 @@ double lotsOf(const TProductItem &product, double amount)
 
 } // namespace
 
-QString LotsText(double lots, bool asMoney)
-{
-    const int decimals = lots < 0.1 ? 2 : 1;
-    return asMoney ? FormatAmount(decimals, false, QString(), lots)
-                   : FormatPrice(decimals, false, QString(), lots);
-}
-
 QString AmountLots(const TProductItem &product, double amount)
 {
     return LotsText(lotsOf(product, amount), false);

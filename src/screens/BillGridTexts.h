@@ -14,8 +14,6 @@ namespace BillGridTexts {
 
 constexpr int Columns = 13;
 
-// Lots with 2 decimals below 0.1, else 1; money text (separators) or price text.
-QString LotsText(double lots, bool money);
 // The lots of amount units of product, as LotsText writes them.
 QString AmountLots(const TProductItem &product, double amount);
 // "yyyy.mm.dd hh:nn:ss" (positions, pending orders); empty for 0.

@@ -499,6 +499,8 @@ TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
         b->itype = buy ? TCustBillItem::Buy : TCustBillItem::Sell;
         b->Qty = 3;
         b->CloseQty = 1;
+        b->Amount = 30;
+        b->CloseAmount = 10;
         b->OpenPrice = open;
         b->Stop = stop;
         b->Limit = limit;
@@ -507,7 +509,8 @@ TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
     add(positions, u"P1"_s, u"XAUUSD"_s, true, 2000.5, 1990, 2020);
     add(positions, u"P2"_s, u"EURUSD"_s, false, 1.1, 0, 0); // another symbol
     add(pending, u"E1"_s, u"xauusd"_s, false, 2010, 2015, 0);
-    const QVector<AccountLine> lines = AccountLinesOf(&positions, &pending, u"XAUUSD"_s, 2);
+    // 20 units of 100 a lot left: 0.2 lots, not the 2 quantity steps
+    const QVector<AccountLine> lines = AccountLinesOf(&positions, &pending, u"XAUUSD"_s, 2, 100);
     struct Expected
     {
         AccountLine::Kind kind;
@@ -515,10 +518,10 @@ TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
         double price;
         QString text;
     } const expected[] = {
-        {AccountLine::Position, u"P1"_s, 2000.5, u"买 2手 +12.50"_s},
+        {AccountLine::Position, u"P1"_s, 2000.5, u"买 0.2手 +12.50"_s},
         {AccountLine::Stop, u"P1"_s, 1990, u"止损 1990.00"_s},
         {AccountLine::Limit, u"P1"_s, 2020, u"止盈 2020.00"_s},
-        {AccountLine::Pending, u"E1"_s, 2010, u"挂单 卖 2手 @2010.00"_s},
+        {AccountLine::Pending, u"E1"_s, 2010, u"挂单 卖 0.2手 @2010.00"_s},
         {AccountLine::Stop, u"E1"_s, 2015, u"止损 2015.00"_s},
     };
     ASSERT_EQ(lines.size(), std::size(expected));

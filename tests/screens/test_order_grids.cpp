@@ -1,5 +1,6 @@
 // The order, pending, history and account grids as models: row texts, the rows a
 // quote touches, double-clicks and the selection that follows the bill.
+#include "foundation/ToolsNumbers.h"
 #include "foundation/ToolsTime.h"
 #include "model/ListChange.h"
 #include "model/TCustHistorys.h"
@@ -102,8 +103,8 @@ TEST_F(OrderGridsTest, PositionRowTexts)
                 {0.1, u"0.1", u"0.1"},
                 {1500, u"1500.0", u"1,500.0"}};
     for (const auto &c : lots) {
-        EXPECT_EQ(BillGridTexts::LotsText(c.lots, false), QString::fromUtf16(c.price));
-        EXPECT_EQ(BillGridTexts::LotsText(c.lots, true), QString::fromUtf16(c.money));
+        EXPECT_EQ(LotsText(c.lots, false), QString::fromUtf16(c.price));
+        EXPECT_EQ(LotsText(c.lots, true), QString::fromUtf16(c.money));
     }
 }
 
