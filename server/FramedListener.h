@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QTcpServer;
 class ServerSession;
@@ -26,6 +27,11 @@ public:
     // a new one is closed at once, so the ones already served keep their share.
     static void setConnectionLimit(int max);
     static int openConnections();
+    // Hands each accepted connection over as its descriptor, counted as open,
+    // for a session made on another thread; that session ends the count with
+    // countClosed (once its socket is gone).
+    void handOff(std::function<void(qintptr)> take);
+    static void countClosed();
 
 Q_SIGNALS:
     // The session belongs to this listener; it deletes itself when it closes.
