@@ -10,8 +10,20 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+// Quotes yield to orders when the cores are short: an I/O thread runs at a
+// lower priority than the trading thread (a nice value per thread on Linux).
+constexpr int IoThreadNiceStep = 4;
+
+void lowerThisThread()
+{
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    setpriority(PRIO_PROCESS, id_t(gettid()), std::min(19, nice + IoThreadNiceStep));
+}
 
 // Runs call on fanout's thread: at once when that is this one.
 template <typename Call> void onThreadOf(QuoteFanout *fanout, Call call)
@@ -31,6 +43,7 @@ QuoteService::QuoteService(Market &market, int ioThreads, QObject *parent)
         thread->setObjectName(QStringLiteral("quote-io-%1").arg(i));
         auto *fanout = new QuoteFanout;
         fanout->moveToThread(thread);
+        connect(thread, &QThread::started, fanout, &lowerThisThread, Qt::DirectConnection);
         thread->start();
         m_threads.append(thread);
         m_fanouts.append(fanout);
