@@ -8,7 +8,10 @@
 
 #include <QTcpSocket>
 
-QuoteFanout::QuoteFanout(QObject *parent) : QObject(parent) {}
+QuoteFanout::QuoteFanout(int sliceSessions, QObject *parent)
+    : QObject(parent), m_sliceSessions(std::max(1, sliceSessions))
+{
+}
 
 QuoteFanout::~QuoteFanout() = default;
 
@@ -68,7 +71,7 @@ void QuoteFanout::serveSlice()
         m_targets = m_sessions;
         m_next = 0;
     }
-    const qsizetype end = std::min<qsizetype>(m_next + SliceSessions, m_targets.size());
+    const qsizetype end = std::min<qsizetype>(m_next + m_sliceSessions, m_targets.size());
     for (; m_next < end; ++m_next)
         if (ServerSession *session = m_targets.at(m_next)) {
             if (m_beforeWrite)

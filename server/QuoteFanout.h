@@ -13,10 +13,12 @@
 class ServerSession;
 
 // The quote sessions of one thread (an I/O thread, or the engine's when there
-// are none). A batch comes with its frames built once for every session; they
-// are written in slices of SliceSessions with the thread's event loop served
-// between two slices, so a request that arrives mid-broadcast waits for one
-// slice, not for every session. A session that reads slower than the quotes
+// are none). A batch comes with its frames built once for every session; on the
+// engine's thread they are written in slices of SliceSessions with the event
+// loop served between two slices, so a request that arrives mid-broadcast waits
+// for one slice, not for every session. An I/O thread serves nothing that
+// waits: it writes a batch whole, which spares it a poll of all its sockets per
+// slice. A session that reads slower than the quotes
 // come gets only the newest quote of each symbol once it catches up. Every
 // public function but sessionCount runs on the fan-out's own thread.
 class QuoteFanout final : public QObject
@@ -31,7 +33,8 @@ public:
     static constexpr qint64 MaxQueuedBytes = 1024 * 1024;
     static constexpr int SendBufferBytes = 64 * 1024;
 
-    explicit QuoteFanout(QObject *parent = nullptr);
+    // sliceSessions: the sessions written between two turns of the event loop.
+    explicit QuoteFanout(int sliceSessions, QObject *parent = nullptr);
     ~QuoteFanout() override;
 
     // A new connection's socket; it gets the newest quote of every product first.
@@ -62,6 +65,7 @@ private:
     QList<QPointer<ServerSession>> m_sessions;
     QHash<ServerSession *, QMap<QString, TTickData>> m_held; // by symbol
     std::atomic<int> m_count = 0;
+    int m_sliceSessions = SliceSessions;
     // The batch being written, the sessions it goes to, the next one's index;
     // batches that come meanwhile are joined into the next.
     Batch m_current;

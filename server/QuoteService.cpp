@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ QuoteService::QuoteService(Market &market, int ioThreads, QObject *parent)
     for (int i = 0; i < ioThreads; ++i) {
         auto *thread = new QThread(this);
         thread->setObjectName(QStringLiteral("quote-io-%1").arg(i));
-        auto *fanout = new QuoteFanout;
+        auto *fanout = new QuoteFanout(std::numeric_limits<int>::max());
         fanout->moveToThread(thread);
         connect(thread, &QThread::started, fanout, &lowerThisThread, Qt::DirectConnection);
         thread->start();
@@ -49,7 +50,7 @@ QuoteService::QuoteService(Market &market, int ioThreads, QObject *parent)
         m_fanouts.append(fanout);
     }
     if (m_fanouts.isEmpty())
-        m_fanouts.append(new QuoteFanout(this));
+        m_fanouts.append(new QuoteFanout(QuoteFanout::SliceSessions, this));
     m_batch = new QTimer(this);
     m_batch->setTimerType(Qt::PreciseTimer);
     connect(m_batch, &QTimer::timeout, this, &QuoteService::flush);
