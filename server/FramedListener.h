@@ -21,7 +21,7 @@ public:
     // Port 0 lets the kernel pick; false with the reason when the port is taken.
     bool listen(const QString &address, int port, QString &error);
     int port() const;
-    // Closes every open session of this port.
+    // Closes every open session of this port (not those handed off).
     void closeAll();
     // Connections open on every listener of the process together; beyond max
     // a new one is closed at once, so the ones already served keep their share.
