@@ -151,4 +151,32 @@ TEST(QuoteFanout, AnOrderIsAnsweredBetweenTheSlicesOfABroadcast)
         ::close(fd);
 }
 
+TEST(QuoteFanout, TheBatchIntervalGrowsWithTheClientsFrom10To50Ms)
+{
+    const QList<QPair<int, int>> cases{{0, 10},    {250, 10},  {500, 20},
+                                       {1000, 40}, {1250, 50}, {10000, 50}};
+    for (const auto &[clients, ms] : cases)
+        EXPECT_EQ(QuoteService::BatchIntervalMs(clients), ms) << clients;
+}
+
+TEST(QuoteFanout, IoThreadsOptionTakesZeroTo256)
+{
+    const QList<QPair<QString, int>> cases{{u"0"_s, 0},   {u"3"_s, 3},    {u"256"_s, 256},
+                                           {u"-1"_s, -2}, {u"257"_s, -2}, {u"x"_s, -2}};
+    for (const auto &[value, threads] : cases) {
+        ServerOptions o;
+        QString error;
+        const bool ok = o.parse({u"qvxserver"_s, u"--io-threads"_s, value}, error);
+        EXPECT_EQ(ok, threads >= 0) << value.toStdString();
+        if (ok)
+            EXPECT_EQ(o.ioThreads, threads);
+        else
+            EXPECT_TRUE(error.startsWith(u"--io-threads"_s)) << error.toStdString();
+    }
+    ServerOptions defaults;
+    QString error;
+    ASSERT_TRUE(defaults.parse({u"qvxserver"_s}, error));
+    EXPECT_EQ(defaults.ioThreads, -1); // one a core
+}
+
 } // namespace
