@@ -22,6 +22,7 @@ void QuoteFanout::adopt(qintptr descriptor, const QList<TTickData> &snapshot)
         DebugLogFmt("Quote connection dropped: %s", socket->errorString());
         delete socket;
         FramedListener::countClosed();
+        --m_count;
         return;
     }
     auto *session = new ServerSession(socket, true, this);
@@ -39,7 +40,6 @@ void QuoteFanout::add(ServerSession *session, const QList<TTickData> &snapshot)
     // read; held back here, only the newest quote of each symbol waits.
     session->setSendBuffer(SendBufferBytes);
     m_sessions.append(session);
-    ++m_count;
     connect(session, &ServerSession::closed, this, [this, session] {
         m_sessions.removeAll(session);
         m_held.remove(session);

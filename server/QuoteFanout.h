@@ -37,12 +37,14 @@ public:
     explicit QuoteFanout(int sliceSessions, QObject *parent = nullptr);
     ~QuoteFanout() override;
 
-    // A new connection's socket; it gets the newest quote of every product first.
+    // Counts a connection on its way to adopt, from any thread.
+    void reserve() { ++m_count; }
+    // A reserved connection's socket; it gets the newest quote of every product first.
     void adopt(qintptr descriptor, const QList<TTickData> &snapshot);
     // frames: the ticks' frames, in order, built once for all fan-outs.
     void broadcast(const QList<QByteArray> &frames, const QList<TTickData> &ticks);
     void dropAll();
-    // Safe from any thread.
+    // The sessions and those reserved; safe from any thread.
     int sessionCount() const { return m_count; }
     // Called before each session's write of a batch: a scripted slow writer in
     // the tests, nothing otherwise.

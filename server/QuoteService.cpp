@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,6 +20,8 @@ namespace {
 // Quotes yield to orders when the cores are short: an I/O thread runs at a
 // lower priority than the trading thread (a nice value per thread on Linux).
 constexpr int IoThreadNiceStep = 4;
+// Connections fill the I/O threads this many at a time before the next one joins.
+constexpr int SessionsPerThread = 250;
 
 void lowerThisThread()
 {
@@ -104,8 +107,15 @@ int QuoteService::BatchIntervalMs(int clients)
 
 void QuoteService::onConnection(qintptr descriptor)
 {
-    // Round robin: the connections of a restart spread evenly.
-    QuoteFanout *fanout = m_fanouts.at(m_nextFanout++ % m_fanouts.size());
+    // The fewest sessions of the threads in use: a thread is woken for each
+    // batch, which pays only once it writes a few hundred connections.
+    const int inUse = std::clamp((sessionCount() + SessionsPerThread) / SessionsPerThread, 1,
+                                 int(m_fanouts.size()));
+    QuoteFanout *fanout = *std::min_element(m_fanouts.cbegin(), m_fanouts.cbegin() + inUse,
+                                            [](const QuoteFanout *a, const QuoteFanout *b) {
+                                                return a->sessionCount() < b->sessionCount();
+                                            });
+    fanout->reserve();
     const QList<TTickData> snapshot = m_market.snapshot();
     onThreadOf(fanout, [fanout, descriptor, snapshot] { fanout->adopt(descriptor, snapshot); });
 }
@@ -141,8 +151,11 @@ void QuoteService::flush()
         const qsizetype n = std::min<qsizetype>(MaxRecordsPerFrame, ticks.size() - from);
         frames.append(EncodeFrame(buildPayload(ticks.constData() + from, n), true));
     }
+    // A thread without sessions is left asleep; one with a connection on its way
+    // gets the batch after it.
     for (QuoteFanout *fanout : m_fanouts)
-        onThreadOf(fanout, [fanout, frames, ticks] { fanout->broadcast(frames, ticks); });
+        if (fanout->sessionCount() > 0)
+            onThreadOf(fanout, [fanout, frames, ticks] { fanout->broadcast(frames, ticks); });
 }
 
 QString QuoteService::changesText() const

@@ -58,7 +58,6 @@ private:
     FramedListener *m_listener = nullptr;
     QList<QThread *> m_threads;
     QList<QuoteFanout *> m_fanouts;
-    qsizetype m_nextFanout = 0;
     QList<TTickData> m_pending;
     QTimer *m_batch = nullptr;
     struct Changes
