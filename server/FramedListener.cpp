@@ -6,13 +6,49 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <atomic>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 int connectionLimit = 4096;
-int connectionsOpen = 0;
+// Sessions on the I/O threads end their count there.
+std::atomic<int> connectionsOpen = 0;
+
+bool refuseBeyondLimit()
+{
+    if (connectionsOpen < connectionLimit)
+        return false;
+    // A flood of them logs one line in a thousand.
+    static int refused = 0;
+    if (refused++ % 1000 == 0)
+        DebugLogFmt("Connection refused: %d open (%d refused so far)", int(connectionsOpen),
+                    refused);
+    return true;
+}
+
+// Gives the descriptor of each connection to a taker when there is one.
+class HandOffServer final : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+    std::function<void(qintptr)> take;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!take) {
+            QTcpServer::incomingConnection(descriptor);
+        } else if (refuseBeyondLimit()) {
+            ::close(int(descriptor));
+        } else {
+            ++connectionsOpen;
+            take(descriptor);
+        }
+    }
+};
 
 } // namespace
 
@@ -26,9 +62,19 @@ int FramedListener::openConnections()
     return connectionsOpen;
 }
 
+void FramedListener::countClosed()
+{
+    --connectionsOpen;
+}
+
+void FramedListener::handOff(std::function<void(qintptr)> take)
+{
+    static_cast<HandOffServer *>(m_server)->take = std::move(take);
+}
+
 FramedListener::FramedListener(QObject *parent) : QObject(parent)
 {
-    m_server = new QTcpServer(this);
+    m_server = new HandOffServer(this);
     // Every terminal reconnects at once after a restart; the default queue of 50
     // would make most of them wait out the SYN retries.
     m_server->setListenBacklogSize(1024);
@@ -59,12 +105,7 @@ int FramedListener::port() const
 void FramedListener::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        if (connectionsOpen >= connectionLimit) {
-            // A flood of them logs one line in a thousand.
-            static int refused = 0;
-            if (refused++ % 1000 == 0)
-                DebugLogFmt("Connection from %s refused: %d open (%d refused so far)",
-                            socket->peerAddress().toString(), connectionsOpen, refused);
+        if (refuseBeyondLimit()) {
             socket->abort();
             socket->deleteLater();
             continue;

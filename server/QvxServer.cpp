@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 #include <QTimer>
 #include <cmath>
 
@@ -88,7 +89,8 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes,
                                options.registrationsPerHour, this);
     m_trade->setAlerts(m_alerts.get(), m_trailing);
-    m_quotes = new QuoteService(*m_market, this);
+    m_quotes = new QuoteService(
+        *m_market, options.ioThreads < 0 ? QThread::idealThreadCount() : options.ioThreads, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
         !m_quotes->listen(options.address, options.tickPort, error) ||

@@ -48,6 +48,7 @@ public:
     Market &market() { return *m_market; }
     AccountBook &book() { return *m_book; }
     TradingEngine &engine() { return *m_engine; }
+    QuoteService &quotes() { return *m_quotes; }
     // Answers one operator command with one line.
     QString command(const QString &line);
 

@@ -70,6 +70,8 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
               u"Practice accounts one address may open in an hour (default 20)."_s),
         value(u"max-connections"_s,
               u"Connections on the three ports together; newer ones are refused (default 4096)."_s),
+        value(u"io-threads"_s, u"Threads writing the quote streams; 0 = on the trading "
+                               "thread (default: one a core)."_s),
         value(u"alerts-per-account"_s,
               u"Active price alerts one account may hold (default 200)."_s),
         QCommandLineOption(u"no-alerts"_s,
@@ -113,6 +115,13 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
         return false;
     alerts = !parser.isSet(u"no-alerts"_s);
     bool ok = true;
+    if (parser.isSet(u"io-threads"_s)) {
+        ioThreads = parser.value(u"io-threads"_s).toInt(&ok);
+        if (!ok || ioThreads < 0 || ioThreads > 256) {
+            error = u"--io-threads: a whole number from 0 to 256"_s;
+            return false;
+        }
+    }
     if (parser.isSet(u"random-start"_s))
         randomStart = parser.value(u"random-start"_s).toULongLong(&ok);
     if (!ok) {

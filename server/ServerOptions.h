@@ -21,6 +21,7 @@ struct ServerOptions
     ServerStore::Durability durability = ServerStore::Durability::Full;
     int registrationsPerHour = 20; // practice accounts one source address may open
     int maxConnections = 4096;     // on the three ports together
+    int ioThreads = -1;            // quote port threads; -1: one a core, 0: none
     bool alerts = true;            // price alerts and trailing stops, named in ServerFeatures
     int alertsPerAccount = 200;    // active alerts one account may hold
     QString helpText;              // set when --help was given: print it and stop
