@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -44,16 +45,32 @@ void fillProducts(TProducts &products)
     }
 }
 
-TTickData quote(int which)
+TTickData quote(int which, int row = ProductCount - 1)
 {
     TTickData t;
-    t.setSymbol(symbolName(ProductCount - 1)); // the last row: the longest search
+    t.setSymbol(symbolName(row));
     t.Bid = which ? 1.20503 : 1.20511;
     t.Ask = t.Bid + 0.0002;
     t.Direction = which ? 1 : 2;
     t.Time = 1700000000 + which;
     return t;
 }
+
+// Counts a widget's paint events and the pixels they cover.
+class PaintCounter final : public QObject
+{
+public:
+    qint64 paints = 0, pixels = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
 
 // The grid with its view on screen, as in the main window.
 struct GridOnScreen
@@ -76,15 +93,23 @@ struct GridOnScreen
 void BM_QuoteToGridRow(benchmark::State &state)
 {
     GridOnScreen s;
-    const TTickData quotes[2] = {quote(0), quote(1)};
+    PaintCounter counter;
+    s.view.viewport()->installEventFilter(&counter);
+    const int row = int(state.range(0));
+    const TTickData quotes[2] = {quote(0, row), quote(1, row)};
     int which = 0;
     for (auto _ : state) {
         s.grid.UpdateTick(quotes[which]);
         QApplication::processEvents(); // paints the changed row
         which ^= 1;
     }
+    // Every quote painted, and no more than its row's changed cells.
+    const double count = double(state.iterations());
+    state.counters["paints/quote"] = double(counter.paints) / count;
+    state.counters["px/quote"] = double(counter.pixels) / count;
 }
-BENCHMARK(BM_QuoteToGridRow);
+// A row amid others (its neighbours must not be painted again) and the last row.
+BENCHMARK(BM_QuoteToGridRow)->Arg(ProductCount / 2)->Arg(ProductCount - 1);
 
 // The model's share alone: find the row, format three prices, announce one row.
 void BM_QuoteToGridModel(benchmark::State &state)
@@ -238,8 +263,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return runWithRatios(argc, argv,
-                         {{"BM_QuoteToGridRow", "BM_RefreshWholeGrid"},
-                          {"BM_QuoteToGridModel", "BM_QuoteToGridRow"},
+                         {{"BM_QuoteToGridRow/25", "BM_RefreshWholeGrid"},
+                          {"BM_QuoteToGridModel", "BM_QuoteToGridRow/25"},
                           {"BM_QuoteToTile", "BM_FillTilePicture"},
                           {"BM_AccountLine", "BM_RecalcOnly"},
                           {"BM_AccountLine", "BM_AccountLineRichText"}});

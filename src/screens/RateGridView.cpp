@@ -5,6 +5,7 @@
 #include "screens/UKWRateGrid.h"
 #include "widgets/Palettes.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -229,6 +230,21 @@ TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
         style = new GridStyle;
     style->setParent(qApp);
     setStyle(style);
+}
+
+void TKWGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                              const QList<int> &roles)
+{
+    // Qt's update of a changed row reaches a pixel into the next one, whose cells are
+    // then painted anew: a quote's row updates only its own changed cells.
+    if (topLeft.row() != bottomRight.row() || !isVisible() || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QRect cells;
+    for (int c = topLeft.column(); c <= bottomRight.column(); ++c)
+        cells |= visualRect(topLeft.siblingAtColumn(c));
+    viewport()->update(cells & viewport()->rect());
 }
 
 void TKWGridView::SetGrid(TKWColGrid *grid)

@@ -66,6 +66,10 @@ public:
     // The header as saved, the code column's switch following it.
     void RestoreHeader(const QByteArray &state);
 
+protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles) override;
+
 private:
     TKWColGrid *m_grid = nullptr;
     QAction *m_codeColumn = nullptr;

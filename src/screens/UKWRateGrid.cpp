@@ -14,8 +14,10 @@ using namespace Qt::StringLiterals;
 FlickerRepaint FlickerStep(int &direction, int &countdown)
 {
     if (direction == 0) {
+        // A level quote is shown inverted too: its prices are painted back once.
+        const bool inverted = countdown >= TKWRateGrid::InvertedFrom;
         countdown = 0;
-        return FlickerRepaint::None;
+        return inverted ? FlickerRepaint::Prices : FlickerRepaint::None;
     }
     countdown = qMax(countdown - TKWRateGrid::FlickerMs, 200);
     if (countdown > 4199)

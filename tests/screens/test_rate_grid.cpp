@@ -72,6 +72,7 @@ TEST(FlickerStep, CountdownTable)
         {-1, 600, 0, 200, FlickerRepaint::ArrowAndPrices},
         {1, 100, 0, 200, FlickerRepaint::ArrowAndPrices}, // never below 200
         {0, 3000, 0, 0, FlickerRepaint::None},            // a level row has no countdown
+        {0, 5200, 0, 0, FlickerRepaint::Prices},          // but its inverted prices end
     };
     for (const Case &c : cases) {
         int direction = c.direction, countdown = c.countdown;

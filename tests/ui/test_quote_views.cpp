@@ -25,12 +25,17 @@
 #include "screens/UKWRateGrid.h"
 #include "screens/UKWRatePanel.h"
 #include "session/UAppDM.h"
+#include "widgets/Palettes.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QTableView>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -209,4 +214,71 @@ TEST(QuoteViews, AnUntradableTileIsGreyedWithStop)
     EXPECT_GT(count(live, bidBox, Qt::white), 0);
     EXPECT_EQ(count(stopped, bidBox, Qt::white), 0);
     EXPECT_GT(count(stopped, bidBox, olive), 0);
+}
+
+// What a quote paints into the window (only the changed cells) must be what a
+// whole repaint of the grid shows: nothing of the neighbouring rows or the empty
+// area left unpainted or painted over, in both palettes, fresh, selected and stale.
+TEST(QuoteViews, AQuotePaintsWhatAWholeRepaintShows)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ApplyPalette(dark);
+        TProducts products;
+        for (int i = 0; i < 6; ++i) {
+            TProductItem *p = addProduct(products, u"SYM%1"_s.arg(i), 1);
+            p->State = i == 4 ? 0 : 1;
+            p->Bid = 1.2;
+            p->Ask = 1.2002;
+        }
+        TKWRateGrid grid;
+        TKWGridView view;
+        view.SetGrid(&grid);
+        view.ApplyRateGridLook(false);
+        grid.SetProducts(&products);
+        view.resize(400, 260); // room below the rows
+        view.show();
+        QApplication::processEvents();
+        const auto onScreen = [&] {
+            QApplication::processEvents();
+            return view.screen()
+                ->grabWindow(view.winId())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto whole = [&] {
+            return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto quote = [&](const QString &symbol, double bid, quint8 direction) {
+            TTickData t = makeTick(symbol, bid, bid + 0.0002);
+            t.Direction = direction; // 1 rising, 2 falling, 0 level
+            grid.UpdateTick(t);
+        };
+        const struct
+        {
+            const char *step;
+            std::function<void()> act;
+        } steps[] = {
+            {"rising quote", [&] { quote(u"SYM2"_s, 1.20511, 1); }},
+            {"falling quote", [&] { quote(u"SYM3"_s, 1.20403, 2); }},
+            {"selected row", [&] { view.selectRow(2); }},
+            {"quote on the selected row", [&] { quote(u"SYM2"_s, 1.20611, 2); }},
+            {"level quote on an untradable row", [&] { quote(u"SYM4"_s, 1.3, 0); }},
+            {"last row", [&] { quote(u"SYM5"_s, 1.3, 1); }},
+            {"flicker ends",
+             [&] {
+                 for (int i = 0; i < 12; ++i)
+                     grid.FlickerTimer();
+             }},
+            {"stale", [&] { grid.SetStale(true); }},
+            {"quote while stale", [&] { quote(u"SYM1"_s, 1.1, 1); }},
+        };
+        for (const auto &s : steps) {
+            s.act();
+            const QImage painted = onScreen();
+            EXPECT_FALSE(painted.isNull()) << s.step;
+            EXPECT_TRUE(painted == whole()) << s.step;
+        }
+    }
+    ApplyPalette(false);
 }
