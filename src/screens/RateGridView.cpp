@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPolygon>
@@ -186,16 +187,20 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         textRect.setLeft(cell.left() + 18);
     }
     const bool bold = index.data(TKWAccountInfoGrid::TitleRole).toBool();
-    QFont font = option.font;
-    font.setBold(bold);
     p->setPen(foreground);
     const int data = index.data(Qt::TextAlignmentRole).toInt();
     const int align = data ? data : int(Qt::AlignLeft | Qt::AlignVCenter);
     const QString text = index.data(Qt::DisplayRole).toString();
     TGlyphText &glyphs = m_glyphs[bold];
-    glyphs.SetFont(font);
+    // The view's font is shared by every cell: a copy made bold only when it changes.
+    if (!glyphs.Made() || option.font != m_glyphFonts[bold]) {
+        m_glyphFonts[bold] = option.font;
+        QFont font = option.font;
+        font.setBold(bold);
+        glyphs.SetFont(font);
+    }
     if (!glyphs.Draw(*p, textRect, align, text)) {
-        p->setFont(font);
+        p->setFont(glyphs.Font());
         p->drawText(textRect, align, text);
     }
 }
@@ -225,11 +230,34 @@ TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrap(false);
     setShowGrid(false); // the delegate draws each cell's grid lines
+    // The viewport's background is filled only outside the cells (paintEvent).
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     static QPointer<GridStyle> style;
     if (!style)
         style = new GridStyle;
     style->setParent(qApp);
     setStyle(style);
+}
+
+QRect TKWGridView::cellsArea() const
+{
+    const QHeaderView *columns = horizontalHeader();
+    const QHeaderView *rows = verticalHeader();
+    if (isRightToLeft() || columns->count() == 0 || rows->count() == 0)
+        return {};
+    return QRect(-columns->offset(), -rows->offset(), columns->length(), rows->length());
+}
+
+void TKWGridView::paintEvent(QPaintEvent *event)
+{
+    const QRegion outside = event->region() - cellsArea();
+    if (!outside.isEmpty()) {
+        QPainter p(viewport());
+        const QBrush &base = viewport()->palette().brush(viewport()->backgroundRole());
+        for (const QRect &r : outside)
+            p.fillRect(r, base);
+    }
+    QTableView::paintEvent(event);
 }
 
 void TKWGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -35,6 +35,7 @@ private:
 
     // Figures are drawn from glyph tables, regular and bold, without text layout.
     mutable TGlyphText m_glyphs[2];
+    mutable QFont m_glyphFonts[2]; // the fonts of the cells each table was made for
     mutable QPixmap m_arrows[3];
     mutable QRgb m_arrowRising = 0, m_arrowFalling = 0;
     mutable qreal m_arrowScale = 0;
@@ -67,10 +68,14 @@ public:
     void RestoreHeader(const QByteArray &state);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles) override;
 
 private:
+    // The viewport's part the cells cover, each filled whole by the delegate.
+    QRect cellsArea() const;
+
     TKWColGrid *m_grid = nullptr;
     QAction *m_codeColumn = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QVarLengthArray>
 
 void TGlyphText::SetFont(const QFont &font)
 {
@@ -50,21 +51,19 @@ qreal TGlyphText::Width(const QString &text) const
 
 void TGlyphText::DrawAt(QPainter &p, const QPointF &origin, const QString &text) const
 {
-    QList<quint32> glyphs;
-    QList<QPointF> positions;
-    glyphs.reserve(text.size());
-    positions.reserve(text.size());
+    // The run borrows these arrays: no list is allocated per text.
+    QVarLengthArray<quint32, 32> glyphs(text.size());
+    QVarLengthArray<QPointF, 32> positions(text.size());
     qreal x = 0;
-    for (const QChar c : text) {
-        const size_t i = c.unicode() - First;
-        glyphs.append(m_glyphs[i]);
-        positions.append(QPointF(x, 0));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const size_t i = text[k].unicode() - First;
+        glyphs[k] = m_glyphs[i];
+        positions[k] = QPointF(x, 0);
         x += m_advances[i];
     }
     QGlyphRun run;
     run.setRawFont(m_raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
+    run.setRawData(glyphs.constData(), positions.constData(), int(text.size()));
     p.drawGlyphRun(origin, run);
 }
 

@@ -19,6 +19,7 @@ public:
     // Makes the table when font differs from the one it was made for.
     void SetFont(const QFont &font);
     const QFont &Font() const { return m_font; }
+    bool Made() const { return m_made; }
     qreal Ascent() const { return m_ascent; }
     qreal Descent() const { return m_descent; }
     // Whether every character of text is in the table.
