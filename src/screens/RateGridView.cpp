@@ -269,9 +269,13 @@ void TKWGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bot
         QTableView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
+    // From the headers alone (these grids have no spans): no model call per cell.
     QRect cells;
+    const int row = topLeft.row();
     for (int c = topLeft.column(); c <= bottomRight.column(); ++c)
-        cells |= visualRect(topLeft.siblingAtColumn(c));
+        if (!isColumnHidden(c))
+            cells |= QRect(columnViewportPosition(c), rowViewportPosition(row), columnWidth(c),
+                           rowHeight(row));
     viewport()->update(cells & viewport()->rect());
 }
 
