@@ -3,12 +3,14 @@
 #include "FramedListener.h"
 #include "ServerSession.h"
 #include "foundation/USysDebugLog.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 
 #include <QTcpSocket>
 
 SessionEnd::~SessionEnd() = default;
 
-void SessionEnd::adopt(qintptr descriptor, QObject *host)
+void SessionEnd::adopt(qintptr descriptor, QObject *host, int loginDeadlineMs)
 {
     if (host)
         setParent(host);
@@ -22,9 +24,31 @@ void SessionEnd::adopt(qintptr descriptor, QObject *host)
     }
     m_session = new ServerSession(socket, true, this);
     connect(m_session, &QObject::destroyed, [] { FramedListener::countClosed(); });
-    connect(m_session, &ServerSession::payloadReceived, this, &SessionEnd::received);
+    m_session->setDeadline(loginDeadlineMs);
+    connect(m_session, &ServerSession::payloadReceived, this, &SessionEnd::onPayload);
     connect(m_session, &ServerSession::closed, this, &SessionEnd::closed);
     Q_EMIT opened(m_session->peerText());
+}
+
+void SessionEnd::onPayload(const QByteArray &payload)
+{
+    TradingPayload message;
+    if (!TradingPayload::parse(payload, message)) {
+        DebugLogFmt("Trading frame of %d bytes from %s: too short, connection closed",
+                    qint64(payload.size()), m_session->peerText());
+        m_session->close();
+        return;
+    }
+    switch (message.code) {
+    case MessageCodes::Login:
+    case MessageCodes::ReLogin:
+    case MessageCodes::NewAccount:
+        m_session->setDeadline(0);
+        break;
+    default:
+        break;
+    }
+    Q_EMIT received(message.correlation, message.code, message.body);
 }
 
 void SessionEnd::send(const QByteArray &payload)
@@ -43,12 +67,6 @@ void SessionEnd::closeAfterSending()
 {
     if (m_session)
         m_session->closeAfterSending();
-}
-
-void SessionEnd::setDeadline(int ms)
-{
-    if (m_session)
-        m_session->setDeadline(ms);
 }
 
 void SessionEnd::setTrusted(bool trusted)

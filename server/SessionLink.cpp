@@ -4,15 +4,17 @@
 
 #include <QThread>
 
-SessionLink::SessionLink(qintptr descriptor, QObject *host, QObject *parent)
+SessionLink::SessionLink(qintptr descriptor, QObject *host, int loginDeadlineMs, QObject *parent)
     : QObject(parent), m_end(new SessionEnd)
 {
     connect(m_end, &SessionEnd::opened, this, [this](const QString &peer) { m_peer = peer; });
-    connect(m_end, &SessionEnd::received, this, &SessionLink::payloadReceived);
+    connect(m_end, &SessionEnd::received, this, &SessionLink::requestReceived);
     connect(m_end, &SessionEnd::closed, this, &SessionLink::finish);
     if (host)
         m_end->moveToThread(host->thread());
-    post([descriptor, host](SessionEnd *end) { end->adopt(descriptor, host); });
+    post([descriptor, host, loginDeadlineMs](SessionEnd *end) {
+        end->adopt(descriptor, host, loginDeadlineMs);
+    });
 }
 
 SessionLink::~SessionLink()
@@ -53,11 +55,6 @@ void SessionLink::closeAfterSending()
 {
     if (!m_closing)
         post([](SessionEnd *end) { end->closeAfterSending(); });
-}
-
-void SessionLink::setDeadline(int ms)
-{
-    post([ms](SessionEnd *end) { end->setDeadline(ms); });
 }
 
 void SessionLink::setTrusted(bool trusted)

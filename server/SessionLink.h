@@ -19,7 +19,9 @@ class SessionLink final : public QObject
 
 public:
     // host: an object of the thread that takes the connection; none: this one.
-    SessionLink(qintptr descriptor, QObject *host, QObject *parent = nullptr);
+    // The connection closes loginDeadlineMs from now unless a login or a
+    // registration comes.
+    SessionLink(qintptr descriptor, QObject *host, int loginDeadlineMs, QObject *parent = nullptr);
     ~SessionLink() override;
 
     // Sends payload as one frame; false when the session is closing.
@@ -30,12 +32,12 @@ public:
     bool isOpen() const { return !m_closing; }
     // Empty until the socket's thread has taken the connection (before any payload).
     QString peerText() const { return m_peer; }
-    // Ends the session ms milliseconds from now (0: no longer).
-    void setDeadline(int ms);
     void setTrusted(bool trusted);
 
 Q_SIGNALS:
-    void payloadReceived(const QByteArray &payload);
+    // A request, in the order they came; a payload too short for one closes
+    // the connection there.
+    void requestReceived(quint32 correlation, quint16 code, const QByteArray &body);
     // Emitted once; the link deletes itself later.
     void closed();
 

@@ -79,15 +79,16 @@ void TradeService::onConnection(qintptr descriptor)
     QObject *host = nullptr;
     if (!m_hosts.isEmpty())
         host = m_hosts.at(m_nextHost++ % m_hosts.size());
-    onSession(new SessionLink(descriptor, host, this));
+    onSession(new SessionLink(descriptor, host, LoginDeadlineMs, this));
 }
 
 void TradeService::onSession(SessionLink *session)
 {
     m_clients.insert(session, Client());
-    session->setDeadline(LoginDeadlineMs);
-    connect(session, &SessionLink::payloadReceived, this,
-            [this, session](const QByteArray &payload) { onPayload(session, payload); });
+    connect(session, &SessionLink::requestReceived, this,
+            [this, session](quint32 correlation, quint16 code, const QByteArray &body) {
+                onRequest(session, correlation, code, body);
+            });
     connect(session, &SessionLink::closed, this, [this, session] {
         const QString custId = IdKey(m_clients.take(session).custId);
         if (!custId.isEmpty() && m_online.value(custId) == session) {
@@ -103,18 +104,9 @@ void TradeService::onSession(SessionLink *session)
     });
 }
 
-void TradeService::onPayload(SessionLink *session, const QByteArray &payload)
+void TradeService::onRequest(SessionLink *session, quint32 correlation, quint16 code,
+                             const QByteArray &body)
 {
-    TradingPayload message;
-    if (!TradingPayload::parse(payload, message)) {
-        DebugLogFmt("Trading frame of %d bytes from %s: too short, connection closed",
-                    qint64(payload.size()), session->peerText());
-        session->close();
-        return;
-    }
-    const quint32 correlation = message.correlation;
-    const quint16 code = message.code;
-    const QByteArray body = message.body;
     // A stalled code is carried out at once and only its answer waits, as an
     // answer late on the way: a connection dropped meanwhile loses the answer,
     // not the deed.
@@ -132,11 +124,9 @@ void TradeService::handle(SessionLink *session, quint32 correlation, quint16 cod
         return;
     case MessageCodes::Login:
     case MessageCodes::ReLogin:
-        session->setDeadline(0);
         handleLogin(session, correlation, code, body);
         return;
     case MessageCodes::NewAccount:
-        session->setDeadline(0);
         handleRegister(session, correlation, body);
         return;
     default:

@@ -80,7 +80,7 @@ private:
 
     void onConnection(qintptr descriptor);
     void onSession(SessionLink *session);
-    void onPayload(SessionLink *session, const QByteArray &payload);
+    void onRequest(SessionLink *session, quint32 correlation, quint16 code, const QByteArray &body);
     void handle(SessionLink *session, quint32 correlation, quint16 code, const QByteArray &body);
     void handleLogin(SessionLink *session, quint32 correlation, quint16 code,
                      const QByteArray &body);
