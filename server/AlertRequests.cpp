@@ -15,7 +15,7 @@ void TradeService::setAlerts(AlertBook *alerts, TrailingStops *trailing)
     m_trailing = trailing;
 }
 
-void TradeService::handleAlert(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handleAlert(SessionLink *session, quint32 correlation, quint16 code,
                                const QByteArray &body, const QString &custId)
 {
     if (code == MessageCodes::TrailSet) {

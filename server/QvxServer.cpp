@@ -27,6 +27,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -86,11 +87,12 @@ bool QvxServer::start(const ServerOptions &options, QString &error)
         });
     });
     FramedListener::setConnectionLimit(options.maxConnections);
+    const int ioThreads = options.ioThreads < 0 ? QThread::idealThreadCount() : options.ioThreads;
     m_trade = new TradeService(*m_store, *m_book, *m_engine, *m_market, *m_writes,
-                               options.registrationsPerHour, this);
+                               options.registrationsPerHour,
+                               std::min(ioThreads, TradeService::MaxIoThreads), this);
     m_trade->setAlerts(m_alerts.get(), m_trailing);
-    m_quotes = new QuoteService(
-        *m_market, options.ioThreads < 0 ? QThread::idealThreadCount() : options.ioThreads, this);
+    m_quotes = new QuoteService(*m_market, ioThreads, this);
     m_charts = new ChartService(*m_market, *m_live, options.randomStart, this);
     if (!m_trade->listen(options.address, options.tradePort, error) ||
         !m_quotes->listen(options.address, options.tickPort, error) ||

@@ -70,7 +70,8 @@ bool ServerOptions::parse(const QStringList &arguments, QString &error)
               u"Practice accounts one address may open in an hour (default 20)."_s),
         value(u"max-connections"_s,
               u"Connections on the three ports together; newer ones are refused (default 4096)."_s),
-        value(u"io-threads"_s, u"Threads writing the quote streams; 0 = on the trading "
+        value(u"io-threads"_s, u"Threads writing the quote streams, and up to two more "
+                               "for the trading connections; 0 = all on the trading "
                                "thread (default: one a core)."_s),
         value(u"alerts-per-account"_s,
               u"Active price alerts one account may hold (default 200)."_s),

@@ -3,7 +3,7 @@
 #include "AccountBook.h"
 #include "DecodeRecord.h"
 #include "ServerErrorIds.h"
-#include "ServerSession.h"
+#include "SessionLink.h"
 #include "TradeService.h"
 #include "WriteGroup.h"
 #include "foundation/SameId.h"
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-void TradeService::handleLogin(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handleLogin(SessionLink *session, quint32 correlation, quint16 code,
                                const QByteArray &body)
 {
     TCustomerItem request;
@@ -33,7 +33,7 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, quin
     client.loginPending = true;
     const LoginAttempt attempt{correlation, code, request.CustId, request.password,
                                addressOf(session)};
-    const QPointer<ServerSession> guard(session);
+    const QPointer<SessionLink> guard(session);
     // Waits without holding anyone else up; the connection may go meanwhile.
     QTimer::singleShot(m_guard.delayMs(attempt.address, attempt.custId), this,
                        [this, guard, attempt] {
@@ -42,7 +42,7 @@ void TradeService::handleLogin(ServerSession *session, quint32 correlation, quin
                        });
 }
 
-void TradeService::checkLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt)
+void TradeService::checkLogin(const QPointer<SessionLink> &session, const LoginAttempt &attempt)
 {
     const AccountBook::LoginCheck check = m_book.loginCheck(attempt.custId);
     if (check.error != ErrorIds::None) {
@@ -60,7 +60,7 @@ void TradeService::checkLogin(const QPointer<ServerSession> &session, const Logi
     });
 }
 
-void TradeService::finishLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt,
+void TradeService::finishLogin(const QPointer<SessionLink> &session, const LoginAttempt &attempt,
                                quint16 error, bool matches)
 {
     const bool known = error != ErrorIds::AccountUnknown && error != ErrorIds::AccountEmpty;
@@ -80,12 +80,12 @@ void TradeService::finishLogin(const QPointer<ServerSession> &session, const Log
     m_answerDelayMs = 0;
 }
 
-QString TradeService::addressOf(const ServerSession *session)
+QString TradeService::addressOf(const SessionLink *session)
 {
     return session->peerText().section(u':', 0, -2);
 }
 
-void TradeService::logIn(ServerSession *session, quint32 correlation, const QString &custId)
+void TradeService::logIn(SessionLink *session, quint32 correlation, const QString &custId)
 {
     // The account may have gone while the hash was checked.
     TCustomerItem *c = m_book.customer(custId);
@@ -95,7 +95,7 @@ void TradeService::logIn(ServerSession *session, quint32 correlation, const QStr
     }
     const QString key = IdKey(c->CustId);
     // One session per account: the older one is told and ends.
-    if (ServerSession *previous = m_online.value(key); previous && previous != session) {
+    if (SessionLink *previous = m_online.value(key); previous && previous != session) {
         m_clients[previous].custId.clear();
         previous->sendPayload(TradingPayload::build(0, MessageCodes::Terminate, {}));
         previous->closeAfterSending();
@@ -120,8 +120,7 @@ void TradeService::logIn(ServerSession *session, quint32 correlation, const QStr
         refuse(session, correlation, ServerErrorIds::CannotStore);
 }
 
-void TradeService::handleRegister(ServerSession *session, quint32 correlation,
-                                  const QByteArray &body)
+void TradeService::handleRegister(SessionLink *session, quint32 correlation, const QByteArray &body)
 {
     TCustomerItem request;
     const QString address = addressOf(session);

@@ -3,8 +3,8 @@
 #include "DecodeRecord.h"
 #include "Market.h"
 #include "ServerErrorIds.h"
-#include "ServerSession.h"
 #include "ServerStore.h"
+#include "SessionLink.h"
 #include "TradeService.h"
 #include "TradingEngine.h"
 #include "WriteGroup.h"
@@ -51,7 +51,7 @@ QByteArray journalOf(const ServerStore &store, ServerStore::Journal table, const
 
 } // namespace
 
-void TradeService::handleAccount(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handleAccount(SessionLink *session, quint32 correlation, quint16 code,
                                  const QByteArray &body, const QString &custId)
 {
     const QString idText = fromCp936(body);
@@ -105,7 +105,7 @@ void TradeService::handleAccount(ServerSession *session, quint32 correlation, qu
     }
 }
 
-void TradeService::pushAccount(ServerSession *session, const QString &custId)
+void TradeService::pushAccount(SessionLink *session, const QString &custId)
 {
     const double now = m_book.serverNow();
     const auto push = [this, session](quint16 code, const QByteArray &body) {
@@ -120,8 +120,8 @@ void TradeService::pushAccount(ServerSession *session, const QString &custId)
     push(MessageCodes::Customer, c->encoded());
 }
 
-void TradeService::handlePassword(ServerSession *session, quint32 correlation,
-                                  const QByteArray &body, const QString &custId)
+void TradeService::handlePassword(SessionLink *session, quint32 correlation, const QByteArray &body,
+                                  const QString &custId)
 {
     bool changed = false;
     const bool stored =
@@ -134,7 +134,7 @@ void TradeService::handlePassword(ServerSession *session, quint32 correlation,
     answerStored(session, correlation, MessageCodes::AnswerOk, {});
 }
 
-void TradeService::handleQuery(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handleQuery(SessionLink *session, quint32 correlation, quint16 code,
                                const QByteArray &body, const QString &custId)
 {
     if (code == MessageCodes::Bills || code == MessageCodes::History) {
@@ -199,7 +199,7 @@ void TradeService::handleQuery(ServerSession *session, quint32 correlation, quin
     answer(session, correlation, code, summ.encoded());
 }
 
-void TradeService::handleTrade(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handleTrade(SessionLink *session, quint32 correlation, quint16 code,
                                const QByteArray &body, const QString &custId)
 {
     TCustBillItem order;
@@ -227,7 +227,7 @@ void TradeService::handleTrade(ServerSession *session, quint32 correlation, quin
 
 void TradeService::deliverMails(const QString &custId)
 {
-    ServerSession *session = sessionOf(custId);
+    SessionLink *session = sessionOf(custId);
     if (!session || !m_clients.value(session).pushStarted)
         return;
     m_writes.run([this, session, &custId] {

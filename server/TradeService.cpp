@@ -4,8 +4,8 @@
 #include "FramedListener.h"
 #include "Market.h"
 #include "ServerErrorIds.h"
-#include "ServerSession.h"
 #include "ServerStore.h"
+#include "SessionLink.h"
 #include "TradingEngine.h"
 #include "WriteGroup.h"
 #include "foundation/SameId.h"
@@ -14,6 +14,7 @@
 #include "net/MessageCodes.h"
 #include "net/TradingPayload.h"
 
+#include <QThread>
 #include <QThreadPool>
 #include <QtEndian>
 
@@ -27,14 +28,23 @@ constexpr int HashingThreads = 2;
 
 TradeService::TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine,
                            Market &market, WriteGroup &writes, int registrationsPerHour,
-                           QObject *parent)
+                           int ioThreads, QObject *parent)
     : QObject(parent), m_store(store), m_book(book), m_engine(engine), m_market(market),
       m_writes(writes), m_guard(registrationsPerHour)
 {
     m_hashing = new QThreadPool(this);
     m_hashing->setMaxThreadCount(HashingThreads);
+    for (int i = 0; i < ioThreads; ++i) {
+        auto *thread = new QThread(this);
+        thread->setObjectName(QStringLiteral("trade-io-%1").arg(i));
+        auto *host = new QObject;
+        host->moveToThread(thread);
+        thread->start();
+        m_threads.append(thread);
+        m_hosts.append(host);
+    }
     m_listener = new FramedListener(this);
-    connect(m_listener, &FramedListener::sessionOpened, this, &TradeService::onSession);
+    m_listener->handOff([this](qintptr descriptor) { onConnection(descriptor); });
     connect(&m_engine, &TradingEngine::push, this, &TradeService::onEnginePush);
 }
 
@@ -42,6 +52,16 @@ TradeService::~TradeService()
 {
     // A hash under way reports back to this object.
     m_hashing->waitForDone();
+    // The links first: each lets its end go, then each thread's ends go with
+    // its host, on that thread.
+    qDeleteAll(findChildren<SessionLink *>(Qt::FindDirectChildrenOnly));
+    for (qsizetype i = 0; i < m_threads.size(); ++i) {
+        QObject *host = m_hosts.at(i);
+        QMetaObject::invokeMethod(
+            host, [host] { delete host; }, Qt::BlockingQueuedConnection);
+        m_threads.at(i)->quit();
+        m_threads.at(i)->wait();
+    }
 }
 
 bool TradeService::listen(const QString &address, int port, QString &error)
@@ -54,13 +74,22 @@ int TradeService::port() const
     return m_listener->port();
 }
 
-void TradeService::onSession(ServerSession *session)
+void TradeService::onConnection(qintptr descriptor)
+{
+    QObject *host = nullptr;
+    if (!m_hosts.isEmpty())
+        host = m_hosts.at(m_nextHost++ % m_hosts.size());
+    onSession(new SessionLink(descriptor, host, LoginDeadlineMs, this));
+}
+
+void TradeService::onSession(SessionLink *session)
 {
     m_clients.insert(session, Client());
-    session->setDeadline(LoginDeadlineMs);
-    connect(session, &ServerSession::payloadReceived, this,
-            [this, session](const QByteArray &payload) { onPayload(session, payload); });
-    connect(session, &ServerSession::closed, this, [this, session] {
+    connect(session, &SessionLink::requestReceived, this,
+            [this, session](quint32 correlation, quint16 code, const QByteArray &body) {
+                onRequest(session, correlation, code, body);
+            });
+    connect(session, &SessionLink::closed, this, [this, session] {
         const QString custId = IdKey(m_clients.take(session).custId);
         if (!custId.isEmpty() && m_online.value(custId) == session) {
             m_online.remove(custId);
@@ -75,18 +104,9 @@ void TradeService::onSession(ServerSession *session)
     });
 }
 
-void TradeService::onPayload(ServerSession *session, const QByteArray &payload)
+void TradeService::onRequest(SessionLink *session, quint32 correlation, quint16 code,
+                             const QByteArray &body)
 {
-    TradingPayload message;
-    if (!TradingPayload::parse(payload, message)) {
-        DebugLogFmt("Trading frame of %d bytes from %s: too short, connection closed",
-                    qint64(payload.size()), session->peerText());
-        session->close();
-        return;
-    }
-    const quint32 correlation = message.correlation;
-    const quint16 code = message.code;
-    const QByteArray body = message.body;
     // A stalled code is carried out at once and only its answer waits, as an
     // answer late on the way: a connection dropped meanwhile loses the answer,
     // not the deed.
@@ -95,7 +115,7 @@ void TradeService::onPayload(ServerSession *session, const QByteArray &payload)
     m_answerDelayMs = 0;
 }
 
-void TradeService::handle(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::handle(SessionLink *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
     switch (code) {
@@ -104,11 +124,9 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
         return;
     case MessageCodes::Login:
     case MessageCodes::ReLogin:
-        session->setDeadline(0);
         handleLogin(session, correlation, code, body);
         return;
     case MessageCodes::NewAccount:
-        session->setDeadline(0);
         handleRegister(session, correlation, body);
         return;
     default:
@@ -154,21 +172,20 @@ void TradeService::handle(ServerSession *session, quint32 correlation, quint16 c
     }
 }
 
-void TradeService::answer(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::answer(SessionLink *session, quint32 correlation, quint16 code,
                           const QByteArray &body)
 {
     m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs);
 }
 
-void TradeService::answerStored(ServerSession *session, quint32 correlation, quint16 code,
+void TradeService::answerStored(SessionLink *session, quint32 correlation, quint16 code,
                                 const QByteArray &body)
 {
     m_writes.answer(session, TradingPayload::build(correlation, code, body), m_answerDelayMs,
                     refusal(correlation, ServerErrorIds::CannotStore));
 }
 
-void TradeService::answerTrade(ServerSession *session, quint32 correlation,
-                               const TradeResult &result)
+void TradeService::answerTrade(SessionLink *session, quint32 correlation, const TradeResult &result)
 {
     const auto build = [correlation](const TradeResult &r) {
         return TradingPayload::build(correlation, MessageCodes::AnswerOk, r.encoded());
@@ -185,12 +202,12 @@ QByteArray TradeService::refusal(quint32 correlation, quint16 errorId)
     return TradingPayload::build(correlation, MessageCodes::AnswerError, body);
 }
 
-void TradeService::refuse(ServerSession *session, quint32 correlation, quint16 errorId)
+void TradeService::refuse(SessionLink *session, quint32 correlation, quint16 errorId)
 {
     m_writes.answer(session, refusal(correlation, errorId), m_answerDelayMs);
 }
 
-ServerSession *TradeService::sessionOf(const QString &custId) const
+SessionLink *TradeService::sessionOf(const QString &custId) const
 {
     return m_online.value(IdKey(custId));
 }
@@ -201,13 +218,13 @@ void TradeService::onEnginePush(const QString &custId, quint16 code, const QByte
         deliverMails(custId);
         return;
     }
-    if (ServerSession *session = sessionOf(custId))
+    if (SessionLink *session = sessionOf(custId))
         m_writes.push(session, TradingPayload::build(0, code, body));
 }
 
 bool TradeService::kick(const QString &custId)
 {
-    ServerSession *session = sessionOf(custId);
+    SessionLink *session = sessionOf(custId);
     if (!session)
         return false;
     m_online.remove(IdKey(custId));
@@ -220,7 +237,7 @@ bool TradeService::kick(const QString &custId)
 void TradeService::dropAll()
 {
     const auto sessions = m_clients.keys();
-    for (ServerSession *session : sessions)
+    for (SessionLink *session : sessions)
         session->close();
 }
 

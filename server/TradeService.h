@@ -3,6 +3,7 @@
 #include "LoginGuard.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -13,8 +14,9 @@ class AlertBook;
 class TrailingStops;
 class FramedListener;
 class Market;
+class QThread;
 class QThreadPool;
-class ServerSession;
+class SessionLink;
 class ServerStore;
 class TradingEngine;
 class WriteGroup;
@@ -22,7 +24,10 @@ class WriteGroup;
 // The trading port: correlation value, message code and body in every frame;
 // answers carry the request's correlation value, pushes carry 0. One session
 // per account; until a session has logged in only login, registration and ping
-// are served, in small frames, for a short while.
+// are served, in small frames, for a short while. The connections' sockets, and
+// with them the inflating and deflating of their frames, belong to a few I/O
+// threads of this port's own (none: all on this thread); requests are carried
+// out here, on the engine's thread.
 class TradeService final : public QObject
 {
     Q_OBJECT
@@ -31,9 +36,14 @@ class TradeService final : public QObject
 public:
     // A connection that sent neither a login nor a registration by then is closed.
     static constexpr int LoginDeadlineMs = 30000;
+    // The port's I/O threads at most: their share is the framing of requests
+    // and answers, a small part of what a request costs the engine.
+    static constexpr int MaxIoThreads = 2;
 
+    // ioThreads: the threads holding the connections (0: this one).
     TradeService(ServerStore &store, AccountBook &book, TradingEngine &engine, Market &market,
-                 WriteGroup &writes, int registrationsPerHour, QObject *parent = nullptr);
+                 WriteGroup &writes, int registrationsPerHour, int ioThreads,
+                 QObject *parent = nullptr);
     ~TradeService() override;
 
     bool listen(const QString &address, int port, QString &error);
@@ -68,37 +78,38 @@ private:
         QString address;
     };
 
-    void onSession(ServerSession *session);
-    void onPayload(ServerSession *session, const QByteArray &payload);
-    void handle(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
-    void handleLogin(ServerSession *session, quint32 correlation, quint16 code,
+    void onConnection(qintptr descriptor);
+    void onSession(SessionLink *session);
+    void onRequest(SessionLink *session, quint32 correlation, quint16 code, const QByteArray &body);
+    void handle(SessionLink *session, quint32 correlation, quint16 code, const QByteArray &body);
+    void handleLogin(SessionLink *session, quint32 correlation, quint16 code,
                      const QByteArray &body);
-    void checkLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt);
-    void finishLogin(const QPointer<ServerSession> &session, const LoginAttempt &attempt,
+    void checkLogin(const QPointer<SessionLink> &session, const LoginAttempt &attempt);
+    void finishLogin(const QPointer<SessionLink> &session, const LoginAttempt &attempt,
                      quint16 error, bool matches);
-    void logIn(ServerSession *session, quint32 correlation, const QString &custId);
-    static QString addressOf(const ServerSession *session);
-    void handleRegister(ServerSession *session, quint32 correlation, const QByteArray &body);
-    void handleAccount(ServerSession *session, quint32 correlation, quint16 code,
+    void logIn(SessionLink *session, quint32 correlation, const QString &custId);
+    static QString addressOf(const SessionLink *session);
+    void handleRegister(SessionLink *session, quint32 correlation, const QByteArray &body);
+    void handleAccount(SessionLink *session, quint32 correlation, quint16 code,
                        const QByteArray &body, const QString &custId);
-    void handleQuery(ServerSession *session, quint32 correlation, quint16 code,
+    void handleQuery(SessionLink *session, quint32 correlation, quint16 code,
                      const QByteArray &body, const QString &custId);
-    void handleTrade(ServerSession *session, quint32 correlation, quint16 code,
+    void handleTrade(SessionLink *session, quint32 correlation, quint16 code,
                      const QByteArray &body, const QString &custId);
-    void handleAlert(ServerSession *session, quint32 correlation, quint16 code,
+    void handleAlert(SessionLink *session, quint32 correlation, quint16 code,
                      const QByteArray &body, const QString &custId);
-    void handlePassword(ServerSession *session, quint32 correlation, const QByteArray &body,
+    void handlePassword(SessionLink *session, quint32 correlation, const QByteArray &body,
                         const QString &custId);
-    void pushAccount(ServerSession *session, const QString &custId);
+    void pushAccount(SessionLink *session, const QString &custId);
     void onEnginePush(const QString &custId, quint16 code, const QByteArray &body);
-    void answer(ServerSession *session, quint32 correlation, quint16 code, const QByteArray &body);
+    void answer(SessionLink *session, quint32 correlation, quint16 code, const QByteArray &body);
     // The answer of a write: a refusal goes instead when the write cannot be stored.
-    void answerStored(ServerSession *session, quint32 correlation, quint16 code,
+    void answerStored(SessionLink *session, quint32 correlation, quint16 code,
                       const QByteArray &body);
-    void answerTrade(ServerSession *session, quint32 correlation, const TradeResult &result);
+    void answerTrade(SessionLink *session, quint32 correlation, const TradeResult &result);
     static QByteArray refusal(quint32 correlation, quint16 errorId);
-    void refuse(ServerSession *session, quint32 correlation, quint16 errorId);
-    ServerSession *sessionOf(const QString &custId) const;
+    void refuse(SessionLink *session, quint32 correlation, quint16 errorId);
+    SessionLink *sessionOf(const QString &custId) const;
 
     ServerStore &m_store;
     AccountBook &m_book;
@@ -106,8 +117,11 @@ private:
     Market &m_market;
     WriteGroup &m_writes;
     FramedListener *m_listener = nullptr;
-    QHash<ServerSession *, Client> m_clients;
-    QHash<QString, ServerSession *> m_online; // key: IdKey of the account id
+    QList<QThread *> m_threads;
+    QList<QObject *> m_hosts; // one on each I/O thread, owning its connections
+    qsizetype m_nextHost = 0;
+    QHash<SessionLink *, Client> m_clients;
+    QHash<QString, SessionLink *> m_online; // key: IdKey of the account id
     QHash<quint16, int> m_stalls;
     LoginGuard m_guard;
     AlertBook *m_alerts = nullptr;

@@ -1,7 +1,7 @@
 #include "WriteGroup.h"
 
-#include "ServerSession.h"
 #include "ServerStore.h"
+#include "SessionLink.h"
 #include "foundation/USysDebugLog.h"
 
 #include <QThreadPool>
@@ -85,13 +85,13 @@ void WriteGroup::restore()
         DebugLog(QStringLiteral("The server's state cannot be read again from the storage"));
 }
 
-void WriteGroup::answer(ServerSession *session, const QByteArray &payload, int delayMs,
+void WriteGroup::answer(SessionLink *session, const QByteArray &payload, int delayMs,
                         const std::optional<QByteArray> &ifFailed)
 {
     queue({session, payload, ifFailed, delayMs, false});
 }
 
-void WriteGroup::push(ServerSession *session, const QByteArray &payload)
+void WriteGroup::push(SessionLink *session, const QByteArray &payload)
 {
     queue({session, payload, std::nullopt, 0, true});
 }
@@ -188,7 +188,7 @@ void WriteGroup::deliver(const Outgoing &out, bool stored)
         out.session->sendPayload(payload);
         return;
     }
-    const QPointer<ServerSession> guard = out.session;
+    const QPointer<SessionLink> guard = out.session;
     QTimer::singleShot(out.delayMs, guard, [guard, payload] {
         if (guard && guard->isOpen())
             guard->sendPayload(payload);

@@ -8,7 +8,7 @@
 #include <optional>
 
 class QThreadPool;
-class ServerSession;
+class SessionLink;
 class ServerStore;
 
 // Group commit of the server's writes. The first operation of an event-loop
@@ -38,17 +38,17 @@ public:
     // Sends payload on session after delayMs, once the open group is on disk.
     // ifFailed replaces the payload when the group cannot be stored (an
     // answer that confirms a write); without it the payload goes as it is.
-    void answer(ServerSession *session, const QByteArray &payload, int delayMs = 0,
+    void answer(SessionLink *session, const QByteArray &payload, int delayMs = 0,
                 const std::optional<QByteArray> &ifFailed = std::nullopt);
     // A push: it goes only when the group was stored.
-    void push(ServerSession *session, const QByteArray &payload);
+    void push(SessionLink *session, const QByteArray &payload);
     // Commits the open group now; the loop does this by itself.
     void flush();
 
 private:
     struct Outgoing
     {
-        QPointer<ServerSession> session;
+        QPointer<SessionLink> session;
         QByteArray payload;
         std::optional<QByteArray> ifFailed;
         int delayMs = 0;

@@ -1,18 +1,23 @@
 // The three ports as the terminal's own connection classes see them.
-#include "WaitFor.h"
 #include "AccountBook.h"
+#include "FramedListener.h"
 #include "Market.h"
 #include "PortClients.h"
 #include "QvxServer.h"
 #include "TradingEngine.h"
+#include "WaitFor.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
 #include "model/UCompanys.h"
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
-#include "net/ErrorIds.h"
 #include "model/UProducts.h"
 #include "model/USYSParams.h"
+#include "net/ErrorIds.h"
+#include "net/FrameEncoder.h"
+#include "net/FrameSplitter.h"
+#include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 #include "net/UIPTrading.h"
 #include "quotes/TTickData.h"
 
@@ -367,4 +372,53 @@ TEST(TradingPort, RefreshAnswersWithFullPushes)
     ASSERT_TRUE(client.Post(323, toCp936(u"8001")));
     EXPECT_TRUE(WaitFor([&] { return pushes.size() >= 4; }));
     EXPECT_EQ(pushes, (QList<int>{6030, 6031, 6022, 301}));
+}
+
+TEST(TradingPort, PipelinedRequestsAreAnsweredInOrderOnEveryThreading)
+{
+    // Decoded on an I/O thread or on the engine's, a burst comes back in the
+    // order it was sent; a peer gone with requests still queued costs nothing.
+    for (const int threads : {0, 2}) {
+        ServerOptions options = testOptions();
+        options.ioThreads = threads;
+        Running r(options);
+        ASSERT_TRUE(r.started);
+        const int before = FramedListener::openConnections();
+        QByteArray burst;
+        for (quint32 correlation = 1; correlation <= 50; ++correlation)
+            burst += EncodeFrame(TradingPayload::build(correlation, MessageCodes::Ping,
+                                                       QByteArray(int(correlation), 'p')),
+                                 true);
+        QTcpSocket peer;
+        peer.connectToHost(u"127.0.0.1"_s, quint16(r.server.tradePort()));
+        ASSERT_TRUE(peer.waitForConnected(2000));
+        peer.write(burst);
+        FrameSplitter splitter;
+        QList<quint32> order;
+        ASSERT_TRUE(WaitFor([&] {
+            splitter.append(peer.readAll());
+            QByteArray body;
+            TradingPayload answer;
+            while (splitter.next(body))
+                if (DecompressStream(body) && TradingPayload::parse(body, answer) &&
+                    answer.code == MessageCodes::Ping)
+                    order.append(answer.correlation);
+            return order.size() == 50;
+        })) << threads
+            << " threads: " << order.size() << " answers";
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(order.at(i), quint32(i + 1)) << threads << " threads";
+        QTcpSocket gone;
+        gone.connectToHost(u"127.0.0.1"_s, quint16(r.server.tradePort()));
+        ASSERT_TRUE(gone.waitForConnected(2000));
+        gone.write(burst);
+        gone.flush();
+        gone.abort();
+        peer.abort();
+        EXPECT_TRUE(WaitFor([&] { return FramedListener::openConnections() <= before; }))
+            << threads << " threads";
+        TIPClientTrading client;
+        connectTrading(client, r.server);
+        EXPECT_EQ(request(client, MessageCodes::Ping, {}).code, MessageCodes::Ping);
+    }
 }
