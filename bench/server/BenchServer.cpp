@@ -1,5 +1,7 @@
 #include "BenchServer.h"
 
+#include "PortsFile.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -22,14 +24,9 @@ bool BenchServer::start(const QStringList &extraArguments)
                                 u"--data-port"_s, u"0"_s, u"--ports-file"_s, ports, u"--db"_s,
                                 m_dir.filePath(u"s.db"_s), u"--demo-account"_s, u"8001"_s} +
                         extraArguments);
-    QElapsedTimer t;
-    t.start();
-    while (!QFile::exists(ports) && t.elapsed() < 10000)
-        QThread::msleep(10);
-    QFile file(ports);
-    if (!file.open(QIODevice::ReadOnly))
+    const QJsonObject o = ReadPortsFile(ports);
+    if (o.isEmpty())
         return false;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
     trade = o.value(u"trade"_s).toInt();
     tick = o.value(u"tick"_s).toInt();
     data = o.value(u"data"_s).toInt();

@@ -12,6 +12,7 @@
 // (the qvxserver binary, default the build's), QVX_LOAD_ARGS (more server
 // options, e.g. "--io-threads 0"), QVX_LOAD_TRADERS (M, default 100).
 #include "BenchRatio.h"
+#include "PortsFile.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
 #include "model/UCustBillItem.h"
@@ -369,14 +370,9 @@ public:
                                     QString::number(QuotesPerSecond), u"--registrations-per-hour"_s,
                                     u"1000000"_s, u"--max-connections"_s, u"100000"_s} +
                             qEnvironmentVariable("QVX_LOAD_ARGS").split(u' ', Qt::SkipEmptyParts));
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(ports) && t.elapsed() < 10000)
-            QThread::msleep(10);
-        QFile file(ports);
-        if (!file.open(QIODevice::ReadOnly))
+        const QJsonObject o = ReadPortsFile(ports);
+        if (o.isEmpty())
             return false;
-        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
         const int traders = std::min(clients, int(envNumber("QVX_LOAD_TRADERS", 100)));
         for (int i = 0; i < traders; ++i) {
             m_traders.push_back(std::make_unique<Trader>());

@@ -4,6 +4,7 @@
 // and the server process's CPU share and memory. The baseline is the ping round
 // trip on the same connections: framing and transport without the order work.
 #include "BenchRatio.h"
+#include "PortsFile.h"
 #include "foundation/TextCodec.h"
 #include "foundation/ToolsMisc.h"
 #include "model/UCustBillItem.h"
@@ -126,14 +127,9 @@ struct LoadWorld
                       u"--ports-file"_s, ports, u"--db"_s, u":memory:"_s, u"--quotes-per-second"_s,
                       QString::number(QuotesPerSecond), u"--registrations-per-hour"_s,
                       u"100000"_s});
-        QElapsedTimer t;
-        t.start();
-        while (!QFile::exists(ports) && t.elapsed() < 10000)
-            QThread::msleep(10);
-        QFile file(ports);
-        if (!file.open(QIODevice::ReadOnly))
+        const QJsonObject o = ReadPortsFile(ports);
+        if (o.isEmpty())
             return false;
-        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
         trade = o.value(u"trade"_s).toInt();
         tick = o.value(u"tick"_s).toInt();
         for (int i = 0; i < clients; ++i)
