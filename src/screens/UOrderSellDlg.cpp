@@ -229,7 +229,7 @@ void TfrmOrderSellDlg::btnSubmitClick()
         return;
     TProductItem p;
     CurrentProduct(p);
-    // The part closed realises its share of the floating profit at the price sent.
+    // The lots closed realise their share of the floating profit at the price sent.
     const double open = double(position.Amount) - position.CloseAmount;
     m_receipt = {Text(u"TitleMarketClose"_s, u"市价平仓"_s),
                  m_billId,

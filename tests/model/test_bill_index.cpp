@@ -124,9 +124,9 @@ double cents(QRandomGenerator &random, int range)
 
 } // namespace
 
-// Every kind of change the lists see, in a random order with a fixed seed; after
-// each step the kept totals of every customer, the bills of every customer and
-// the holders of every symbol equal a full pass over the list.
+// Opens, closes, partial closes, in-place edits, pending fills, pushes, whole
+// reads and quotes, shuffled with a fixed seed; after each step the kept totals of every customer,
+// the bills of every customer and the holders of every symbol equal a full pass over the list.
 TEST_F(BillIndexTest, IndexAndTotalsFollowEveryKindOfChange)
 {
     QRandomGenerator random(20240601);
