@@ -18,6 +18,8 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "net/FrameDecoder.h"
+#include "net/FrameEncoder.h"
+#include "net/TradingPayload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -225,12 +227,8 @@ struct Trader
 
     double roundTrip(int code, const QByteArray &body, QByteArray &answer)
     {
-        QByteArray payload(6, '\0');
-        qToLittleEndian<quint32>(++correlation, payload.data());
-        qToLittleEndian<quint16>(quint16(code), payload.data() + 4);
-        payload += body;
-        CompressStream(payload, 2);
-        payload += EndMarker;
+        const QByteArray payload =
+            EncodeFrame(TradingPayload::build(++correlation, quint16(code), body), true);
         const double start = nowSeconds();
         ::send(fd, payload.constData(), size_t(payload.size()), MSG_NOSIGNAL);
         char buffer[65536];

@@ -10,7 +10,9 @@
 #include "model/UCustBillItem.h"
 #include "model/UCustomers.h"
 #include "net/FrameDecoder.h"
+#include "net/FrameEncoder.h"
 #include "net/MessageCodes.h"
+#include "net/TradingPayload.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,12 +54,7 @@ int connectTo(int port)
 
 QByteArray tradingFrame(quint32 correlation, quint16 code, const QByteArray &body)
 {
-    QByteArray payload(6, '\0');
-    qToLittleEndian<quint32>(correlation, payload.data());
-    qToLittleEndian<quint16>(code, payload.data() + 4);
-    payload += body;
-    CompressStream(payload, 2);
-    return payload + "SendOK";
+    return EncodeFrame(TradingPayload::build(correlation, code, body), true);
 }
 
 // The answer to correlation on fd, waiting with the event loop running.
