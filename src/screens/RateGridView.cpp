@@ -7,13 +7,10 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPolygon>
-#include <QProxyStyle>
 #include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
@@ -55,44 +52,37 @@ void drawArrow(QPainter &p, const QPoint &o, int direction, const QuoteColors &c
     }
 }
 
-// The delegate fills every cell itself: the style's row panel under each cell is
-// skipped (Fusion works out its frame colours anew for every primitive).
-class GridStyle final : public QProxyStyle
-{
-public:
-    using QProxyStyle::QProxyStyle;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *p,
-                       const QWidget *widget) const override
-    {
-        if (element != PE_PanelItemViewRow || !qobject_cast<const TKWGridView *>(widget))
-            QProxyStyle::drawPrimitive(element, option, p, widget);
-    }
-};
-
 // The pen reaches this far out of the arrow's box.
 constexpr int ArrowMargin = 2;
 
 } // namespace
 
-// The three arrows drawn once per colour pair and device scale, then copied.
-const QPixmap &TKWGridDelegate::arrow(int direction, const QuoteColors &c, qreal scale) const
+// The arrows drawn once per colour pair, background and device scale, then copied:
+// drawn on their cell's background, a copy needs no blending.
+const QPixmap &TKWGridDelegate::arrow(int direction, const QuoteColors &c, qreal scale,
+                                      const QColor &background) const
 {
     if (m_arrowRising != c.rising.rgba() || m_arrowFalling != c.falling.rgba() ||
-        m_arrowScale != scale) {
+        m_arrowScale != scale || m_arrows.size() > 32) {
         m_arrowRising = c.rising.rgba();
         m_arrowFalling = c.falling.rgba();
         m_arrowScale = scale;
-        for (int d = -1; d <= 1; ++d) {
-            QPixmap &pixmap = m_arrows[d + 1];
-            const int side = 10 + 2 * ArrowMargin;
-            pixmap = QPixmap(QSize(side, side) * scale);
-            pixmap.setDevicePixelRatio(scale);
-            pixmap.fill(Qt::transparent);
-            QPainter p(&pixmap);
-            drawArrow(p, QPoint(ArrowMargin, ArrowMargin), d, c);
-        }
+        m_arrows.clear();
     }
-    return m_arrows[qBound(-1, direction, 1) + 1];
+    direction = qBound(-1, direction, 1);
+    const quint64 key = quint64(background.rgba()) << 2 | quint64(direction + 1);
+    auto it = m_arrows.find(key);
+    if (it == m_arrows.end()) {
+        const int side = 10 + 2 * ArrowMargin;
+        QPixmap pixmap(QSize(side, side) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(background);
+        QPainter p(&pixmap);
+        drawArrow(p, QPoint(ArrowMargin, ArrowMargin), direction, c);
+        p.end();
+        it = m_arrows.insert(key, pixmap);
+    }
+    return *it;
 }
 
 // The grid's lines are the cell's right and bottom edge: plain fills, cheaper per
@@ -114,10 +104,10 @@ QRect TKWGridDelegate::gridCell(QPainter *p, const QStyleOptionViewItem &option)
 }
 
 void TKWGridDelegate::paintArrow(QPainter *p, const QRect &cell, int direction,
-                                 const QuoteColors &c) const
+                                 const QuoteColors &c, const QColor &background) const
 {
     const QPoint o = cell.center() - QPoint(5, 5) - QPoint(ArrowMargin, ArrowMargin);
-    p->drawPixmap(o, arrow(direction, c, p->device()->devicePixelRatioF()));
+    p->drawPixmap(o, arrow(direction, c, p->device()->devicePixelRatioF(), background));
 }
 
 TKWGridDelegate::TKWGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -171,7 +161,7 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     QRect textRect = cell.adjusted(TextLeft, 0, -TextRight, 0);
     if (rateGrid && column == TKWRateGrid::ColArrow) {
         if (!stale) // a stale price has no direction
-            paintArrow(p, cell, index.data(TKWColGrid::ArrowRole).toInt(), c);
+            paintArrow(p, cell, index.data(TKWColGrid::ArrowRole).toInt(), c, background);
         return;
     }
     if (rateGrid && column == TKWRateGrid::ColName) {
@@ -183,7 +173,8 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     }
     const QVariant arrow = rateGrid ? QVariant() : index.data(TKWColGrid::ArrowRole);
     if (arrow.isValid()) {
-        paintArrow(p, QRect(cell.left(), cell.top(), 16, cell.height()), arrow.toInt(), c);
+        paintArrow(p, QRect(cell.left(), cell.top(), 16, cell.height()), arrow.toInt(), c,
+                   background);
         textRect.setLeft(cell.left() + 18);
     }
     const bool bold = index.data(TKWAccountInfoGrid::TitleRole).toBool();
@@ -199,7 +190,7 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         font.setBold(bold);
         glyphs.SetFont(font);
     }
-    if (!glyphs.Draw(*p, textRect, align, text)) {
+    if (!glyphs.Draw(*p, textRect, align, text, background.rgba())) {
         p->setFont(glyphs.Font());
         p->drawText(textRect, align, text);
     }
@@ -232,11 +223,6 @@ TKWGridView::TKWGridView(QWidget *parent) : QTableView(parent)
     setShowGrid(false); // the delegate draws each cell's grid lines
     // The viewport's background is filled only outside the cells (paintEvent).
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    static QPointer<GridStyle> style;
-    if (!style)
-        style = new GridStyle;
-    style->setParent(qApp);
-    setStyle(style);
 }
 
 QRect TKWGridView::cellsArea() const
@@ -250,14 +236,65 @@ QRect TKWGridView::cellsArea() const
 
 void TKWGridView::paintEvent(QPaintEvent *event)
 {
-    const QRegion outside = event->region() - cellsArea();
-    if (!outside.isEmpty()) {
-        QPainter p(viewport());
-        const QBrush &base = viewport()->palette().brush(viewport()->backgroundRole());
-        for (const QRect &r : outside)
-            p.fillRect(r, base);
+    const QRect cells = cellsArea();
+    QPainter p(viewport());
+    const QBrush &base = viewport()->palette().brush(viewport()->backgroundRole());
+    for (const QRect &r : event->region() - cells)
+        p.fillRect(r, base);
+    if (cells.isEmpty()) { // right to left, or no cells: QTableView paints
+        p.end();
+        QTableView::paintEvent(event);
+        return;
     }
-    QTableView::paintEvent(event);
+    paintCells(p, event->region() & cells);
+}
+
+// The cells are painted here, not by QTableView's paint, whose work per cell these
+// grids never need (spans, the grid's pen, delegates per row or column, the row
+// panel under a cell the delegate fills whole); each cell gets the states the
+// delegate reads (selected, enabled, focus) as QTableView gives them.
+void TKWGridView::paintCells(QPainter &p, const QRegion &region)
+{
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QHeaderView *columns = horizontalHeader();
+    const QHeaderView *rows = verticalHeader();
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    QAbstractItemDelegate *delegate = itemDelegate();
+    QStyleOptionViewItem option = base;
+    for (const QRect &area : region) {
+        const int top = rows->visualIndexAt(area.top());
+        const int bottom = rows->visualIndexAt(area.bottom());
+        const int left = columns->visualIndexAt(area.left());
+        const int right = columns->visualIndexAt(area.right());
+        for (int v = top; v <= (bottom < 0 ? rows->count() - 1 : bottom); ++v) {
+            const int row = rows->logicalIndex(v);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row), height = rowHeight(row);
+            for (int h = left; h <= (right < 0 ? columns->count() - 1 : right); ++h) {
+                const int column = columns->logicalIndex(h);
+                if (columns->isSectionHidden(column))
+                    continue;
+                const QModelIndex index = model()->index(row, column, rootIndex());
+                option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
+                option.state = base.state;
+                if (selectionModel()->isSelected(index))
+                    option.state |= QStyle::State_Selected;
+                if (base.state & QStyle::State_Enabled) {
+                    const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
+                    if (!enabled)
+                        option.state &= ~QStyle::State_Enabled;
+                    option.palette.setCurrentColorGroup(enabled ? QPalette::Normal
+                                                                : QPalette::Disabled);
+                }
+                if (focus && index == current)
+                    option.state |= QStyle::State_HasFocus;
+                delegate->paint(&p, option, index);
+            }
+        }
+    }
 }
 
 void TKWGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,

@@ -2,6 +2,7 @@
 
 #include "widgets/GlyphText.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -29,14 +30,17 @@ public:
 
 private:
     QRect gridCell(QPainter *p, const QStyleOptionViewItem &option) const;
-    // An arrow of direction (-1 falling, 0 level, 1 rising) centred in cell.
-    void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c) const;
-    const QPixmap &arrow(int direction, const QuoteColors &c, qreal scale) const;
+    // An arrow of direction (-1 falling, 0 level, 1 rising) centred in cell, which is
+    // filled with background.
+    void paintArrow(QPainter *p, const QRect &cell, int direction, const QuoteColors &c,
+                    const QColor &background) const;
+    const QPixmap &arrow(int direction, const QuoteColors &c, qreal scale,
+                         const QColor &background) const;
 
     // Figures are drawn from glyph tables, regular and bold, without text layout.
     mutable TGlyphText m_glyphs[2];
     mutable QFont m_glyphFonts[2]; // the fonts of the cells each table was made for
-    mutable QPixmap m_arrows[3];
+    mutable QHash<quint64, QPixmap> m_arrows; // by background and direction
     mutable QRgb m_arrowRising = 0, m_arrowFalling = 0;
     mutable qreal m_arrowScale = 0;
     mutable QColor m_gridLine;
@@ -75,6 +79,7 @@ protected:
 private:
     // The viewport's part the cells cover, each filled whole by the delegate.
     QRect cellsArea() const;
+    void paintCells(QPainter &p, const QRegion &region);
 
     TKWColGrid *m_grid = nullptr;
     QAction *m_codeColumn = nullptr;

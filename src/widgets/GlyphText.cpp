@@ -4,6 +4,23 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QVarLengthArray>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Where a copy of a glyph blended over background is what Qt would draw.
+bool copiesAsQtDraws(const QPainter &p, QRgb background)
+{
+    const QTransform t = p.combinedTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
+           p.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           p.pen().style() == Qt::SolidLine && p.pen().brush().style() == Qt::SolidPattern &&
+           p.device() && p.device()->devicePixelRatioF() == 1 && qAlpha(background) == 255;
+}
+
+} // namespace
 
 void TGlyphText::SetFont(const QFont &font)
 {
@@ -15,6 +32,7 @@ void TGlyphText::SetFont(const QFont &font)
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     m_raw = QRawFont::fromFont(font);
+    m_tiles.SetFont(m_raw);
     m_glyphs.fill(0);
     if (!m_raw.isValid())
         return;
@@ -67,7 +85,8 @@ void TGlyphText::DrawAt(QPainter &p, const QPointF &origin, const QString &text)
     p.drawGlyphRun(origin, run);
 }
 
-bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text) const
+bool TGlyphText::place(const QRectF &rect, int alignment, const QString &text,
+                       QPoint &origin) const
 {
     if (!Covers(text))
         return false;
@@ -80,6 +99,60 @@ bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QStr
     else if (alignment & Qt::AlignHCenter)
         x = rect.left() + (rect.width() - width) / 2;
     const qreal baseline = rect.top() + (rect.height() - (m_ascent + m_descent)) / 2 + m_ascent;
-    DrawAt(p, QPointF(qRound(x), qRound(baseline)), text);
+    origin = QPoint(qRound(x), qRound(baseline));
+    return true;
+}
+
+bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text) const
+{
+    QPoint origin;
+    if (!place(rect, alignment, text, origin))
+        return false;
+    DrawAt(p, origin, text);
+    return true;
+}
+
+bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text,
+                      QRgb background)
+{
+    QPoint origin;
+    if (!place(rect, alignment, text, origin))
+        return false;
+    if (!DrawTiles(p, origin, text, background, rect.toAlignedRect()))
+        DrawAt(p, origin, text);
+    return true;
+}
+
+bool TGlyphText::DrawTiles(QPainter &p, const QPoint &origin, const QString &text,
+                           QRgb background, const QRect &bounds)
+{
+    if (!Covers(text) || !copiesAsQtDraws(p, background))
+        return false;
+    m_tiles.Trim();
+    const QRgb pen = p.pen().color().rgba();
+    struct Placed
+    {
+        const QImage *image;
+        QPoint at;
+    };
+    QVarLengthArray<Placed, 32> placed;
+    qreal x = 0;
+    int right = std::numeric_limits<int>::min();
+    for (const QChar c : text) {
+        const size_t i = c.unicode() - First;
+        // Where Qt puts the glyph: its position in 1/64 pixel, the pixel below it.
+        const int fixed = qRound((origin.x() + x) * 64);
+        x += m_advances[i];
+        const TGlyphTiles::Tile &tile = m_tiles.At(m_glyphs[i], fixed & 63, pen, background);
+        if (tile.image.isNull())
+            continue;
+        const QRect at(QPoint(fixed >> 6, origin.y()) + tile.offset, tile.image.size());
+        if (at.left() < right || !bounds.contains(at))
+            return false;
+        right = at.right() + 1;
+        placed.append({&tile.image, at.topLeft()});
+    }
+    for (const Placed &g : placed)
+        p.drawImage(g.at, *g.image);
     return true;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "widgets/GlyphTiles.h"
+
 #include <QFont>
 #include <QRawFont>
 #include <array>
 
 class QPainter;
+class QPoint;
 class QPointF;
+class QRect;
 class QRectF;
 class QString;
 
@@ -32,8 +36,20 @@ public:
     // QPainter::drawText does; false (nothing drawn) when the text is not covered or
     // wider than rect, which QPainter::drawText would clip.
     bool Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text) const;
+    // Draw on a rect already filled with the opaque background: the glyphs are
+    // copied from pictures blended once over it, where that gives Qt's own pixels.
+    bool Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text,
+              QRgb background);
+    // The copy alone, baseline starting at origin, every picture inside bounds;
+    // false and nothing drawn where the painter scales, blends or is not at one
+    // pixel per point, or two glyphs' ink would share a pixel column.
+    bool DrawTiles(QPainter &p, const QPoint &origin, const QString &text, QRgb background,
+                   const QRect &bounds);
 
 private:
+    // Where a covered text that fits rect starts its baseline.
+    bool place(const QRectF &rect, int alignment, const QString &text, QPoint &origin) const;
+
     static constexpr char16_t First = 0x20, Last = 0x7E;
     static constexpr int Size = Last - First + 1;
     QFont m_font;
@@ -42,4 +58,5 @@ private:
     qreal m_ascent = 0, m_descent = 0;
     std::array<quint32, Size> m_glyphs{}; // 0: the font has no glyph for it
     std::array<qreal, Size> m_advances{};
+    TGlyphTiles m_tiles;
 };

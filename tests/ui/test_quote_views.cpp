@@ -28,6 +28,7 @@
 #include "widgets/Palettes.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -219,6 +220,8 @@ TEST(QuoteViews, AnUntradableTileIsGreyedWithStop)
 // What a quote paints into the window (only the changed cells) must be what a
 // whole repaint of the grid shows: nothing of the neighbouring rows or the empty
 // area left unpainted or painted over, in both palettes, fresh, selected and stale.
+// The grid paints its cells itself: a plain QTableView with the same delegate must
+// show the same picture.
 TEST(QuoteViews, AQuotePaintsWhatAWholeRepaintShows)
 {
     for (const bool dark : {false, true}) {
@@ -238,6 +241,21 @@ TEST(QuoteViews, AQuotePaintsWhatAWholeRepaintShows)
         grid.SetProducts(&products);
         view.resize(400, 260); // room below the rows
         view.show();
+        QTableView qtView;
+        qtView.setItemDelegate(view.itemDelegate());
+        qtView.setModel(&grid);
+        qtView.setShowGrid(false);
+        qtView.setFrameShape(QFrame::NoFrame);
+        qtView.setFont(view.font());
+        qtView.verticalHeader()->hide();
+        qtView.verticalHeader()->setDefaultSectionSize(view.verticalHeader()->defaultSectionSize());
+        qtView.horizontalHeader()->setFixedHeight(view.horizontalHeader()->height());
+        qtView.horizontalHeader()->restoreState(view.horizontalHeader()->saveState());
+        qtView.horizontalHeader()->setHighlightSections(false);
+        qtView.setSelectionBehavior(QAbstractItemView::SelectRows);
+        qtView.resize(view.size());
+        qtView.selectRow(view.currentIndex().row()); // the grid selects its first row
+        qtView.show();
         QApplication::processEvents();
         const auto onScreen = [&] {
             QApplication::processEvents();
@@ -261,7 +279,11 @@ TEST(QuoteViews, AQuotePaintsWhatAWholeRepaintShows)
         } steps[] = {
             {"rising quote", [&] { quote(u"SYM2"_s, 1.20511, 1); }},
             {"falling quote", [&] { quote(u"SYM3"_s, 1.20403, 2); }},
-            {"selected row", [&] { view.selectRow(2); }},
+            {"selected row",
+             [&] {
+                 view.selectRow(2);
+                 qtView.selectRow(2);
+             }},
             {"quote on the selected row", [&] { quote(u"SYM2"_s, 1.20611, 2); }},
             {"level quote on an untradable row", [&] { quote(u"SYM4"_s, 1.3, 0); }},
             {"last row", [&] { quote(u"SYM5"_s, 1.3, 1); }},
@@ -278,6 +300,8 @@ TEST(QuoteViews, AQuotePaintsWhatAWholeRepaintShows)
             const QImage painted = onScreen();
             EXPECT_FALSE(painted.isNull()) << s.step;
             EXPECT_TRUE(painted == whole()) << s.step;
+            const QImage qt = qtView.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(painted == qt) << s.step;
         }
     }
     ApplyPalette(false);
