@@ -178,7 +178,8 @@ void TKWGridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         textRect.setLeft(cell.left() + 18);
     }
     const bool bold = index.data(TKWAccountInfoGrid::TitleRole).toBool();
-    p->setPen(foreground);
+    if (p->pen().color() != foreground || p->pen().style() != Qt::SolidLine)
+        p->setPen(foreground); // most cells of a paint share one
     const int data = index.data(Qt::TextAlignmentRole).toInt();
     const int align = data ? data : int(Qt::AlignLeft | Qt::AlignVCenter);
     const QString text = index.data(Qt::DisplayRole).toString();

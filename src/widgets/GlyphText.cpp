@@ -9,15 +9,17 @@
 
 namespace {
 
-// Where a copy of a glyph blended over background is what Qt would draw.
+// Where a copy of a glyph blended over background is what Qt would draw: the
+// painter only moves by whole device pixels and draws opaque pen colour.
 bool copiesAsQtDraws(const QPainter &p, QRgb background)
 {
-    const QTransform t = p.combinedTransform();
+    const QTransform &t = p.deviceTransform();
+    const QPen &pen = p.pen();
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
            t.dy() == std::floor(t.dy()) && p.opacity() == 1 &&
            p.compositionMode() == QPainter::CompositionMode_SourceOver &&
-           p.pen().style() == Qt::SolidLine && p.pen().brush().style() == Qt::SolidPattern &&
-           p.device() && p.device()->devicePixelRatioF() == 1 && qAlpha(background) == 255;
+           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
+           qAlpha(background) == 255;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ void TGlyphText::SetFont(const QFont &font)
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     m_raw = QRawFont::fromFont(font);
-    m_tiles.SetFont(m_raw);
+    m_tiles.SetFont(m_raw, {});
     m_glyphs.fill(0);
     if (!m_raw.isValid())
         return;
@@ -43,6 +45,7 @@ void TGlyphText::SetFont(const QFont &font)
     if (glyphs.size() != Size)
         return;
     const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
+    m_tiles.SetFont(m_raw, glyphs);
     for (int i = 0; i < Size; ++i) {
         m_glyphs[size_t(i)] = glyphs[i];
         m_advances[size_t(i)] = advances.value(i).x();
@@ -128,8 +131,7 @@ bool TGlyphText::DrawTiles(QPainter &p, const QPoint &origin, const QString &tex
 {
     if (!Covers(text) || !copiesAsQtDraws(p, background))
         return false;
-    m_tiles.Trim();
-    const QRgb pen = p.pen().color().rgba();
+    TGlyphTiles::Colours &colours = m_tiles.In(p.pen().color().rgba(), background);
     struct Placed
     {
         const QImage *image;
@@ -143,7 +145,7 @@ bool TGlyphText::DrawTiles(QPainter &p, const QPoint &origin, const QString &tex
         // Where Qt puts the glyph: its position in 1/64 pixel, the pixel below it.
         const int fixed = qRound((origin.x() + x) * 64);
         x += m_advances[i];
-        const TGlyphTiles::Tile &tile = m_tiles.At(m_glyphs[i], fixed & 63, pen, background);
+        const TGlyphTiles::Tile &tile = m_tiles.At(colours, qsizetype(i), fixed & 63);
         if (tile.image.isNull())
             continue;
         const QRect at(QPoint(fixed >> 6, origin.y()) + tile.offset, tile.image.size());

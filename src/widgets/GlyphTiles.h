@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRawFont>
-#include <unordered_map>
+#include <array>
+#include <memory>
+#include <vector>
 
 // Glyphs kept as pictures already blended over a solid background. Qt blends a
 // glyph's coverage into the target pixel by pixel on every draw, most of what a
@@ -17,30 +20,30 @@ public:
     {
         QImage image; // null: the glyph has no ink
         QPoint offset; // of the image's top left from the glyph's pixel and baseline
+        bool made = false;
+    };
+    static constexpr int Fractions = 64;
+    // The pictures of one pair of colours.
+    struct Colours
+    {
+        QRgb pen, background;
+        std::vector<std::unique_ptr<std::array<Tile, Fractions>>> glyphs; // by glyph's place
     };
 
-    // Forgets every picture: they were made from another font.
-    void SetFont(const QRawFont &font);
-    // The picture of glyph with its origin fraction/64 of a pixel right of a pixel's
-    // edge, in pen over background (opaque). References stay valid until Trim.
-    const Tile &At(quint32 glyph, int fraction, QRgb pen, QRgb background);
-    // Drops every picture once more than a bound were made (colours come and go).
-    void Trim();
+    // Forgets every picture: glyphs are the font's glyphs drawn from here on, each
+    // known by its place in the list.
+    void SetFont(const QRawFont &font, const QList<quint32> &glyphs);
+    // The pictures in pen over background (opaque). A reference lasts until the next
+    // call: colours beyond a few pairs make room by dropping the others.
+    Colours &In(QRgb pen, QRgb background);
+    // The picture of the glyph at place with its origin fraction/64 of a pixel right
+    // of a pixel's edge.
+    const Tile &At(Colours &colours, qsizetype place, int fraction) const;
 
 private:
-    struct Key
-    {
-        quint32 glyph;
-        int fraction;
-        QRgb pen, background;
-        bool operator==(const Key &) const = default;
-    };
-    struct KeyHash
-    {
-        size_t operator()(const Key &k) const noexcept;
-    };
-    Tile make(const Key &key) const;
+    Tile make(const Colours &colours, quint32 glyph, int fraction) const;
 
     QRawFont m_font;
-    std::unordered_map<Key, Tile, KeyHash> m_tiles;
+    QList<quint32> m_glyphs;
+    std::vector<std::unique_ptr<Colours>> m_colours;
 };
