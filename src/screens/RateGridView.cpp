@@ -256,14 +256,14 @@ void TKWGridView::paintEvent(QPaintEvent *event)
 // delegate reads (selected, enabled, focus) as QTableView gives them.
 void TKWGridView::paintCells(QPainter &p, const QRegion &region)
 {
-    QStyleOptionViewItem base;
-    initViewItemOption(&base);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State viewState = option.state;
     const QHeaderView *columns = horizontalHeader();
     const QHeaderView *rows = verticalHeader();
     const QModelIndex current = currentIndex();
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     QAbstractItemDelegate *delegate = itemDelegate();
-    QStyleOptionViewItem option = base;
     for (const QRect &area : region) {
         const int top = rows->visualIndexAt(area.top());
         const int bottom = rows->visualIndexAt(area.bottom());
@@ -280,10 +280,10 @@ void TKWGridView::paintCells(QPainter &p, const QRegion &region)
                     continue;
                 const QModelIndex index = model()->index(row, column, rootIndex());
                 option.rect = QRect(columnViewportPosition(column), y, columnWidth(column), height);
-                option.state = base.state;
+                option.state = viewState;
                 if (selectionModel()->isSelected(index))
                     option.state |= QStyle::State_Selected;
-                if (base.state & QStyle::State_Enabled) {
+                if (viewState & QStyle::State_Enabled) {
                     const bool enabled = model()->flags(index) & Qt::ItemIsEnabled;
                     if (!enabled)
                         option.state &= ~QStyle::State_Enabled;
