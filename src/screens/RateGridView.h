@@ -39,7 +39,7 @@ private:
 
     // Figures are drawn from glyph tables, regular and bold, without text layout.
     mutable TGlyphText m_glyphs[2];
-    mutable QFont m_glyphFonts[2]; // the fonts of the cells each table was made for
+    mutable QFont m_glyphFonts[2];            // the fonts of the cells each table was made for
     mutable QHash<quint64, QPixmap> m_arrows; // by background and direction
     mutable QRgb m_arrowRising = 0, m_arrowFalling = 0;
     mutable qreal m_arrowScale = 0;

@@ -88,8 +88,7 @@ void TGlyphText::DrawAt(QPainter &p, const QPointF &origin, const QString &text)
     p.drawGlyphRun(origin, run);
 }
 
-bool TGlyphText::place(const QRectF &rect, int alignment, const QString &text,
-                       QPoint &origin) const
+bool TGlyphText::place(const QRectF &rect, int alignment, const QString &text, QPoint &origin) const
 {
     if (!Covers(text))
         return false;
@@ -126,8 +125,8 @@ bool TGlyphText::Draw(QPainter &p, const QRectF &rect, int alignment, const QStr
     return true;
 }
 
-bool TGlyphText::DrawTiles(QPainter &p, const QPoint &origin, const QString &text,
-                           QRgb background, const QRect &bounds)
+bool TGlyphText::DrawTiles(QPainter &p, const QPoint &origin, const QString &text, QRgb background,
+                           const QRect &bounds)
 {
     if (!Covers(text) || !copiesAsQtDraws(p, background))
         return false;

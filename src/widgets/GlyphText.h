@@ -38,8 +38,7 @@ public:
     bool Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text) const;
     // Draw on a rect already filled with the opaque background: the glyphs are
     // copied from pictures blended once over it, where that gives Qt's own pixels.
-    bool Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text,
-              QRgb background);
+    bool Draw(QPainter &p, const QRectF &rect, int alignment, const QString &text, QRgb background);
     // The copy alone, baseline starting at origin, every picture inside bounds;
     // false and nothing drawn where the painter scales, blends or is not at one
     // pixel per point, or two glyphs' ink would share a pixel column.

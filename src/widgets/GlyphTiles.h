@@ -18,7 +18,7 @@ class TGlyphTiles final
 public:
     struct Tile
     {
-        QImage image; // null: the glyph has no ink
+        QImage image;  // null: the glyph has no ink
         QPoint offset; // of the image's top left from the glyph's pixel and baseline
         bool made = false;
     };

@@ -38,7 +38,7 @@ TEST(GlyphText, CopiedFiguresAreThePixelsQtDraws)
     } looks[] = {
         {11, false, 0xFF000000, 0xFFFFFFFF},
         {11, false, 0xFFE0322D, 0xFF1E1E1E}, // falling on the dark price cell
-        {11, true, 0xFFFFFFFF, 0xFF2EA043}, // inverted
+        {11, true, 0xFFFFFFFF, 0xFF2EA043},  // inverted
         {9, false, 0xFF202020, 0xFFF0F0F0},
     };
     const QString texts[] = {u"1.20511"_s, u"2,634.17"_s, u"-0.000042"_s, u"108.25%"_s,
@@ -83,8 +83,7 @@ TEST(GlyphText, QtDrawsWhereACopyWouldDiffer)
         QRgb background;
     } cases[] = {
         {"scaled", [](QPainter &p) { p.scale(1.5, 1.5); }, QRect(0, 0, 120, 28), white},
-        {"half a pixel off", [](QPainter &p) { p.translate(0.5, 0); }, QRect(0, 0, 120, 28),
-         white},
+        {"half a pixel off", [](QPainter &p) { p.translate(0.5, 0); }, QRect(0, 0, 120, 28), white},
         {"translucent", [](QPainter &p) { p.setOpacity(0.5); }, QRect(0, 0, 120, 28), white},
         {"background not opaque", [](QPainter &) {}, QRect(0, 0, 120, 28), 0x80FFFFFF},
         {"outside its bounds", [](QPainter &) {}, QRect(0, 10, 120, 18), white},
@@ -105,8 +104,8 @@ TEST(GlyphText, QtDrawsWhereACopyWouldDiffer)
         QPainter p(&scaled);
         p.setPen(Qt::black);
         p.scale(1.5, 1.5);
-        ASSERT_TRUE(glyphs.Draw(p, QRectF(4, 0, 70, 18), Qt::AlignLeft | Qt::AlignVCenter, text,
-                                white));
+        ASSERT_TRUE(
+            glyphs.Draw(p, QRectF(4, 0, 70, 18), Qt::AlignLeft | Qt::AlignVCenter, text, white));
     }
     QImage expected = cell(white);
     {
