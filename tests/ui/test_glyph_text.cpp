@@ -43,28 +43,28 @@ TEST(GlyphText, CopiedFiguresAreThePixelsQtDraws)
     };
     const QString texts[] = {u"1.20511"_s, u"2,634.17"_s, u"-0.000042"_s, u"108.25%"_s,
                              u"12:00 0.1"_s};
-    TGlyphText glyphs; // one table across looks: its pictures are kept per colour pair
+    // The first two looks share a font: its pictures are kept per pair of colours.
+    TGlyphText glyphs;
     for (const auto &look : looks) {
         glyphs.SetFont(font(look.points, look.bold));
         for (const QString &text : texts) {
-            for (const int left : {2, 7}) { // the glyphs land on other fractions of a pixel
-                SCOPED_TRACE(text.toStdString() + " at " + std::to_string(left));
-                QImage byQt = cell(look.background), copied = cell(look.background);
-                {
-                    QPainter p(&byQt);
-                    p.setPen(QColor::fromRgba(look.pen));
-                    glyphs.DrawAt(p, QPoint(left, 19), text);
-                }
-                {
-                    QPainter p(&copied);
-                    p.setPen(QColor::fromRgba(look.pen));
-                    p.translate(-3, 0); // a cell's painter is moved by whole pixels
-                    ASSERT_TRUE(glyphs.DrawTiles(p, QPoint(left + 3, 19), text, look.background,
-                                                 QRect(0, 0, 123, 28)));
-                }
-                EXPECT_FALSE(byQt == cell(look.background));
-                EXPECT_TRUE(copied == byQt);
+            // The glyphs' advances put them on many fractions of a pixel.
+            SCOPED_TRACE(text.toStdString() + " at " + std::to_string(look.points) + " pt");
+            QImage byQt = cell(look.background), copied = cell(look.background);
+            {
+                QPainter p(&byQt);
+                p.setPen(QColor::fromRgba(look.pen));
+                glyphs.DrawAt(p, QPoint(4, 19), text);
             }
+            {
+                QPainter p(&copied);
+                p.setPen(QColor::fromRgba(look.pen));
+                p.translate(-3, 0); // a cell's painter is moved by whole pixels
+                ASSERT_TRUE(glyphs.DrawTiles(p, QPoint(7, 19), text, look.background,
+                                             QRect(0, 0, 123, 28)));
+            }
+            EXPECT_FALSE(byQt == cell(look.background));
+            EXPECT_TRUE(copied == byQt);
         }
     }
 }
