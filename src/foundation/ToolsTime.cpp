@@ -138,7 +138,19 @@ double UnixToDateTime(qint64 secs)
 
 QString UnixTimeText(qint64 secs)
 {
-    return formatPicture(u"hh:nn:ss"_s, u'-', qtFromDateTime(UnixToDateTime(secs)));
+    // The time of day straight from the seconds: a quote's tile writes it on every
+    // quote, and a calendar date in local time costs a time-zone lookup each.
+    constexpr qint64 Day = 86400, MaxSecs = qint64(1e9) * Day; // as qtFromDateTime bounds it
+    if (secs > MaxSecs || secs < -MaxSecs)
+        return {};
+    const qint64 s = (secs % Day + Day) % Day;
+    const int fields[3] = {int(s / 3600), int(s / 60 % 60), int(s % 60)};
+    QString text(8, u':');
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QChar(u'0' + fields[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + fields[i] % 10);
+    }
+    return text;
 }
 
 QString DateTimeText(double t)

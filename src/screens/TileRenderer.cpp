@@ -5,6 +5,7 @@
 #include "screens/TileGeometry.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,12 +22,19 @@ const QColor StaleColor(0x90, 0x90, 0x90);      // prices no longer live
 const QColor BorderColor(0xFF, 0x00, 0xFF);
 const QColor StopColor(0xC0, 0x39, 0x2B); // the quote grid's stop mark
 
-QFont tileFont(int points, bool bold)
+// Made once per size: a new font per text would be resolved anew on every quote.
+const QFont &tileFont(int points, bool bold)
 {
-    QFont f(u"DejaVu Sans"_s);
-    f.setPixelSize(points * 4 / 3);
-    f.setBold(bold);
-    return f;
+    static QHash<int, QFont> fonts;
+    const int key = points * 2 + int(bold);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        QFont f(u"DejaVu Sans"_s);
+        f.setPixelSize(points * 4 / 3);
+        f.setBold(bold);
+        it = fonts.insert(key, f);
+    }
+    return *it;
 }
 
 void text(QPainter &p, const QRect &box, int flags, const QString &s, int points, bool bold)
@@ -35,9 +43,10 @@ void text(QPainter &p, const QRect &box, int flags, const QString &s, int points
     p.drawText(box, flags | Qt::AlignVCenter | Qt::TextSingleLine, s);
 }
 
+// Inside the tile's two-pixel border, at the size it is drawn: a copy, not a scaling.
 QImage makeBackground(bool up)
 {
-    QImage image(TileGeometry::Width, TileGeometry::Height, QImage::Format_RGB32);
+    QImage image(TileGeometry::Width - 4, TileGeometry::Height - 4, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient g(0, 0, 0, image.height());
     g.setColorAt(0, up ? QColor(0x6E, 0x12, 0x12) : QColor(0x0E, 0x4A, 0x22));
@@ -45,8 +54,9 @@ QImage makeBackground(bool up)
     g.setColorAt(1, QColor(0x10, 0x10, 0x10));
     p.fillRect(image.rect(), g);
     p.setPen(QColor(0xFF, 0xFF, 0xFF, 40));
-    p.drawLine(0, 20, image.width(), 20);
-    p.drawLine(image.width() / 2, 24, image.width() / 2, 68);
+    // Under the title row and between bid and ask (the tile's y 21 and x 99).
+    p.drawLine(0, 19, image.width(), 19);
+    p.drawLine(TileGeometry::Width / 2 - 2, 23, TileGeometry::Width / 2 - 2, 66);
     return image;
 }
 
@@ -96,11 +106,10 @@ void PaintTile(QPainter &p, const TileState &tile, int w, int h)
 {
     const bool up = tile.last.Direction == 1;
     p.fillRect(0, 0, w, h, Qt::black);
-    p.setPen(BorderColor);
-    p.setBrush(Qt::black);
-    p.drawRect(QRect(1, 1, w - 3, h - 3));
+    // A one-pixel frame: the background covers all of the fill but its edge (a
+    // stroked rectangle costs a path per quote).
+    p.fillRect(Box(1, 1, w - 1, h - 1), BorderColor);
     p.drawImage(Box(2, 2, w - 2, h - 2), TileBackground(up));
-    p.setBrush(Qt::NoBrush);
     p.setPen(tile.tradable ? TextColor : UntradableColor);
     text(p, Box(1, 7, (w - 2) / 2, 20), Qt::AlignHCenter, tile.name, 8, false);
     if (tile.tradable) {

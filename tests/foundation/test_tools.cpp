@@ -178,6 +178,20 @@ TEST(Time, UnixConversionsAndTexts)
     EXPECT_DOUBLE_EQ(UnixToDateTime(0), 25569);
     EXPECT_EQ(DateTimeText(UnixToDateTime(86400 + 3661)), u"1970-01-02 01:01:01"_s);
     EXPECT_EQ(UnixTimeText(3661), u"01:01:01"_s);
+    const struct
+    {
+        qint64 secs;
+        const char16_t *text;
+    } times[] = {{0, u"00:00:00"},
+                 {86399, u"23:59:59"},
+                 {1735734896, u"12:34:56"},
+                 {-1, u"23:59:59"},
+                 {qint64(1e9) * 86400 + 1, u""}};
+    for (const auto &t : times)
+        EXPECT_EQ(UnixTimeText(t.secs), QString::fromUtf16(t.text)) << t.secs;
+    // The same time of day as the full date and time text gives.
+    for (qint64 secs = 1700000000; secs < 1700000000 + 3 * 86400; secs += 997)
+        EXPECT_EQ(UnixTimeText(secs), DateTimeText(UnixToDateTime(secs)).right(8)) << secs;
     EXPECT_EQ(DateTimeText(0), QString());
     EXPECT_DOUBLE_EQ(ShiftZone(8, 0, 1.5), 1.5 - 8.0 / 24);
     const qint64 now = UnixNow();
