@@ -294,7 +294,10 @@ void DrawAccountLines(PaneContext &c)
         bool drawn = false;
         for (qsizetype j = i - 1; j >= 0 && shown[j].y == y && !drawn; --j)
             drawn = sameRow(j);
-        if (!drawn) {
+        if (!drawn && style == Qt::SolidLine) {
+            // The same pixels as a one-pixel pen's line, a twentieth of its cost.
+            c.p.fillRect(QRect(l.f, y, l.right() - l.f, 1), colour);
+        } else if (!drawn) {
             c.p.setPen(QPen(colour, 1, style));
             c.p.drawLine(l.f, y, l.right() - 1, y);
         }
