@@ -549,6 +549,18 @@ TEST(ChartControl, AccountLinesFromTheListsArePaintedOnThePricePane)
     }
     EXPECT_GT(red, 200);
     EXPECT_GT(changed, red); // and its label
+
+    // The position's line, solid, is one pixel row of the buy colour across the pane.
+    chart.SetAccountLines({lines[0]});
+    const QImage position = chart.RenderImage();
+    int rows = 0;
+    for (int y = 0; y < chart.PaneHeights()[0]; ++y) {
+        int blue = 0;
+        for (int x = 0; x < 700; ++x)
+            blue += position.pixel(x, y) == qRgb(60, 160, 255);
+        rows += blue > 600;
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 // Two hundred positions at one price are one line with one label; a position far
