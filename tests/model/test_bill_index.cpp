@@ -124,9 +124,10 @@ double cents(QRandomGenerator &random, int range)
 
 } // namespace
 
-// Opens, closes, partial closes, in-place edits, pending fills, pushes, whole
-// reads and quotes, shuffled with a fixed seed; after each step the kept totals of every customer,
-// the bills of every customer and the holders of every symbol equal a full pass over the list.
+// Opens, closes of some lots, in-place edits, pending fills, pushes, whole reads
+// and quotes in an order drawn from a fixed seed; after every change the index's
+// totals and bills of each customer and holders of each symbol equal a fresh sum
+// over the list.
 TEST_F(BillIndexTest, IndexAndTotalsFollowEveryKindOfChange)
 {
     QRandomGenerator random(20240601);
