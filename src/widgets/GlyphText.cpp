@@ -34,7 +34,7 @@ void TGlyphText::SetFont(const QFont &font)
     m_ascent = metrics.ascent();
     m_descent = metrics.descent();
     m_raw = QRawFont::fromFont(font);
-    m_tiles.SetFont(m_raw, {});
+    m_tiles.SetFont(m_raw, {}); // no glyph pictures until the table is whole
     m_glyphs.fill(0);
     if (!m_raw.isValid())
         return;
